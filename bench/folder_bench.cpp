@@ -1,0 +1,210 @@
+// Folder reading, writing and insertion against plain file and vector operations on the same
+// data, in the same run.
+#include "folder/folder_file.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+quor::TransferTemplate benchRecord(std::mt19937& rng) {
+    quor::TransferTemplate::Bytes bytes{};
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(rng());
+    }
+    quor::TransferTemplate record(bytes);
+    std::string name(1 + rng() % 40, ' ');
+    for (char& c : name) {
+        c = static_cast<char>('A' + rng() % 26);
+    }
+    (void)record.setText(quor::TextField::recipientName, name);
+    return record;
+}
+
+quor::TemplateCollection fullCollection(int n) {
+    std::mt19937 rng(5);
+    quor::TemplateCollection templates;
+    for (int i = 0; i < n; ++i) {
+        (void)templates.insert(benchRecord(rng));
+    }
+    return templates;
+}
+
+// One folder of 16380 records, on disk and in memory, shared by all benchmarks.
+struct BenchFolder {
+    BenchFolder() : templates(fullCollection(quor::TemplateCollection::maxCount)) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quor-bench-XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        dir = pattern;
+        path = dir / "BENCH.DAT";
+        plainPath = dir / "PLAIN.DAT";
+        bytes = *quor::folderBytes(header, layout, templates);
+        if (!quor::writeFolder(path, header, layout, templates).ok()) {
+            std::exit(1);
+        }
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    quor::FolderHeader header = quor::defaultHeader();
+    quor::PrintLayout layout;
+    quor::TemplateCollection templates;
+    std::filesystem::path dir;
+    std::filesystem::path path;
+    std::filesystem::path plainPath;
+    Bytes bytes;
+};
+
+BenchFolder& folder() {
+    static BenchFolder instance;
+    return instance;
+}
+
+void BM_ReadFolder(benchmark::State& state) {
+    BenchFolder& f = folder();
+    for (auto _ : state) {
+        quor::ReadFolderResult read = quor::readFolder(f.path);
+        if (!read.ok()) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        benchmark::DoNotOptimize(read.folder->templates.count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_ReadFolder)->Unit(benchmark::kMicrosecond);
+
+// Peer: open, read the whole file into a new buffer, close.
+void BM_PlainRead(benchmark::State& state) {
+    BenchFolder& f = folder();
+    for (auto _ : state) {
+        const int fd = ::open(f.path.c_str(), O_RDONLY);
+        struct stat info {};
+        ::fstat(fd, &info);
+        std::unique_ptr<std::uint8_t[]> buffer(
+            new std::uint8_t[static_cast<std::size_t>(info.st_size)]);
+        std::size_t have = 0;
+        while (have < static_cast<std::size_t>(info.st_size)) {
+            const ssize_t got =
+                ::read(fd, buffer.get() + have, static_cast<std::size_t>(info.st_size) - have);
+            if (got <= 0) {
+                break;
+            }
+            have += static_cast<std::size_t>(got);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer[have / 2]);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteFolder(benchmark::State& state) {
+    BenchFolder& f = folder();
+    for (auto _ : state) {
+        if (!quor::writeFolder(f.path, f.header, f.layout, f.templates).ok()) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_WriteFolder)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+bool plainWrite(const std::filesystem::path& path, const Bytes& bytes, bool sync) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (sync) {
+        ok = ok && ::fsync(fd) == 0;
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+// Peer: open with truncation, write the prepared bytes, close.
+void BM_PlainWrite(benchmark::State& state) {
+    BenchFolder& f = folder();
+    for (auto _ : state) {
+        if (!plainWrite(f.plainPath, f.bytes, false)) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Peer with the same safety: write a temporary file, fsync, rename over the target.
+void BM_PlainWriteSyncRename(benchmark::State& state) {
+    BenchFolder& f = folder();
+    const std::filesystem::path temporary = f.dir / ".PLAIN.DAT.tmp";
+    for (auto _ : state) {
+        if (!plainWrite(temporary, f.bytes, true) ||
+            ::rename(temporary.c_str(), f.plainPath.c_str()) != 0) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_PlainWriteSyncRename)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Insert one record into 16379 and remove it again.
+void BM_InsertRemove(benchmark::State& state) {
+    quor::TemplateCollection templates = fullCollection(quor::TemplateCollection::maxCount - 1);
+    std::mt19937 rng(9);
+    const quor::TransferTemplate record = benchRecord(rng);
+    for (auto _ : state) {
+        const quor::InsertResult result = templates.insert(record);
+        if (!result.ok() || !templates.removeAt(result.index)) {
+            state.SkipWithError("insert failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_InsertRemove);
+
+// Peer: the same on a sorted std::vector of owned records, placed with std::lower_bound.
+void BM_VectorInsertRemove(benchmark::State& state) {
+    std::mt19937 rng(5);
+    std::vector<std::unique_ptr<quor::TransferTemplate>> records;
+    for (int i = 0; i < quor::TemplateCollection::maxCount - 1; ++i) {
+        auto record = std::make_unique<quor::TransferTemplate>(benchRecord(rng));
+        const auto place = std::lower_bound(
+            records.begin(), records.end(), record,
+            [](const auto& a, const auto& b) { return quor::compareTemplates(*a, *b) < 0; });
+        records.insert(place, std::move(record));
+    }
+    std::mt19937 pick(9);
+    const quor::TransferTemplate record = benchRecord(pick);
+    for (auto _ : state) {
+        auto owned = std::make_unique<quor::TransferTemplate>(record);
+        const auto place = std::lower_bound(
+            records.begin(), records.end(), owned,
+            [](const auto& a, const auto& b) { return quor::compareTemplates(*a, *b) < 0; });
+        const auto at = records.insert(place, std::move(owned));
+        records.erase(at);
+    }
+}
+BENCHMARK(BM_VectorInsertRemove);
+
+} // namespace
+
+BENCHMARK_MAIN();

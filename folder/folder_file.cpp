@@ -1,0 +1,506 @@
+#include "folder/folder_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace quor {
+
+namespace {
+
+std::int16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8));
+}
+
+void putWord(std::uint8_t* out, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    out[0] = static_cast<std::uint8_t>(bits);
+    out[1] = static_cast<std::uint8_t>(bits >> 8);
+}
+
+ReadFolderResult refused(ReadFolderStatus status, int errorNumber = 0) {
+    ReadFolderResult result;
+    result.status = status;
+    result.errorNumber = errorNumber;
+    return result;
+}
+
+// Hands the folder to `sink` piece by piece in file order; sink(const uint8_t*, size_t) returns
+// false to stop.
+template <class Sink>
+bool emitFolder(const FolderHeader& header, const PrintLayout& layout,
+                const TemplateCollection& templates, Sink& sink) {
+    if (!sink(header.bytes().data(), FolderHeader::size)) {
+        return false;
+    }
+    const PrintLayout::Bytes layoutBytes = layout.toBytes();
+    if (!sink(layoutBytes.data(), layoutBytes.size())) {
+        return false;
+    }
+    std::array<std::uint8_t, 8> head{};
+    putWord(head.data(), collectionTypeNumber);
+    putWord(head.data() + 2, templates.count());
+    putWord(head.data() + 4, templates.capacity());
+    putWord(head.data() + 6, templates.growthStep());
+    if (!sink(head.data(), head.size())) {
+        return false;
+    }
+    bool ok = true;
+    std::array<std::uint8_t, storedRecordSize> stored{};
+    putWord(stored.data(), templateTypeNumber);
+    templates.forEach([&](const TransferTemplate& record) {
+        if (ok) {
+            std::memcpy(stored.data() + 2, record.bytes().data(), TransferTemplate::size);
+            ok = sink(stored.data(), stored.size());
+        }
+    });
+    if (!ok) {
+        return false;
+    }
+    const std::uint8_t equalKeys = templates.equalKeysAllowed() ? 1 : 0;
+    return sink(&equalKeys, 1);
+}
+
+// Writes all of it, retrying after signals and short writes; false with errno set on failure.
+bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Collects the pieces into chunks so that a large folder takes few system calls.
+class ChunkedFileSink {
+public:
+    explicit ChunkedFileSink(int fd) : fd_(fd) {}
+
+    bool operator()(const std::uint8_t* data, std::size_t length) {
+        while (length > 0) {
+            const std::size_t part = std::min(length, buffer_.size() - used_);
+            std::memcpy(buffer_.data() + used_, data, part);
+            used_ += part;
+            data += part;
+            length -= part;
+            if (used_ == buffer_.size() && !flush()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool flush() {
+        if (!writeAll(fd_, buffer_.data(), used_)) {
+            error_ = errno;
+            return false;
+        }
+        used_ = 0;
+        return true;
+    }
+
+    [[nodiscard]] int error() const { return error_; }
+
+private:
+    int fd_;
+    std::size_t used_ = 0;
+    int error_ = 0;
+    std::array<std::uint8_t, 64 * 1024> buffer_;
+};
+
+// Closes a descriptor on every path out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { reset(); }
+
+    [[nodiscard]] int get() const { return fd_; }
+    // Closes now and says whether the close went well.
+    bool reset() {
+        if (fd_ < 0) {
+            return true;
+        }
+        const int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+int openReadWrite(const std::filesystem::path& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A FIFO or device would block the reader or feed it without end; only plain files count.
+bool isPlainFile(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Reads up to length bytes, fewer only at the end of the file; -1 with errno on failure.
+ssize_t readFully(int fd, std::uint8_t* data, std::size_t length) {
+    std::size_t have = 0;
+    while (have < length) {
+        const ssize_t got = ::read(fd, data + have, length - have);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(have);
+}
+
+// Header, layout and the four words in front of the records.
+constexpr std::size_t recordsOffset = folderCollectionOffset + 8;
+
+struct StoredHead {
+    int count;
+    int capacity;
+    std::int16_t growthStep;
+};
+
+ReadFolderStatus checkHead(std::span<const std::uint8_t, recordsOffset> head, StoredHead& stored) {
+    if (wordAt(head, folderCollectionOffset) != collectionTypeNumber) {
+        return ReadFolderStatus::badCollectionType;
+    }
+    stored.count = wordAt(head, folderCollectionOffset + 2);
+    stored.capacity = wordAt(head, folderCollectionOffset + 4);
+    stored.growthStep = wordAt(head, folderCollectionOffset + 6);
+    if (stored.count < 0 || stored.count > TemplateCollection::maxCount) {
+        return ReadFolderStatus::badCount;
+    }
+    return ReadFolderStatus::ok;
+}
+
+// The stored records with their type words, then the flag byte.
+constexpr std::size_t recordBlockSize(int count) {
+    return storedRecordSize * static_cast<std::size_t>(count) + 1;
+}
+
+// Checks the bytes behind the head in file order, so that the first fault names the reason.
+ReadFolderStatus checkRecords(std::span<const std::uint8_t> rest, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::size_t offset = storedRecordSize * static_cast<std::size_t>(i);
+        if (rest.size() < offset + 2) {
+            return ReadFolderStatus::tooShort;
+        }
+        if (wordAt(rest, offset) != templateTypeNumber) {
+            return ReadFolderStatus::badRecordType;
+        }
+        if (rest.size() < offset + storedRecordSize) {
+            return ReadFolderStatus::tooShort;
+        }
+    }
+    if (rest.size() < recordBlockSize(count)) {
+        return ReadFolderStatus::tooShort;
+    }
+    return ReadFolderStatus::ok;
+}
+
+// Makes the folder from a checked head and a checked block of records.
+ReadFolderResult buildFolder(std::span<const std::uint8_t, recordsOffset> head,
+                             const StoredHead& stored, std::unique_ptr<std::uint8_t[]> block) {
+    const std::size_t blockSize = recordBlockSize(stored.count);
+    const bool equalKeysAllowed = block[blockSize - 1] != 0;
+    ReadFolderResult result;
+    result.status = ReadFolderStatus::ok;
+    result.folder.emplace(
+        FolderFile{FolderHeader(head.first<FolderHeader::size>()),
+                   PrintLayout::fromBytes(head.subspan<FolderHeader::size, PrintLayout::size>()),
+                   TemplateCollection(0, stored.growthStep, equalKeysAllowed)});
+    TemplateCollection& templates = result.folder->templates;
+    if (!templates.setCapacity(std::max(stored.capacity, stored.count)) ||
+        !templates.adoptBlock(std::move(block), blockSize, stored.count, 2, storedRecordSize)) {
+        return refused(ReadFolderStatus::outOfMemory);
+    }
+    return result;
+}
+
+// Follows symbolic links to the file they finally name, which need not exist yet.
+std::optional<std::filesystem::path> resolveLinks(const std::filesystem::path& path, int& error) {
+    std::filesystem::path current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (errno == ENOENT) {
+                return current;
+            }
+            error = errno;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        std::array<char, PATH_MAX> target{};
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length < 0) {
+            error = errno;
+            return std::nullopt;
+        }
+        if (static_cast<std::size_t>(length) >= target.size()) {
+            error = ENAMETOOLONG;
+            return std::nullopt;
+        }
+        const std::filesystem::path next(
+            std::string(target.data(), static_cast<std::size_t>(length)));
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    error = ELOOP;
+    return std::nullopt;
+}
+
+// A name for the temporary file that no one else is likely to pick.
+std::string temporaryName(const std::string& base, unsigned attempt) {
+    static unsigned counter = 0;
+    const auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned long long mix = ticks ^ (static_cast<unsigned long long>(::getpid()) << 32) ^
+                             (static_cast<unsigned long long>(++counter) << 16) ^ attempt;
+    constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = "." + base + ".";
+    for (int i = 0; i < 8; ++i) {
+        name.push_back(alphabet[mix % alphabet.size()]);
+        mix = mix / alphabet.size() * 6364136223846793005ULL + 1442695040888963407ULL;
+    }
+    name += ".tmp";
+    return name;
+}
+
+WriteFolderResult writeFailed(WriteFolderStatus status, int errorNumber) {
+    return {status, errorNumber};
+}
+
+// Removes the temporary file unless it has taken the target's place.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!path_.empty()) {
+            ::unlink(path_.c_str());
+        }
+    }
+    void set(std::filesystem::path path) { path_ = std::move(path); }
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    void keep() { path_.clear(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+WriteFolderResult writeFolderFile(const std::filesystem::path& path, const FolderHeader& header,
+                                  const PrintLayout& layout, const TemplateCollection& templates) {
+    int error = 0;
+    const std::optional<std::filesystem::path> target = resolveLinks(path, error);
+    if (!target) {
+        return writeFailed(WriteFolderStatus::cannotCreate, error);
+    }
+    if (target->filename().empty()) {
+        return writeFailed(WriteFolderStatus::cannotCreate, EISDIR);
+    }
+
+    struct stat old {};
+    bool exists = false;
+    if (::stat(target->c_str(), &old) == 0) {
+        exists = true;
+        // A file that may not be written (or a directory) stays as it is, as it would with an
+        // overwrite in place.
+        const int probe = ::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (probe < 0) {
+            return writeFailed(WriteFolderStatus::cannotCreate, errno);
+        }
+        ::close(probe);
+    } else if (errno != ENOENT) {
+        return writeFailed(WriteFolderStatus::cannotCreate, errno);
+    }
+
+    const std::filesystem::path directory = target->parent_path();
+    const std::string base = target->filename().string();
+    TemporaryFile temporary;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::filesystem::path candidate = directory / temporaryName(base, attempt);
+        // A new folder gets 0666 less the umask; an existing one gets its mode below.
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                    exists ? 0600 : 0666);
+        if (fd >= 0) {
+            temporary.set(std::move(candidate));
+        } else if (errno != EEXIST && errno != EINTR) {
+            return writeFailed(WriteFolderStatus::cannotCreate, errno);
+        }
+    }
+    if (fd < 0) {
+        return writeFailed(WriteFolderStatus::cannotCreate, EEXIST);
+    }
+    FileDescriptor file(fd);
+
+    if (exists) {
+        // Owner first: a change of owner clears the set-id bits that the mode then restores.
+        // Only a privileged writer can give the file away, so a refusal is no failure.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            (void)::fchown(fd, old.st_uid, old.st_gid);
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0) {
+            return writeFailed(WriteFolderStatus::cannotCreate, errno);
+        }
+    }
+
+    auto sink = std::make_unique<ChunkedFileSink>(fd);
+    if (!emitFolder(header, layout, templates, *sink) || !sink->flush()) {
+        return writeFailed(WriteFolderStatus::cannotWrite, sink->error());
+    }
+    if (::fsync(fd) != 0) {
+        return writeFailed(WriteFolderStatus::cannotSync, errno);
+    }
+    if (!file.reset()) {
+        return writeFailed(WriteFolderStatus::cannotWrite, errno);
+    }
+    if (::rename(temporary.path().c_str(), target->c_str()) != 0) {
+        return writeFailed(WriteFolderStatus::cannotReplace, errno);
+    }
+    temporary.keep();
+
+    // Make the rename itself durable. The new folder is complete and in place by now, so a
+    // directory that cannot be synced (some file systems refuse) does not undo the save.
+    const int dirFd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return {};
+}
+
+} // namespace
+
+ReadFolderResult readFolder(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < recordsOffset) {
+        return refused(ReadFolderStatus::tooShort);
+    }
+    const std::span<const std::uint8_t, recordsOffset> head = bytes.first<recordsOffset>();
+    StoredHead stored{};
+    if (const ReadFolderStatus status = checkHead(head, stored); status != ReadFolderStatus::ok) {
+        return refused(status);
+    }
+    const std::span<const std::uint8_t> rest = bytes.subspan(recordsOffset);
+    if (const ReadFolderStatus status = checkRecords(rest, stored.count);
+        status != ReadFolderStatus::ok) {
+        return refused(status);
+    }
+    const std::size_t blockSize = recordBlockSize(stored.count);
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[blockSize]);
+    if (!block) {
+        return refused(ReadFolderStatus::outOfMemory);
+    }
+    std::memcpy(block.get(), rest.data(), blockSize);
+    return buildFolder(head, stored, std::move(block));
+}
+
+ReadFolderResult readFolder(const std::filesystem::path& path) {
+    const int fd = openReadWrite(path);
+    if (fd < 0) {
+        return refused(ReadFolderStatus::cannotOpen, errno);
+    }
+    FileDescriptor file(fd);
+    if (!isPlainFile(fd)) {
+        return refused(ReadFolderStatus::cannotOpen);
+    }
+    std::array<std::uint8_t, recordsOffset> head{};
+    const ssize_t headLength = readFully(fd, head.data(), head.size());
+    if (headLength < 0) {
+        return refused(ReadFolderStatus::readFailed, errno);
+    }
+    if (static_cast<std::size_t>(headLength) < head.size()) {
+        return refused(ReadFolderStatus::tooShort);
+    }
+    StoredHead stored{};
+    if (const ReadFolderStatus status = checkHead(head, stored); status != ReadFolderStatus::ok) {
+        return refused(status);
+    }
+    // The records and the flag byte go straight into the block that will hold them.
+    const std::size_t blockSize = recordBlockSize(stored.count);
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[blockSize]);
+    if (!block) {
+        return refused(ReadFolderStatus::outOfMemory);
+    }
+    const ssize_t have = readFully(fd, block.get(), blockSize);
+    if (have < 0) {
+        return refused(ReadFolderStatus::readFailed, errno);
+    }
+    file.reset();
+    if (const ReadFolderStatus status =
+            checkRecords(std::span<const std::uint8_t>(block.get(), static_cast<std::size_t>(have)),
+                         stored.count);
+        status != ReadFolderStatus::ok) {
+        return refused(status);
+    }
+    return buildFolder(head, stored, std::move(block));
+}
+
+bool canOpenForReadWrite(const std::filesystem::path& path) {
+    const int fd = openReadWrite(path);
+    if (fd < 0) {
+        return false;
+    }
+    FileDescriptor file(fd);
+    return isPlainFile(fd);
+}
+
+std::optional<std::vector<std::uint8_t>> folderBytes(const FolderHeader& header,
+                                                     const PrintLayout& layout,
+                                                     const TemplateCollection& templates) {
+    std::vector<std::uint8_t> out;
+    try {
+        out.reserve(folderFileSize(static_cast<std::size_t>(templates.count())));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    auto sink = [&out](const std::uint8_t* data, std::size_t length) {
+        out.insert(out.end(), data, data + length);
+        return true;
+    };
+    (void)emitFolder(header, layout, templates, sink);
+    return out;
+}
+
+WriteFolderResult writeFolder(const std::filesystem::path& path, const FolderHeader& header,
+                              const PrintLayout& layout, const TemplateCollection& templates) {
+    try {
+        return writeFolderFile(path, header, layout, templates);
+    } catch (const std::bad_alloc&) {
+        return writeFailed(WriteFolderStatus::outOfMemory, ENOMEM);
+    }
+}
+
+} // namespace quor

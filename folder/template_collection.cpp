@@ -1,0 +1,234 @@
+#include "folder/template_collection.h"
+
+#include <algorithm>
+#include <functional>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace quor {
+
+// Records taken over in a block are plain bytes at any address.
+static_assert(sizeof(TransferTemplate) == TransferTemplate::size);
+static_assert(alignof(TransferTemplate) == 1);
+static_assert(std::is_trivially_copyable_v<TransferTemplate>);
+static_assert(std::is_trivially_destructible_v<TransferTemplate>);
+
+TemplateCollection::TemplateCollection(std::int16_t capacity, std::int16_t growthStep,
+                                       bool equalKeysAllowed)
+    : growthStep_(growthStep), equalKeysAllowed_(equalKeysAllowed) {
+    // Without memory the collection starts at capacity 0 and grows on the first insertion.
+    (void)setCapacity(capacity);
+}
+
+TemplateCollection::~TemplateCollection() {
+    removeAll();
+}
+
+TemplateCollection::TemplateCollection(TemplateCollection&& other) noexcept
+    : items_(std::move(other.items_)), count_(std::exchange(other.count_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)), growthStep_(other.growthStep_),
+      equalKeysAllowed_(other.equalKeysAllowed_), block_(std::move(other.block_)),
+      blockSize_(std::exchange(other.blockSize_, 0)),
+      blockRecords_(std::exchange(other.blockRecords_, 0)) {}
+
+TemplateCollection& TemplateCollection::operator=(TemplateCollection&& other) noexcept {
+    if (this != &other) {
+        removeAll();
+        items_ = std::move(other.items_);
+        count_ = std::exchange(other.count_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        growthStep_ = other.growthStep_;
+        equalKeysAllowed_ = other.equalKeysAllowed_;
+        block_ = std::move(other.block_);
+        blockSize_ = std::exchange(other.blockSize_, 0);
+        blockRecords_ = std::exchange(other.blockRecords_, 0);
+    }
+    return *this;
+}
+
+bool TemplateCollection::inBlock(const TransferTemplate* record) const {
+    if (!block_) {
+        return false;
+    }
+    const auto* address = reinterpret_cast<const std::uint8_t*>(record);
+    // std::less gives a total order even for pointers into different objects.
+    return !std::less<const std::uint8_t*>()(address, block_.get()) &&
+           std::less<const std::uint8_t*>()(address, block_.get() + blockSize_);
+}
+
+void TemplateCollection::destroy(TransferTemplate* record) {
+    if (!inBlock(record)) {
+        delete record;
+        return;
+    }
+    if (--blockRecords_ == 0) {
+        block_.reset();
+        blockSize_ = 0;
+    }
+}
+
+bool TemplateCollection::setCapacity(int requested) {
+    const int wanted = std::min(std::max(requested, static_cast<int>(count_)), maxCount);
+    if (wanted == capacity_) {
+        return true;
+    }
+    return reallocate(wanted);
+}
+
+bool TemplateCollection::reallocate(int newCapacity) {
+    std::unique_ptr<TransferTemplate*[]> items;
+    if (newCapacity > 0) {
+        try {
+            items = std::make_unique<TransferTemplate*[]>(static_cast<std::size_t>(newCapacity));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        std::copy(items_.get(), items_.get() + count_, items.get());
+    }
+    items_ = std::move(items);
+    capacity_ = static_cast<std::int16_t>(newCapacity);
+    return true;
+}
+
+const TransferTemplate* TemplateCollection::at(int index) const {
+    if (index < 0 || index >= count_) {
+        return nullptr;
+    }
+    return items_[index];
+}
+
+TemplateCollection::SearchResult TemplateCollection::search(const TransferTemplate& key) const {
+    int lo = 0;
+    int hi = count_ - 1;
+    bool found = false;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2; // both are non-negative: rounds down
+        const int c = compareTemplates(*items_[mid], key);
+        if (c < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+            if (c == 0) {
+                found = true;
+                if (!equalKeysAllowed_) {
+                    lo = mid;
+                }
+            }
+        }
+    }
+    return {found, lo};
+}
+
+InsertResult TemplateCollection::insert(std::unique_ptr<TransferTemplate> record) {
+    if (!record) {
+        return {InsertStatus::noRecord, -1};
+    }
+    const SearchResult place = search(*record);
+    if (place.found && !equalKeysAllowed_) {
+        return {InsertStatus::duplicateKey, -1};
+    }
+    return insertAt(place.lo, std::move(record));
+}
+
+InsertResult TemplateCollection::insert(const TransferTemplate& record) {
+    std::unique_ptr<TransferTemplate> copy;
+    try {
+        copy = std::make_unique<TransferTemplate>(record);
+    } catch (const std::bad_alloc&) {
+        return {InsertStatus::outOfMemory, -1};
+    }
+    return insert(std::move(copy));
+}
+
+InsertResult TemplateCollection::append(std::unique_ptr<TransferTemplate> record) {
+    if (!record) {
+        return {InsertStatus::noRecord, -1};
+    }
+    return insertAt(count_, std::move(record));
+}
+
+bool TemplateCollection::adoptBlock(std::unique_ptr<std::uint8_t[]> block, std::size_t blockSize,
+                                    int count, std::size_t firstOffset, std::size_t stride) {
+    if (count_ != 0 || block_ || count < 0 || count > capacity_ ||
+        stride < TransferTemplate::size ||
+        (count > 0 && (!block || firstOffset + stride * static_cast<std::size_t>(count - 1) +
+                                         TransferTemplate::size >
+                                     blockSize))) {
+        return false;
+    }
+    if (count == 0) {
+        return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        // Bytes of a trivially copyable record: the storage holds the record objects.
+        items_[i] = reinterpret_cast<TransferTemplate*>(block.get() + firstOffset +
+                                                        stride * static_cast<std::size_t>(i));
+    }
+    block_ = std::move(block);
+    blockSize_ = blockSize;
+    blockRecords_ = count;
+    count_ = static_cast<std::int16_t>(count);
+    return true;
+}
+
+InsertResult TemplateCollection::insertAt(int position, std::unique_ptr<TransferTemplate> record) {
+    if (count_ == capacity_) {
+        const int grown =
+            std::min(std::max(count_ + growthStep_, static_cast<int>(count_)), maxCount);
+        if (grown <= count_) {
+            return {InsertStatus::full, -1};
+        }
+        if (!reallocate(grown)) {
+            return {InsertStatus::outOfMemory, -1};
+        }
+    }
+    std::copy_backward(items_.get() + position, items_.get() + count_, items_.get() + count_ + 1);
+    items_[position] = record.release();
+    ++count_;
+    return {InsertStatus::inserted, position};
+}
+
+int TemplateCollection::indexOf(const TransferTemplate* record) const {
+    if (record == nullptr) {
+        return -1;
+    }
+    const SearchResult place = search(*record);
+    if (!place.found) {
+        return -1;
+    }
+    int i = place.lo;
+    if (equalKeysAllowed_) {
+        while (i < count_ && items_[i] != record) {
+            ++i;
+        }
+    }
+    return i < count_ ? i : -1;
+}
+
+bool TemplateCollection::removeAt(int index) {
+    if (index < 0 || index >= count_) {
+        return false;
+    }
+    destroy(items_[index]);
+    std::copy(items_.get() + index + 1, items_.get() + count_, items_.get() + index);
+    --count_;
+    return true;
+}
+
+void TemplateCollection::removeAll() {
+    if (blockRecords_ == count_) {
+        // Every record lies in the block: no record to delete one by one.
+        block_.reset();
+        blockSize_ = 0;
+        blockRecords_ = 0;
+        count_ = 0;
+        return;
+    }
+    for (int i = 0; i < count_; ++i) {
+        destroy(items_[i]);
+    }
+    count_ = 0;
+}
+
+} // namespace quor

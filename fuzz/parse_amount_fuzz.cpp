@@ -1,0 +1,70 @@
+// Checks the amount reader and writer on arbitrary bytes: an invalid text yields zero,
+// only the first 255 characters up to a zero byte count, and a shown amount reads back
+// to a value that shows the same.
+
+#include "values/amount_text.h"
+#include "values/six_byte_real.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// What amountText shows reads back. Every digit, the two decimals included, is gathered
+// before scaling, so from about 1.7 * 10^36 on the text overflows; below 2^120 (exponent
+// byte 0xF9) it must read. Each digit beyond the twelfth is a rounded step, so only up to
+// about 10^15 (2^50, exponent byte 0xB3) is the value read shown exactly alike. A small
+// negative value shows as "-0.00", which reads as zero.
+void checkShownReadsBack(const quor::SixByteReal& value) {
+    const quor::AmountText shown = quor::amountText(value);
+    check(shown.view().size() <= 43);
+    const quor::AmountParse back = quor::parseAmount(shown.view());
+    const std::uint8_t exponent = quor::realIsZero(value) ? 0 : value.bytes[0];
+    if (exponent < 0xF9) {
+        check(back.valid);
+    }
+    if (!back.valid || exponent >= 0xB3) {
+        return;
+    }
+    if (shown == "-0.00") {
+        check(back.value == quor::realZero());
+        return;
+    }
+    check(quor::amountText(back.value) == shown.view());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The reader gets exactly the given bytes; whatever lies behind the 255th character
+    // or a zero byte must not matter.
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const quor::AmountParse parsed = quor::parseAmount(input);
+    if (!parsed.valid) {
+        check(parsed.value == quor::realZero());
+    }
+    checkShownReadsBack(parsed.value);
+
+    char bounded[256] = {};
+    std::memcpy(bounded, data, size < 255 ? size : 255);
+    const quor::AmountParse cut =
+        quor::parseAmount(std::string_view(bounded, std::strlen(bounded)));
+    check(cut.valid == parsed.valid && cut.value == parsed.value);
+
+    // The first six bytes as a stored value, as a folder file may hold it.
+    if (size >= 6) {
+        quor::SixByteReal stored;
+        std::memcpy(stored.bytes.data(), data, 6);
+        checkShownReadsBack(stored);
+    }
+    return 0;
+}

@@ -1,0 +1,78 @@
+// Checks the date reader on arbitrary bytes: a text without the form day.month.year gives
+// zeros, a valid date is written and read back unchanged, advancing it keeps it a date,
+// and only the first 255 characters up to a zero byte count.
+
+#include "values/calendar_date.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+bool isDate(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
+    return month >= 1 && month <= 12 && day >= 1 && day <= quor::daysInMonth(month, year);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const quor::DateReading reading = quor::readDate(input);
+    const quor::DateParse parsed = quor::parseDateText(input);
+    if (!parsed.ok) {
+        check(reading == quor::DateReading{});
+    } else {
+        check(parsed.date >= 0 && parsed.date <= 661969035);
+        check(quor::dateText(parsed.date).size() <= 11);
+    }
+
+    if (reading.valid) {
+        check(reading.year > 1980 && reading.year < 2099);
+        check(isDate(reading.day, reading.month, reading.year));
+        const quor::DateNumber packed = quor::packDate(reading.day, reading.month, reading.year);
+        const std::string text = quor::dateText(packed);
+        check(quor::readDate(text) == reading);
+        check(quor::parseDateText(text).date == packed);
+
+        const std::uint8_t days = size > 0 ? data[size - 1] : 0;
+        quor::CalendarDay next{reading.day, reading.month, reading.year};
+        quor::advanceDate(next, days);
+        check(isDate(next.day, next.month, next.year));
+        if (days == 0 || days > 128) {
+            check(next == (quor::CalendarDay{reading.day, reading.month, reading.year}));
+        }
+    }
+
+    char bounded[256] = {};
+    std::memcpy(bounded, data, size < 255 ? size : 255);
+    const std::string_view prefix(bounded, std::strlen(bounded));
+    check(quor::readDate(prefix) == reading);
+
+    // The integer reader: a valid value is written and read back.
+    const quor::IntegerParse integer = quor::parseInteger(input);
+    if (!integer.valid) {
+        check(integer.value == 0);
+    } else if (integer.value != std::numeric_limits<std::int32_t>::min()) {
+        const quor::IntegerParse again = quor::parseInteger(quor::integerText(integer.value));
+        check(again.valid && again.value == integer.value);
+    }
+
+    // Any 32-bit number can be written as a date text.
+    if (size >= 4) {
+        std::int32_t number = 0;
+        std::memcpy(&number, data, sizeof number);
+        check(quor::dateText(number).size() <= 15);
+    }
+    return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quor::platform {
+
+// Texts in records, files and messages are Windows-1252 bytes. These helpers translate them to
+// and from Unicode for the desktop layer. The five bytes that the code page leaves unassigned
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls of the same number, so that every
+// byte string survives a trip to Unicode and back unchanged.
+
+namespace detail {
+// Unicode characters of the bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
+inline constexpr std::array<char16_t, 32> kWindows1252High = {
+    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178',
+};
+} // namespace detail
+
+// The Unicode character of one Windows-1252 byte.
+[[nodiscard]] constexpr char32_t windows1252ToUnicode(std::uint8_t byte) {
+    if (byte >= 0x80 && byte < 0xA0) {
+        return detail::kWindows1252High[byte - 0x80];
+    }
+    return byte;
+}
+
+// The Windows-1252 byte of a Unicode character, or nothing when the code page has no byte for
+// it.
+[[nodiscard]] std::optional<std::uint8_t> unicodeToWindows1252(char32_t character);
+
+[[nodiscard]] inline bool canStoreInWindows1252(char32_t character) {
+    return unicodeToWindows1252(character).has_value();
+}
+
+// Outcome of a conversion to Windows-1252. On failure `bytes` is empty and the rest says where
+// the input first went wrong: at `failedOffset` (in code units of the input) either a character
+// the code page cannot store (`failedCharacter`) or, with `malformed` set, a broken encoding.
+struct Windows1252Conversion {
+    std::optional<std::string> bytes;
+    std::size_t failedOffset = 0;
+    char32_t failedCharacter = 0;
+    bool malformed = false;
+
+    [[nodiscard]] bool ok() const { return bytes.has_value(); }
+};
+
+[[nodiscard]] std::string windows1252ToUtf8(std::string_view bytes);
+[[nodiscard]] Windows1252Conversion utf8ToWindows1252(std::string_view utf8);
+
+[[nodiscard]] std::u16string windows1252ToUtf16(std::string_view bytes);
+[[nodiscard]] Windows1252Conversion utf16ToWindows1252(std::u16string_view utf16);
+
+} // namespace quor::platform

@@ -1,0 +1,362 @@
+#include "folder_test_support.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quor::test {
+namespace {
+
+ReadFolderResult readBytes(const Bytes& bytes) {
+    return readFolder(std::span<const std::uint8_t>(bytes));
+}
+
+TemplateCollection namedCollection(std::initializer_list<const char*> names) {
+    TemplateCollection templates;
+    for (const char* name : names) {
+        EXPECT_TRUE(templates.insert(makeRecord(name)).ok());
+    }
+    return templates;
+}
+
+TEST(FolderFile, EmptyFolderHasThe393BytesOfTheFormat) {
+    const Bytes bytes = bytesOf(defaultHeader(), PrintLayout{}, TemplateCollection{});
+    ASSERT_EQ(bytes.size(), 393u);
+    EXPECT_EQ(bytes, readFile(fixturePath("empty_v22.dat")));
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 12), "Version 2.2");
+    EXPECT_EQ(wordAt(bytes, 256), 22);
+    EXPECT_TRUE(
+        std::all_of(bytes.begin() + 258, bytes.begin() + 338, [](auto b) { return b == 0; }));
+    EXPECT_EQ(wordAt(bytes, 338), 0);
+    EXPECT_EQ(wordAt(bytes, 340), -70);
+    EXPECT_EQ(wordAt(bytes, 342), 120);
+    EXPECT_EQ(wordAt(bytes, 344), 880);
+    EXPECT_EQ(wordAt(bytes, 382), 840);
+    EXPECT_EQ(wordAt(bytes, 384), 1001);
+    EXPECT_EQ(wordAt(bytes, 386), 0);
+    EXPECT_EQ(wordAt(bytes, 388), 500);
+    EXPECT_EQ(wordAt(bytes, 390), 200);
+    EXPECT_EQ(bytes[392], 1);
+}
+
+TEST(FolderFile, PrintLayoutDefaultsAndWordOrder) {
+    const std::array<std::int16_t, 23> expected = {0,   -70,  120, 880, 100, 230, 260, 230,
+                                                   340, 1180, 340, 230, 430, 990, 510, 230,
+                                                   600, 230,  680, 230, 760, 240, 840};
+    EXPECT_EQ(defaultPrintLayout().words(), expected);
+    std::array<std::int16_t, 23> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        words[i] = static_cast<std::int16_t>(-1000 + 97 * static_cast<int>(i));
+    }
+    const PrintLayout layout = PrintLayout::fromWords(words);
+    EXPECT_EQ(layout.words(), words);
+    EXPECT_EQ(layout.offsetY, words[2]);
+    EXPECT_EQ(layout.datePos, (LayoutPosition{words[3], words[4]}));
+    EXPECT_EQ(layout.payerAccountPos, (LayoutPosition{words[21], words[22]}));
+    EXPECT_EQ(layout.fieldPositions()[5], layout.amountPos);
+    EXPECT_EQ(PrintLayout::fromBytes(layout.toBytes()), layout);
+}
+
+TEST(FolderFile, RecordsFollowAtFixedOffsets) {
+    std::mt19937 rng(3);
+    TemplateCollection templates;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(templates.insert(randomRecord(rng, "abc")).ok());
+    }
+    const Bytes bytes = bytesOf(defaultHeader(), PrintLayout{}, templates);
+    ASSERT_EQ(bytes.size(), 393u + 3 * 366);
+    EXPECT_EQ(wordAt(bytes, 386), 3);
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t start = 394 + 366 * static_cast<std::size_t>(i);
+        EXPECT_EQ(wordAt(bytes, start - 2), 1000);
+        const auto& record = templates.at(i)->bytes();
+        EXPECT_TRUE(
+            std::equal(record.begin(), record.end(), bytes.begin() + static_cast<long>(start)));
+    }
+    EXPECT_EQ(bytes.back(), 1);
+}
+
+TEST(FolderFile, OlderFolderIsReadInFileOrderAndWrittenBackUnchanged) {
+    const Bytes original = readFile(fixturePath("three_records_v21.dat"));
+    ASSERT_EQ(original.size(), 393u + 3 * 366);
+    const ReadFolderResult read = readBytes(original);
+    ASSERT_TRUE(read.ok());
+    const FolderFile& folder = *read.folder;
+    EXPECT_EQ(folder.header.versionText(), "Version 2.1");
+    EXPECT_EQ(folder.header.versionNumber(), 21);
+    EXPECT_EQ(folder.header.incompatibleVersion(1), 20);
+    EXPECT_EQ(folder.layout.parkPosition, 35);
+    EXPECT_EQ(folder.layout.offsetX, -12);
+    EXPECT_EQ(folder.templates.count(), 3);
+    EXPECT_EQ(folder.templates.capacity(), 700);
+    EXPECT_EQ(folder.templates.growthStep(), 200);
+    EXPECT_TRUE(folder.templates.equalKeysAllowed());
+    // The file's order stays, although it is not sorted.
+    EXPECT_EQ(folder.templates.at(0)->recipientName(), "Zeta GmbH");
+    EXPECT_EQ(folder.templates.at(1)->recipientName(), "apfel");
+    EXPECT_EQ(folder.templates.at(2)->recipientName(), "\xC4pfel");
+    EXPECT_EQ(folder.templates.at(0)->formDate(), 19940315);
+    EXPECT_EQ(folder.templates.at(0)->termDays(), 30);
+    EXPECT_EQ(folder.templates.at(0)->text(TextField::payerName), "Max M\xFCller");
+
+    ScriptedMessageBoxes boxes;
+    EXPECT_TRUE(checkFolderHeader(folder.header, boxes));
+    EXPECT_EQ(bytesOf(folder), original);
+}
+
+TEST(FolderFile, StoredCapacityIsRaisedToTheCountAndHeldToTheLimit) {
+    const struct {
+        std::int16_t count;
+        std::int16_t stored;
+        std::int16_t expected;
+    } cases[] = {{600, 500, 600}, {3, -7, 3}, {0, 0, 0}, {2, 20000, 16380}, {5, 900, 900}};
+    for (const auto& c : cases) {
+        TemplateCollection templates(c.count, 200);
+        for (int i = 0; i < c.count; ++i) {
+            ASSERT_TRUE(templates.append(newRecord(std::to_string(i))).ok());
+        }
+        Bytes bytes = bytesOf(defaultHeader(), PrintLayout{}, templates);
+        putWord(bytes, 388, c.stored);
+        const ReadFolderResult read = readBytes(bytes);
+        ASSERT_TRUE(read.ok()) << c.count;
+        EXPECT_EQ(read.folder->templates.count(), c.count);
+        EXPECT_EQ(read.folder->templates.capacity(), c.expected) << c.count << "/" << c.stored;
+        // Written back, only the capacity word differs.
+        Bytes again = bytesOf(*read.folder);
+        EXPECT_EQ(wordAt(again, 388), c.expected);
+        putWord(again, 388, c.stored);
+        EXPECT_EQ(again, bytes);
+    }
+}
+
+TEST(FolderFile, EqualKeysFlagIsTakenFromTheFile) {
+    Bytes bytes = bytesOf(defaultHeader(), PrintLayout{}, namedCollection({"a", "b"}));
+    bytes.back() = 0;
+    const ReadFolderResult read = readBytes(bytes);
+    ASSERT_TRUE(read.ok());
+    EXPECT_FALSE(read.folder->templates.equalKeysAllowed());
+    EXPECT_EQ(bytesOf(*read.folder), bytes);
+}
+
+TEST(FolderFile, BytesBehindTheLastBlockAreIgnored) {
+    Bytes bytes = bytesOf(defaultHeader(), PrintLayout{}, namedCollection({"a"}));
+    const Bytes exact = bytes;
+    bytes.insert(bytes.end(), {0xFF, 0x00, 0x13});
+    const ReadFolderResult read = readBytes(bytes);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(bytesOf(*read.folder), exact);
+}
+
+struct Damage {
+    const char* title;
+    std::function<void(Bytes&)> apply;
+    ReadFolderStatus expected;
+};
+
+// A folder of three records, and the ways in which it can be damaged.
+Bytes undamaged() {
+    return bytesOf(defaultHeader(), PrintLayout{}, namedCollection({"a", "b", "c"}));
+}
+
+std::vector<Damage> damages() {
+    return {
+        {"empty file", [](Bytes& b) { b.clear(); }, ReadFolderStatus::tooShort},
+        {"inside the header", [](Bytes& b) { b.resize(200); }, ReadFolderStatus::tooShort},
+        {"inside the layout", [](Bytes& b) { b.resize(360); }, ReadFolderStatus::tooShort},
+        {"inside the collection head", [](Bytes& b) { b.resize(390); }, ReadFolderStatus::tooShort},
+        {"inside a record", [](Bytes& b) { b.resize(393 + 366 + 100); },
+         ReadFolderStatus::tooShort},
+        {"records missing", [](Bytes& b) { b.resize(392 + 366); }, ReadFolderStatus::tooShort},
+        {"flag byte missing", [](Bytes& b) { b.pop_back(); }, ReadFolderStatus::tooShort},
+        {"count above the records", [](Bytes& b) { putWord(b, 386, 4); },
+         ReadFolderStatus::tooShort},
+        {"collection type 1000", [](Bytes& b) { putWord(b, 384, 1000); },
+         ReadFolderStatus::badCollectionType},
+        {"collection type 0", [](Bytes& b) { putWord(b, 384, 0); },
+         ReadFolderStatus::badCollectionType},
+        {"count -1", [](Bytes& b) { putWord(b, 386, -1); }, ReadFolderStatus::badCount},
+        {"count 16381", [](Bytes& b) { putWord(b, 386, 16381); }, ReadFolderStatus::badCount},
+        {"count -32768", [](Bytes& b) { putWord(b, 386, -32768); }, ReadFolderStatus::badCount},
+        {"first record type", [](Bytes& b) { putWord(b, 392, 1001); },
+         ReadFolderStatus::badRecordType},
+        {"last record type", [](Bytes& b) { putWord(b, 392 + 2 * 366, 999); },
+         ReadFolderStatus::badRecordType},
+        {"bad type, then cut short",
+         [](Bytes& b) {
+             putWord(b, 392 + 366, 7);
+             b.resize(392 + 366 + 100);
+         },
+         ReadFolderStatus::badRecordType},
+    };
+}
+
+TEST(FolderFile, DamagedFoldersAreRefusedAsAWhole) {
+    const Bytes good = undamaged();
+    ASSERT_EQ(good.size(), 393u + 3 * 366);
+    for (const Damage& c : damages()) {
+        Bytes bytes = good;
+        c.apply(bytes);
+        const ReadFolderResult read = readBytes(bytes);
+        EXPECT_EQ(read.status, c.expected) << c.title;
+        EXPECT_FALSE(read.folder.has_value()) << c.title;
+    }
+}
+
+TEST(FolderFile, RandomFoldersRoundTripByteForByte) {
+    std::mt19937 rng(1994);
+    for (int round = 0; round < 20; ++round) {
+        Bytes headerBytes(FolderHeader::size);
+        for (auto& b : headerBytes) {
+            b = static_cast<std::uint8_t>(rng());
+        }
+        const FolderHeader header(std::span<const std::uint8_t, 338>(headerBytes.data(), 338));
+        std::array<std::int16_t, 23> words{};
+        for (auto& w : words) {
+            w = static_cast<std::int16_t>(rng());
+        }
+        // Separate statements: the order of the draws must not depend on the compiler.
+        const auto capacity = static_cast<std::int16_t>(rng() % 50);
+        const auto step = static_cast<std::int16_t>(1 + rng() % 300);
+        TemplateCollection templates(capacity, step);
+        const int n = static_cast<int>(rng() % 80);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(templates.insert(randomRecord(rng, "aAbB\xC4\xE4 ")).ok());
+        }
+        const Bytes bytes = bytesOf(header, PrintLayout::fromWords(words), templates);
+        ASSERT_EQ(bytes.size(), folderFileSize(static_cast<std::size_t>(n)));
+        const ReadFolderResult read = readBytes(bytes);
+        ASSERT_TRUE(read.ok()) << round;
+        EXPECT_EQ(bytesOf(*read.folder), bytes) << round;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(*read.folder->templates.at(i), *templates.at(i));
+        }
+    }
+}
+
+class FolderFileOnDisk : public TempDirTest {};
+
+TEST_F(FolderFileOnDisk, WriteAndReadAgain) {
+    std::mt19937 rng(42);
+    TemplateCollection templates;
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(templates.insert(randomRecord(rng, "xyzXYZ")).ok());
+    }
+    PrintLayout layout;
+    layout.parkPosition = 55;
+    const std::filesystem::path path = dir / "ORDNER_1.DAT";
+    const WriteFolderResult written = writeFolder(path, defaultHeader(), layout, templates);
+    ASSERT_TRUE(written.ok()) << written.errorNumber;
+    const Bytes expected = bytesOf(defaultHeader(), layout, templates);
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
+
+    const ReadFolderResult read = readFolder(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(bytesOf(*read.folder), expected);
+    EXPECT_EQ(read.folder->layout.parkPosition, 55);
+}
+
+TEST_F(FolderFileOnDisk, OlderFolderFileIsWrittenBackUnchanged) {
+    const std::filesystem::path path = dir / "ALT.DAT";
+    const Bytes original = readFile(fixturePath("three_records_v21.dat"));
+    writeFile(path, original);
+    const ReadFolderResult read = readFolder(path);
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(
+        writeFolder(path, read.folder->header, read.folder->layout, read.folder->templates).ok());
+    EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(FolderFileOnDisk, DamagedFilesAreRefusedAsAWhole) {
+    const Bytes good = undamaged();
+    for (const Damage& c : damages()) {
+        Bytes bytes = good;
+        c.apply(bytes);
+        writeFile(dir / "DAMAGED.DAT", bytes);
+        const ReadFolderResult read = readFolder(dir / "DAMAGED.DAT");
+        EXPECT_EQ(read.status, c.expected) << c.title;
+        EXPECT_FALSE(read.folder.has_value()) << c.title;
+    }
+}
+
+TEST_F(FolderFileOnDisk, OutOfMemoryWhileReadingYieldsNoFolder) {
+    const Bytes bytes = undamaged();
+    writeFile(dir / "F.DAT", bytes);
+    FailArrayNew failing;
+    for (const ReadFolderResult& read : {readBytes(bytes), readFolder(dir / "F.DAT")}) {
+        EXPECT_EQ(read.status, ReadFolderStatus::outOfMemory);
+        EXPECT_FALSE(read.folder.has_value());
+    }
+}
+
+// The records of a read folder share one block with records inserted later; every way out
+// of the collection must release each kind once (the sanitizer build checks the memory).
+TEST_F(FolderFileOnDisk, ReadRecordsMixWithInsertedOnes) {
+    const std::filesystem::path path = dir / "F.DAT";
+    writeFile(path, bytesOf(defaultHeader(), PrintLayout{}, namedCollection({"b", "d", "f"})));
+    for (int way = 0; way < 4; ++way) {
+        ReadFolderResult read = readFolder(path);
+        ASSERT_TRUE(read.ok());
+        TemplateCollection templates = std::move(read.folder->templates);
+        ASSERT_TRUE(templates.insert(makeRecord("a")).ok());
+        ASSERT_TRUE(templates.insert(makeRecord("e")).ok());
+        ASSERT_TRUE(templates.removeAt(1)); // b, from the block
+        const TransferTemplate* d = templates.at(1);
+        EXPECT_EQ(d->recipientName(), "d");
+        EXPECT_EQ(templates.indexOf(d), 1);
+        if (way == 0) {
+            templates.removeAll();
+            EXPECT_EQ(templates.count(), 0);
+            EXPECT_TRUE(templates.insert(makeRecord("z")).ok());
+        } else if (way == 1) {
+            while (templates.count() > 0) {
+                ASSERT_TRUE(templates.removeAt(templates.count() - 1));
+            }
+        } else if (way == 2) {
+            TemplateCollection other;
+            ASSERT_TRUE(other.insert(makeRecord("x")).ok());
+            other = std::move(templates);
+            EXPECT_EQ(other.count(), 4);
+            EXPECT_EQ(other.at(1)->recipientName(), "d");
+        }
+        // way 3: the collection goes out of scope as it is.
+    }
+}
+
+TEST_F(FolderFileOnDisk, ReadRefusesWhatCannotBeOpened) {
+    const ReadFolderResult missing = readFolder(dir / "missing.dat");
+    EXPECT_EQ(missing.status, ReadFolderStatus::cannotOpen);
+    EXPECT_EQ(missing.errorNumber, ENOENT);
+    EXPECT_EQ(readFolder(dir).status, ReadFolderStatus::cannotOpen);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(readFolder(dir / "pipe").status, ReadFolderStatus::cannotOpen);
+
+    writeFile(dir / "short.dat", Bytes(100, 0));
+    EXPECT_EQ(readFolder(dir / "short.dat").status, ReadFolderStatus::tooShort);
+}
+
+TEST_F(FolderFileOnDisk, CanOpenForReadWrite) {
+    const std::filesystem::path path = dir / "F.DAT";
+    writeFile(path, readFile(fixturePath("empty_v22.dat")));
+    EXPECT_TRUE(canOpenForReadWrite(path));
+    EXPECT_FALSE(canOpenForReadWrite(dir / "none.dat"));
+    EXPECT_FALSE(canOpenForReadWrite(dir));
+    EXPECT_FALSE(canOpenForReadWrite(""));
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(canOpenForReadWrite(dir / "pipe"));
+}
+
+TEST_F(FolderFileOnDisk, ReadOnlyFileCountsAsMissing) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root opens a read-only file for writing all the same";
+    }
+    const std::filesystem::path path = dir / "RO.DAT";
+    writeFile(path, readFile(fixturePath("empty_v22.dat")));
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(canOpenForReadWrite(path));
+    EXPECT_EQ(readFolder(path).status, ReadFolderStatus::cannotOpen);
+}
+
+} // namespace
+} // namespace quor::test

@@ -1,0 +1,171 @@
+// A save must leave either the old folder or the whole new one.
+#include "folder_test_support.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quor::test {
+namespace {
+
+class WriteFolder : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        std::mt19937 rng(11);
+        for (int i = 0; i < 30; ++i) {
+            ASSERT_TRUE(templates.insert(randomRecord(rng, "pqr")).ok());
+        }
+        newBytes = bytesOf(defaultHeader(), PrintLayout{}, templates);
+        oldBytes = readFile(fixturePath("three_records_v21.dat"));
+        ASSERT_FALSE(oldBytes.empty());
+        target = dir / "ORDNER_1.DAT";
+        writeFile(target, oldBytes);
+    }
+
+    WriteFolderResult save(const std::filesystem::path& path) {
+        return writeFolder(path, defaultHeader(), PrintLayout{}, templates);
+    }
+
+    static mode_t modeOf(const std::filesystem::path& path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0);
+        return info.st_mode & 07777;
+    }
+
+    TemplateCollection templates;
+    Bytes newBytes;
+    Bytes oldBytes;
+    std::filesystem::path target;
+};
+
+TEST_F(WriteFolder, ReplacesTheOldFileWhole) {
+    ASSERT_TRUE(save(target).ok());
+    EXPECT_EQ(readFile(target), newBytes);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
+}
+
+TEST_F(WriteFolder, DiskFullKeepsTheOldFile) {
+    // A file size limit makes write fail with EFBIG, a stand-in for a full disk that root
+    // cannot bypass. The limit lives in a child so that nothing else of the test feels it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const WriteFolderResult result = save(target);
+        const bool expected =
+            result.status == WriteFolderStatus::cannotWrite && result.errorNumber == EFBIG;
+        ::_exit(expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with EFBIG";
+    EXPECT_EQ(readFile(target), oldBytes);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
+}
+
+TEST_F(WriteFolder, MissingDirectoryFails) {
+    const WriteFolderResult result = save(dir / "nowhere" / "F.DAT");
+    EXPECT_EQ(result.status, WriteFolderStatus::cannotCreate);
+    EXPECT_EQ(result.errorNumber, ENOENT);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
+}
+
+TEST_F(WriteFolder, DirectoryAsTargetFails) {
+    std::filesystem::create_directory(dir / "SUB.DAT");
+    writeFile(dir / "SUB.DAT" / "inside", {1, 2, 3});
+    const WriteFolderResult result = save(dir / "SUB.DAT");
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.errorNumber, EISDIR);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "SUB.DAT"));
+    EXPECT_EQ(readFile(dir / "SUB.DAT" / "inside"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT", "SUB.DAT"}));
+}
+
+TEST_F(WriteFolder, ReadOnlyDirectoryFails) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into a read-only directory all the same";
+    }
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    const WriteFolderResult result = save(target);
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(result.status, WriteFolderStatus::cannotCreate);
+    EXPECT_EQ(result.errorNumber, EACCES);
+    EXPECT_EQ(readFile(target), oldBytes);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
+}
+
+TEST_F(WriteFolder, ReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes a read-only file all the same";
+    }
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    const WriteFolderResult result = save(target);
+    EXPECT_EQ(result.status, WriteFolderStatus::cannotCreate);
+    EXPECT_EQ(result.errorNumber, EACCES);
+    EXPECT_EQ(readFile(target), oldBytes);
+}
+
+TEST_F(WriteFolder, KeepsThePermissionBitsOfTheOldFile) {
+    for (const mode_t mode : {mode_t{0640}, mode_t{0600}, mode_t{0604}}) {
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        ASSERT_TRUE(save(target).ok());
+        EXPECT_EQ(modeOf(target), mode);
+    }
+}
+
+TEST_F(WriteFolder, NewFileTakesTheUmask) {
+    const mode_t previous = ::umask(027);
+    const WriteFolderResult result = save(dir / "NEU.DAT");
+    ::umask(previous);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(modeOf(dir / "NEU.DAT"), mode_t{0640});
+    EXPECT_EQ(readFile(dir / "NEU.DAT"), newBytes);
+}
+
+TEST_F(WriteFolder, WritesThroughSymbolicLinks) {
+    // link -> chain -> ORDNER_1.DAT, with one relative and one absolute link.
+    std::filesystem::create_symlink(target, dir / "chain");
+    std::filesystem::create_symlink("chain", dir / "link");
+    ASSERT_TRUE(save(dir / "link").ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "chain"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "link"), "chain");
+    EXPECT_EQ(readFile(target), newBytes);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT", "chain", "link"}));
+}
+
+TEST_F(WriteFolder, DanglingLinkCreatesItsTarget) {
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_symlink("real/NEU.DAT", dir / "link");
+    ASSERT_TRUE(save(dir / "link").ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+    EXPECT_EQ(readFile(dir / "real" / "NEU.DAT"), newBytes);
+}
+
+TEST_F(WriteFolder, LinkLoopFails) {
+    std::filesystem::create_symlink("b", dir / "a");
+    std::filesystem::create_symlink("a", dir / "b");
+    const WriteFolderResult result = save(dir / "a");
+    EXPECT_EQ(result.status, WriteFolderStatus::cannotCreate);
+    EXPECT_EQ(result.errorNumber, ELOOP);
+}
+
+TEST_F(WriteFolder, RelativePathInTheCurrentDirectory) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const WriteFolderResult result = save("ORDNER_1.DAT");
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(readFile(target), newBytes);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
+}
+
+} // namespace
+} // namespace quor::test

@@ -1,0 +1,162 @@
+#include "platform/windows1252.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace quor::platform {
+namespace {
+
+std::string allBytes() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        bytes.push_back(static_cast<char>(b));
+    }
+    return bytes;
+}
+
+TEST(Windows1252, EveryByteRoundTripsThroughUnicode) {
+    std::set<char32_t> seen;
+    for (int b = 0; b < 256; ++b) {
+        const char32_t u = windows1252ToUnicode(static_cast<std::uint8_t>(b));
+        EXPECT_TRUE(seen.insert(u).second) << "byte " << b << " shares its character";
+        const std::optional<std::uint8_t> back = unicodeToWindows1252(u);
+        ASSERT_TRUE(back.has_value()) << "byte " << b;
+        EXPECT_EQ(*back, b);
+        EXPECT_TRUE(canStoreInWindows1252(u));
+    }
+}
+
+TEST(Windows1252, RangeEightyToNinetyFiveMatchesTheCodePage) {
+    // The code page's own characters, and the C1 control of the same number for the five
+    // bytes it leaves unassigned.
+    const char32_t expected[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    int assigned = 0;
+    for (int i = 0; i < 32; ++i) {
+        const auto byte = static_cast<std::uint8_t>(0x80 + i);
+        EXPECT_EQ(windows1252ToUnicode(byte), expected[i]) << std::hex << int{byte};
+        EXPECT_EQ(unicodeToWindows1252(expected[i]), byte) << std::hex << int{byte};
+        if (expected[i] > 0x9F) {
+            ++assigned;
+        }
+    }
+    EXPECT_EQ(assigned, 27);
+}
+
+TEST(Windows1252, LatinOneRangeAndGermanLetters) {
+    const struct {
+        char32_t character;
+        std::uint8_t byte;
+    } cases[] = {
+        {U'A', 0x41},   {U'z', 0x7A},   {0x00A0, 0xA0}, {0x00E4, 0xE4}, // a-umlaut
+        {0x00F6, 0xF6}, {0x00FC, 0xFC}, {0x00C4, 0xC4}, {0x00D6, 0xD6},
+        {0x00DC, 0xDC}, {0x00DF, 0xDF}, // sharp s
+        {0x00FF, 0xFF}, {0x20AC, 0x80}, // euro
+        {0x0160, 0x8A}, {0x201A, 0x82}, {0x2122, 0x99},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(unicodeToWindows1252(c.character), c.byte)
+            << std::hex << static_cast<std::uint32_t>(c.character);
+        EXPECT_EQ(windows1252ToUnicode(c.byte), c.character);
+    }
+}
+
+TEST(Windows1252, CharactersOutsideTheCodePageCannotBeStored) {
+    // U+0080 and U+0082 lost their bytes to the euro sign and the low quote.
+    const char32_t cases[] = {0x0080, 0x0082, 0x009F,  0x0100, 0x0153 + 1, 0x20AD,
+                              0x2028, 0xFFFD, 0x1F600, 0xD800, 0x110000};
+    for (const char32_t c : cases) {
+        EXPECT_FALSE(unicodeToWindows1252(c).has_value())
+            << std::hex << static_cast<std::uint32_t>(c);
+        EXPECT_FALSE(canStoreInWindows1252(c)) << std::hex << static_cast<std::uint32_t>(c);
+    }
+}
+
+TEST(Windows1252, Utf8BothWays) {
+    const struct {
+        std::string bytes;
+        std::string utf8;
+    } cases[] = {
+        {"", ""},
+        {"Quor", "Quor"},
+        {"Gr\xFC\xDF", "Gr\xC3\xBC\xC3\x9F"},
+        {"\x80 10", "\xE2\x82\xAC 10"},
+        {"\x84Z\x93", "\xE2\x80\x9EZ\xE2\x80\x9C"},
+        {"\x81\x9D", "\xC2\x81\xC2\x9D"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(windows1252ToUtf8(c.bytes), c.utf8);
+        const Windows1252Conversion back = utf8ToWindows1252(c.utf8);
+        ASSERT_TRUE(back.ok()) << c.utf8;
+        EXPECT_EQ(*back.bytes, c.bytes);
+    }
+    const std::string all = allBytes();
+    const Windows1252Conversion back = utf8ToWindows1252(windows1252ToUtf8(all));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(*back.bytes, all);
+}
+
+TEST(Windows1252, Utf8ReportsTheFirstCharacterThatDoesNotFit) {
+    const struct {
+        std::string utf8;
+        std::size_t offset;
+        char32_t character;
+        bool malformed;
+    } cases[] = {
+        {"ab\xF0\x9F\x98\x80"
+         "c\xC4\x80",
+         2, 0x1F600, false}, // emoji before U+0100
+        {"\xC4\x80", 0, 0x0100, false},
+        {"x\xE2\x82\xAD", 1, 0x20AD, false},
+        {"ok\xC3", 2, 0xFFFD, true},           // cut off
+        {"\xC0\xAF", 0, 0xFFFD, true},         // overlong
+        {"a\xED\xA0\x80", 1, 0xFFFD, true},    // surrogate
+        {"\xF4\x90\x80\x80", 0, 0xFFFD, true}, // beyond U+10FFFF
+        {"ab\x80", 2, 0xFFFD, true},           // stray continuation byte
+        {"\xE2\x82"
+         "A",
+         0, 0xFFFD, true}, // broken sequence
+    };
+    for (const auto& c : cases) {
+        const Windows1252Conversion result = utf8ToWindows1252(c.utf8);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.failedOffset, c.offset) << c.utf8;
+        EXPECT_EQ(result.failedCharacter, c.character) << c.utf8;
+        EXPECT_EQ(result.malformed, c.malformed) << c.utf8;
+    }
+}
+
+TEST(Windows1252, Utf16BothWays) {
+    const std::string all = allBytes();
+    const std::u16string utf16 = windows1252ToUtf16(all);
+    ASSERT_EQ(utf16.size(), 256u);
+    EXPECT_EQ(utf16[0x80], u'\u20AC');
+    EXPECT_EQ(utf16[0xE4], u'\u00E4');
+    const Windows1252Conversion back = utf16ToWindows1252(utf16);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(*back.bytes, all);
+
+    const Windows1252Conversion emoji = utf16ToWindows1252(u"ab\U0001F600");
+    EXPECT_FALSE(emoji.ok());
+    EXPECT_EQ(emoji.failedOffset, 2u);
+    EXPECT_EQ(emoji.failedCharacter, 0x1F600u);
+    EXPECT_FALSE(emoji.malformed);
+
+    const Windows1252Conversion wide = utf16ToWindows1252(u"x\u0100");
+    EXPECT_EQ(wide.failedOffset, 1u);
+    EXPECT_EQ(wide.failedCharacter, 0x0100u);
+
+    const char16_t lone[] = {u'a', 0xDC00, u'b'};
+    const Windows1252Conversion broken = utf16ToWindows1252(std::u16string_view(lone, 3));
+    EXPECT_FALSE(broken.ok());
+    EXPECT_TRUE(broken.malformed);
+    EXPECT_EQ(broken.failedOffset, 1u);
+}
+
+} // namespace
+} // namespace quor::platform

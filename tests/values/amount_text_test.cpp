@@ -1,0 +1,290 @@
+#include "tests/values/real_test_support.h"
+#include "values/amount_text.h"
+#include "values/six_byte_real.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace quor {
+namespace {
+
+using test::bytesOf;
+using test::RandomReals;
+using namespace std::string_view_literals;
+
+SixByteReal amountOf(std::string_view text) {
+    const AmountParse parsed = parseAmount(text);
+    EXPECT_TRUE(parsed.valid) << text;
+    return parsed.value;
+}
+
+// Writes cents as an amount text with an independent formatter.
+std::string centsText(std::int64_t cents) {
+    std::string text = cents < 0 ? "-" : "";
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(cents < 0 ? -cents : cents);
+    std::array<char, 24> buffer{};
+    const auto end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude / 100).ptr;
+    text.append(buffer.data(), end);
+    text += '.';
+    text += static_cast<char>('0' + magnitude / 10 % 10);
+    text += static_cast<char>('0' + magnitude % 10);
+    return text;
+}
+
+TEST(AmountText, ShowsTwoDecimals) {
+    struct Case {
+        SixByteReal value;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {bytesOf("84 0A D7 A3 70 45"), "12.34"},
+        {realZero(), "0.00"},
+        {parseAmount("12,50").value, "0.00"},
+        {realFromInteger(-5), "-5.00"},
+        {realFromInteger(1000000), "1000000.00"},
+        {amountOf("1234.5"), "1234.50"},
+        {amountOf("0.125"), "0.13"}, // an exact half goes up
+        {amountOf("2.675"), "2.67"}, // the stored values lie just below the half
+        {amountOf("1.005"), "1.00"},
+        {amountOf("0.005"), "0.01"},
+        {amountOf("0.05"), "0.05"},
+        {amountOf("0.0049"), "0.00"},
+        {amountOf("-0.001"), "-0.00"},
+        {amountOf("9.999"), "10.00"},
+        {amountOf("999999.996"), "1000000.00"},
+        {amountOf("1234567890.12"), "1234567890.10"},
+        {amountOf("123456789012345"), "123456789010000.00"},
+        {amountOf("1e38"), "100000000000000000000000000000000000000.00"},
+        {bytesOf("FF FF FF FF FF FF"), "-170141183460000000000000000000000000000.00"},
+        {bytesOf("01 00 00 00 00 00"), "0.00"},
+        // A zero exponent is zero, but a set sign bit still shows.
+        {bytesOf("00 00 00 00 00 80"), "-0.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(amountText(c.value).view(), c.text) << testing::PrintToString(c.value);
+    }
+    EXPECT_EQ(amountString(realFromInteger(-5)), "-5.00");
+}
+
+TEST(AmountText, DecimalDigitsOfKnownProducts) {
+    const SixByteReal one = realFromInteger(1);
+    struct Case {
+        std::string_view amount;
+        std::string_view rate;
+        std::array<std::uint8_t, 12> digits;
+        int exponent;
+    };
+    const Case cases[] = {
+        // 0.2449999999998909... but the digits come out at the half
+        {"0.25", "0.02", {2, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0}, -1},
+        // exactly 12.125, but the digits come out below the half
+        {"12.50", "0.03", {1, 2, 1, 2, 4, 9, 9, 9, 9, 9, 9, 9}, 1},
+    };
+    for (const Case& c : cases) {
+        const SixByteReal factor = *realSubtract(one, amountOf(c.rate));
+        const DecimalDigits d = decimalDigits(*realMultiply(factor, amountOf(c.amount)));
+        EXPECT_EQ(d.digits, c.digits) << c.amount;
+        EXPECT_EQ(d.exponent, c.exponent) << c.amount;
+    }
+    const DecimalDigits zero = decimalDigits(realZero());
+    EXPECT_EQ(zero.digits, (std::array<std::uint8_t, 12>{}));
+    EXPECT_EQ(zero.exponent, 0);
+}
+
+TEST(AmountText, DecimalDigitsAreDigitsForEveryExponent) {
+    RandomReals random(21);
+    for (int i = 0; i < 100000; ++i) {
+        const SixByteReal x = random.next(1, 255);
+        const DecimalDigits d = decimalDigits(x);
+        ASSERT_GE(d.digits[0], 1) << testing::PrintToString(x);
+        for (std::uint8_t digit : d.digits) {
+            ASSERT_LE(digit, 9) << testing::PrintToString(x);
+        }
+        ASSERT_GE(d.exponent, -39);
+        ASSERT_LE(d.exponent, 38);
+        ASSERT_LE(amountText(x).view().size(), 43U);
+    }
+}
+
+// The discounted amount as the editor computes it: (1 - rate) * amount.
+TEST(AmountText, DiscountedAmounts) {
+    const SixByteReal one = realFromInteger(1);
+    struct Case {
+        std::string_view amount;
+        std::string_view rate;
+        std::string_view shown;
+        std::string_view shownByFullProduct;
+    };
+    const Case cases[] = {
+        {"100", "0.02", "98.00", "98.00"},
+        {"12.34", "0.03", "11.97", "11.97"},
+        {"0.25", "0.02", "0.25", "0.25"},
+        {"12.50", "0.03", "12.12", "12.12"},
+        {"62.50", "0.03", "60.63", "60.63"},
+        {"8.25", "0.02", "8.08", "8.08"},
+        // Invoice amounts with zero bytes 1 to 3 take the short product.
+        {"67.25", "0.02", "65.90", "65.91"},
+        {"130.50", "0.03", "126.58", "126.59"},
+    };
+    for (const Case& c : cases) {
+        const SixByteReal factor = *realSubtract(one, amountOf(c.rate));
+        const SixByteReal amount = amountOf(c.amount);
+        EXPECT_EQ(amountText(*realMultiply(factor, amount)).view(), c.shown) << c.amount;
+        EXPECT_EQ(amountText(*realMultiplyFull(factor, amount)).view(), c.shownByFullProduct)
+            << c.amount;
+    }
+}
+
+TEST(AmountText, ParseAcceptsAndRejects) {
+    struct Case {
+        std::string_view text;
+        bool valid;
+        SixByteReal value;
+    };
+    const SixByteReal half = bytesOf("80 00 00 00 00 00");
+    const SixByteReal twelveFifty = bytesOf("84 00 00 00 00 48");
+    const Case cases[] = {
+        {"12.34", true, bytesOf("84 0A D7 A3 70 45")},
+        {"0.02", true, bytesOf("7B 71 3D 0A D7 23")},
+        {"0.03", true, bytesOf("7B 29 5C 8F C2 75")},
+        {"25.4", true, bytesOf("85 33 33 33 33 4B")},
+        {"-5", true, realFromInteger(-5)},
+        {" 12.5", true, twelveFifty},
+        {"  +12.5", true, twelveFifty},
+        {"12.5 ", false, realZero()},
+        {"12,50", false, realZero()},
+        {"", false, realZero()},
+        {"   ", false, realZero()},
+        {"-", false, realZero()},
+        {"+", false, realZero()},
+        {"+.5", true, half},
+        {".5", true, half},
+        {"5.", true, realFromInteger(5)},
+        {".", true, realZero()},
+        {"-.", true, realZero()},
+        {"-0", true, realZero()},
+        {"-0.00", true, realZero()},
+        {"- 5", false, realZero()},
+        {"1e3", true, realFromInteger(1000)},
+        {"2.5e-1", true, bytesOf("7F 00 00 00 00 00")},
+        {"1E+2", true, realFromInteger(100)},
+        {"1e$A", true, *realMultiply(realFromInteger(100000), realFromInteger(100000))},
+        {"1E", false, realZero()},
+        {"1E-", false, realZero()},
+        {"1E$", false, realZero()},
+        {"1Ex", false, realZero()},
+        {"1E$x", false, realZero()},
+        {"e5", false, realZero()},
+        {"1e64", false, realZero()},
+        {"1e-64", false, realZero()},
+        {"1e63", false, realZero()},                                          // overflow
+        {"1e-63", true, realZero()},                                          // underflow
+        {"1e-40", true, *realScale(*realScale(realFromInteger(1), -36), -4)}, // two steps
+        {"9e38", false, realZero()},
+        {"1e2147483648", false, realZero()},
+        {"1e$100000000", false, realZero()},                       // a 33rd bit
+        {"1e$FFFFFFFF", true, *realScale(realFromInteger(1), -1)}, // two's complement -1
+        {"1e0000000000002", true, realFromInteger(100)},
+        {"12.5\0junk"sv, true, twelveFifty}, // read up to the terminator
+        {"1.2.3", false, realZero()},
+        {"0x10", false, realZero()},
+    };
+    for (const Case& c : cases) {
+        const AmountParse parsed = parseAmount(c.text);
+        EXPECT_EQ(parsed.valid, c.valid) << c.text;
+        EXPECT_EQ(parsed.value, c.value) << c.text;
+    }
+}
+
+TEST(AmountText, ParseReadsAtMost255Characters) {
+    std::string text(250, ' ');
+    text += "12345";
+    EXPECT_EQ(text.size(), 255U);
+    text += "6789";
+    const AmountParse parsed = parseAmount(text);
+    EXPECT_TRUE(parsed.valid);
+    EXPECT_EQ(parsed.value, realFromInteger(12345));
+
+    // More fraction digits than one scaling step can take make the text invalid.
+    EXPECT_FALSE(parseAmount("0." + std::string(80, '0') + "1").valid);
+    EXPECT_TRUE(parseAmount("0." + std::string(60, '0') + "1").valid);
+}
+
+// Digits beyond 2^40 follow the rounded steps V := V * 10 + digit.
+TEST(AmountText, ParseOfLongDigitRunsFollowsTheRoundedSteps) {
+    std::mt19937_64 engine(22);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        std::optional<SixByteReal> expected = realZero();
+        const int length = 1 + static_cast<int>(engine() % 30);
+        for (int k = 0; k < length; ++k) {
+            const char c = static_cast<char>('0' + engine() % 10);
+            text += c;
+            expected = realAdd(*realTimesTen(*expected), realFromInteger(c - '0'));
+        }
+        const AmountParse parsed = parseAmount(text);
+        ASSERT_TRUE(parsed.valid) << text;
+        ASSERT_EQ(parsed.value, *expected) << text;
+    }
+}
+
+// Every cent text comes back unchanged through parseAmount and amountText: all of them
+// up to 10000.00, and windows around the powers of ten from 10^5 to 10^8.
+TEST(AmountText, CentTextsRoundTrip) {
+    const auto roundTrips = [](std::int64_t cents) {
+        const std::string text = centsText(cents);
+        const AmountParse parsed = parseAmount(text);
+        return parsed.valid && amountText(parsed.value) == text;
+    };
+    for (std::int64_t cents = -1000000; cents <= 1000000; ++cents) {
+        if (!roundTrips(cents)) {
+            FAIL() << centsText(cents);
+        }
+    }
+    for (std::int64_t power = 10000000; power <= 10000000000; power *= 10) {
+        for (std::int64_t cents = power - 20000; cents <= power + 20000; ++cents) {
+            if (!roundTrips(cents) || !roundTrips(-cents)) {
+                FAIL() << centsText(cents);
+            }
+        }
+    }
+}
+
+TEST(AmountText, RandomCentTextsRoundTrip) {
+    std::mt19937_64 engine(23);
+    for (int i = 0; i < 100000; ++i) {
+        const auto cents =
+            static_cast<std::int64_t>(engine() % 100000000000U); // up to 999999999.99
+        const std::string text = centsText(i % 2 == 0 ? cents : -cents);
+        const AmountParse parsed = parseAmount(text);
+        ASSERT_TRUE(parsed.valid) << text;
+        ASSERT_EQ(amountText(parsed.value).view(), text);
+    }
+}
+
+// From 10^9 upwards only 11 digits are kept, so the last decimal is rounded away. The
+// stored value is then only good to about a cent (the last mantissa place is up to 1/64),
+// so cent digits near the half may go either way.
+TEST(AmountText, LargeAmountsLoseTheLastDecimal) {
+    std::mt19937_64 engine(24);
+    for (int i = 0; i < 100000; ++i) {
+        const auto cents = static_cast<std::int64_t>(100000000000U + engine() % 900000000000U);
+        if (cents % 10 >= 4 && cents % 10 <= 6) {
+            continue;
+        }
+        const std::string text = centsText(cents);
+        const AmountParse parsed = parseAmount(text);
+        ASSERT_TRUE(parsed.valid) << text;
+        ASSERT_EQ(amountText(parsed.value).view(), centsText((cents + 5) / 10 * 10)) << text;
+    }
+}
+
+} // namespace
+} // namespace quor

@@ -1,0 +1,262 @@
+#include "values/amount_text.h"
+
+#include "values/real_core.h"
+#include "values/text_scan.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace quor {
+
+using detail::Unpacked;
+
+namespace {
+
+constexpr int floorDiv(int numerator, int denominator) {
+    const int q = numerator / denominator;
+    return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? q - 1 : q;
+}
+
+// Collects the digits of an amount as V := V * 10 + digit, each step rounded as the
+// six-byte arithmetic does. While V stays below 2^40 every step is exact, so the digits
+// gather in an integer first and the rounded steps take over only beyond that.
+class DigitAccumulator {
+public:
+    [[nodiscard]] bool add(char c) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (!rounded_) {
+            if (exact_ < detail::kMantissaLimit / 10) {
+                exact_ = exact_ * 10 + digit;
+                return true;
+            }
+            value_ = detail::fromMagnitude(exact_, false);
+            rounded_ = true;
+        }
+        const std::optional<Unpacked> tenfold = detail::timesTen(value_);
+        if (!tenfold) {
+            return false;
+        }
+        if (digit == 0) { // adding zero keeps the value
+            value_ = *tenfold;
+            return true;
+        }
+        const std::optional<Unpacked> sum =
+            detail::add(*tenfold, detail::fromMagnitude(digit, false));
+        if (!sum) {
+            return false;
+        }
+        value_ = *sum;
+        return true;
+    }
+
+    [[nodiscard]] Unpacked value() const {
+        return rounded_ ? value_ : detail::fromMagnitude(exact_, false);
+    }
+
+private:
+    std::uint64_t exact_ = 0;
+    Unpacked value_;
+    bool rounded_ = false;
+};
+
+// The exponent after "E": a signed integer from -63 to 63; nothing at all after the
+// letter, the sign or the "$" has no result.
+std::optional<int> readExponent(std::string_view text, std::size_t& pos) {
+    const std::optional<std::int32_t> x = detail::scanInteger(text, pos);
+    if (!x || *x < -63 || *x > 63) {
+        return std::nullopt;
+    }
+    return *x;
+}
+
+// |x| / 10^exponent as a fixed-point number w with 44 fraction bits: its integer part is
+// the first digit, and each further digit is the integer part of ten times the fraction.
+struct ScaledValue {
+    std::uint64_t w = 0;
+    int exponent = 0;
+};
+
+ScaledValue scaleToFirstDigit(SixByteReal x) {
+    if (realIsZero(x)) {
+        return {};
+    }
+    Unpacked magnitude = detail::unpack(x);
+    magnitude.negative = false;
+
+    // An estimate of the decimal exponent from the binary one; the scaled value y then
+    // lies at or above one after at most one further step.
+    const int t = magnitude.exponent - 128;
+    int exponent = floorDiv(77 * t + 5, 256);
+    if (exponent == -39) {
+        exponent = -38;
+    }
+    std::optional<Unpacked> y = detail::scale(magnitude, -exponent);
+    if (y && y->exponent < 129) {
+        y = detail::timesTen(*y);
+        --exponent;
+    }
+    // y lies between 1 and 10 for every exponent; no step on the way can fail.
+    if (!y || y->exponent < 129 || y->exponent > 132) {
+        return {};
+    }
+    // Bits 47 to 44 of w hold the integer part of y.
+    return {(y->mantissa << detail::kGuardBits) >> (132 - y->exponent), exponent};
+}
+
+std::uint8_t nextDigit(std::uint64_t& w) {
+    constexpr std::uint64_t kFractionBits = (std::uint64_t{1} << 44) - 1;
+    const auto digit = static_cast<std::uint8_t>(w >> 44);
+    w = (w & kFractionBits) * 10;
+    return digit;
+}
+
+} // namespace
+
+DecimalDigits decimalDigits(SixByteReal x) {
+    ScaledValue scaled = scaleToFirstDigit(x);
+    DecimalDigits out;
+    for (std::uint8_t& digit : out.digits) {
+        digit = nextDigit(scaled.w);
+    }
+    out.exponent = scaled.exponent;
+    return out;
+}
+
+AmountText amountText(SixByteReal x) {
+    ScaledValue scaled = scaleToFirstDigit(x);
+    int exponent = scaled.exponent;
+
+    // Retain the digits that reach the second decimal (at most 11), rounded half up on
+    // the next digit.
+    std::array<std::uint8_t, 12> digits{};
+    int count = 0;
+    if (exponent + 3 >= 0) {
+        const int n = std::min(exponent + 3, 11);
+        for (int i = 0; i < n; ++i) {
+            digits[static_cast<std::size_t>(i)] = nextDigit(scaled.w);
+        }
+        count = n;
+        if (nextDigit(scaled.w) >= 5) {
+            int i = n - 1;
+            while (i >= 0 && digits[static_cast<std::size_t>(i)] == 9) {
+                digits[static_cast<std::size_t>(i)] = 0;
+                --i;
+            }
+            if (i >= 0) {
+                ++digits[static_cast<std::size_t>(i)];
+            } else { // all nines, or no digit at all
+                digits[0] = 1;
+                count = 1;
+                ++exponent;
+            }
+        }
+    }
+    const auto digitAt = [&](int i) {
+        return i < count ? static_cast<char>('0' + digits[static_cast<std::size_t>(i)]) : '0';
+    };
+
+    AmountText text;
+    char* out = text.chars_.data();
+    if ((x.bytes[5] & 0x80U) != 0) { // also for a value shown as zero
+        *out++ = '-';
+    }
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        const int zeros = std::min(-exponent - 1, 2);
+        for (int i = 0; i < zeros; ++i) {
+            *out++ = '0';
+        }
+        for (int i = 0; i < 2 - zeros; ++i) {
+            *out++ = digitAt(i);
+        }
+    } else {
+        for (int i = 0; i <= exponent; ++i) {
+            *out++ = digitAt(i);
+        }
+        *out++ = '.';
+        *out++ = digitAt(exponent + 1);
+        *out++ = digitAt(exponent + 2);
+    }
+    text.length_ = static_cast<std::size_t>(out - text.chars_.data());
+    return text;
+}
+
+std::string amountString(SixByteReal x) {
+    return amountText(x).str();
+}
+
+AmountParse parseAmount(std::string_view raw) {
+    constexpr AmountParse kInvalid{};
+    const std::string_view text = detail::boundedText(raw);
+    const std::size_t n = text.size();
+    std::size_t pos = 0;
+
+    while (pos < n && text[pos] == ' ') {
+        ++pos;
+    }
+    if (pos == n) {
+        return kInvalid;
+    }
+    bool minus = false;
+    if (text[pos] == '+' || text[pos] == '-') {
+        minus = text[pos] == '-';
+        ++pos;
+    }
+
+    DigitAccumulator digits;
+    bool anyIntegerDigit = false;
+    for (; pos < n && detail::isDecimalDigit(text[pos]); ++pos) {
+        if (!digits.add(text[pos])) {
+            return kInvalid;
+        }
+        anyIntegerDigit = true;
+    }
+    int fractionDigits = 0;
+    if (!anyIntegerDigit || (pos < n && text[pos] == '.')) {
+        if (pos == n || text[pos] != '.') {
+            return kInvalid;
+        }
+        ++pos;
+        for (; pos < n && detail::isDecimalDigit(text[pos]); ++pos) {
+            if (!digits.add(text[pos])) {
+                return kInvalid;
+            }
+            ++fractionDigits;
+        }
+    }
+    int x = 0;
+    if (pos < n && (text[pos] == 'E' || text[pos] == 'e')) {
+        ++pos;
+        const std::optional<int> exponent = readExponent(text, pos);
+        if (!exponent) {
+            return kInvalid;
+        }
+        x = *exponent;
+    }
+    // A trailing blank, a comma or a letter makes the text unreadable.
+    if (pos != n) {
+        return kInvalid;
+    }
+
+    // Scale in two steps when the power is below the range of one.
+    int p = x - fractionDigits;
+    std::optional<Unpacked> value = digits.value();
+    if (p < -36) {
+        value = detail::scale(*value, -36);
+        p += 36;
+    }
+    if (value) {
+        value = detail::scale(*value, p);
+    }
+    if (!value) {
+        return kInvalid;
+    }
+    // Zero stays unsigned.
+    value->negative = minus && !detail::isZero(*value);
+    return {detail::pack(*value), true};
+}
+
+} // namespace quor
