@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/message_box.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/message_box.h"
 
 namespace quor::resources {
 struct DialogTemplate;
@@ -45,8 +45,8 @@ enum ScrollCode : int {
 struct ControlEvent {
     int control = 0;
     Notification code = Notification::clicked;
-    int scrollCode = 0;     // with Notification::scroll
-    int thumbPosition = 0;  // with SB_THUMBPOSITION and SB_THUMBTRACK
+    int scrollCode = 0;    // with Notification::scroll
+    int thumbPosition = 0; // with SB_THUMBPOSITION and SB_THUMBTRACK
 };
 
 enum class CursorShape {

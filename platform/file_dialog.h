@@ -8,7 +8,7 @@ namespace quor::platform {
 
 // The two file dialogs of the folder commands, by resource number.
 enum class FileDialogKind : int {
-    openFolder = 32512, // "Ordner öffnen"
+    openFolder = 32512,    // "Ordner öffnen"
     newFolderName = 32513, // "Neuer Ordner-Name"
 };
 

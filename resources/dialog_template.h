@@ -18,7 +18,7 @@ enum class ControlKind {
     shadeFrame, // a sunken frame of the custom look
     shadeLine,  // a horizontal or vertical line of the custom look
     verticalScrollBar,
-    frame,      // a frame drawn around a progress area
+    frame, // a frame drawn around a progress area
 };
 
 enum class TextAlign {
