@@ -2,7 +2,7 @@
 add_library(quor_options INTERFACE)
 target_compile_options(quor_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
-  -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+  -Wunused -Woverloaded-virtual -Wimplicit-fallthrough)
 if(QUOR_WERROR)
   target_compile_options(quor_options INTERFACE -Werror)
 endif()

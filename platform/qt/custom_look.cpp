@@ -1,0 +1,84 @@
+#include "platform/qt/custom_look.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QResource>
+
+namespace quor::platform::qt {
+namespace {
+
+// The registered file, so that it can be unregistered again.
+QString& loadedFile() {
+    static QString path;
+    return path;
+}
+
+} // namespace
+
+QString systemDirectory() {
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    // XDG says a relative value is to be ignored.
+    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome)) {
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    }
+    return dataHome + QStringLiteral("/quor/system");
+}
+
+QStringList customLookSearchPath() {
+    return {QCoreApplication::applicationDirPath(), systemDirectory()};
+}
+
+std::optional<QString> findFileIgnoringCase(const QString& directory, const QString& name) {
+    const QDir dir(directory);
+    if (directory.isEmpty() || !dir.exists()) {
+        return std::nullopt;
+    }
+    if (QFileInfo(dir.filePath(name)).isFile()) {
+        return dir.filePath(name);
+    }
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            return dir.filePath(entry);
+        }
+    }
+    return std::nullopt;
+}
+
+bool loadCustomLook(const QStringList& directories) {
+    if (!loadedFile().isEmpty()) {
+        return true;
+    }
+    for (const QString& directory : directories) {
+        const std::optional<QString> file =
+            findFileIgnoringCase(directory, QString::fromLatin1(kCustomLookFileName));
+        if (!file || !QResource::registerResource(*file)) {
+            continue;
+        }
+        QFile sheet(QString::fromLatin1(kCustomLookStyleSheetPath));
+        if (!sheet.open(QIODevice::ReadOnly)) {
+            // A valid resource file that is not ours: leave it unregistered.
+            QResource::unregisterResource(*file);
+            continue;
+        }
+        loadedFile() = *file;
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            app->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        }
+        return true;
+    }
+    return false;
+}
+
+void unloadCustomLook() {
+    if (loadedFile().isEmpty()) {
+        return;
+    }
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        app->setStyleSheet(QString());
+    }
+    QResource::unregisterResource(loadedFile());
+    loadedFile().clear();
+}
+
+} // namespace quor::platform::qt

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/printer.h"
+
+#include <QFont>
+#include <QString>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quor::platform::qt {
+
+// Printers through Qt PrintSupport, in high resolution, one page per job, no scaling and no
+// margins of the program's own. The origin of the dots is the top left of the printable area:
+//  - driver CUPS: the named CUPS queue; the printable area is the imageable area of the
+//    queue's default paper as the queue reports it (the paper less its hardware margins), the
+//    page size and resolution are the queue's defaults;
+//  - driver PDF: a PDF file at the port's path, 300 dots per inch, A4 portrait; a PDF has no
+//    hardware margins, so the printable area is the whole sheet and the origin its corner.
+// Driver names compare without regard to ASCII case. Texts are printed in one monospaced font
+// of 12 points (see printFont) with the top of the character cell at the given y.
+class QtPrinterSystem final : public platform::PrinterSystem {
+public:
+    // desktop.ini's [windows] device= when it is set, else the CUPS default destination
+    // (PRINTER, LPDEST and the user's lpoptions count, as in every CUPS program) as
+    // "queue,CUPS,queue"; empty when there is neither.
+    [[nodiscard]] std::string defaultPrinterEntry() override;
+
+    // Needs a QGuiApplication; without one there is no device.
+    [[nodiscard]] std::unique_ptr<platform::PrinterContext>
+    createDevice(std::string_view driverName, std::string_view deviceName,
+                 std::string_view port) override;
+};
+
+// The CUPS default destination as an entry, or empty when CUPS names none or is unreachable.
+[[nodiscard]] std::string cupsDefaultPrinterEntry();
+
+// Liberation Mono (Debian package fonts-liberation), loaded from its file so the choice does
+// not rest on fontconfig; FreeMono (fonts-freefont-ttf) next; else the best monospaced family
+// the system offers. 12 points at the given resolution, without kerning.
+[[nodiscard]] QFont printFont(int dotsPerInch);
+
+// A Windows-1252 rendering of a message from the system; characters the code page lacks
+// become '?'.
+[[nodiscard]] std::string toWindows1252Lossy(const QString& text);
+
+} // namespace quor::platform::qt

@@ -1,0 +1,25 @@
+#include "platform/qt/qt_application.h"
+
+#include "platform/qt/custom_look.h"
+
+namespace quor::platform::qt {
+
+QtApplication::QtApplication(int& argc, char** argv) : app_(argc, argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("quor22"));
+    // No display name: Qt would append it to every window title, and the captions are fixed.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quor"));
+    // The main window's destruction posts the quit; nothing else ends the loop.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    // A missing or unreadable BWCC.DLL leaves the plain look; nothing is reported.
+    customLook_ = loadCustomLook(customLookSearchPath());
+}
+
+QtApplication::~QtApplication() {
+    unloadCustomLook();
+}
+
+int QtApplication::exec() {
+    return QApplication::exec();
+}
+
+} // namespace quor::platform::qt

@@ -1,0 +1,170 @@
+#include "platform/qt/qt_file_dialogs.h"
+
+#include "platform/qt/dialog/qt_message_boxes.h"
+#include "platform/qt/dialog/qt_text.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+
+namespace quor::platform::qt {
+namespace {
+
+bool hasWildcards(const QString& text) {
+    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
+}
+
+struct DialogTexts {
+    std::string_view caption;
+    std::string_view fileNameLabel;
+    std::string_view directoryLabel;
+    std::string_view filesLabel;
+};
+
+// The captions and labels as the old dialog resources gave them; the new-name dialog's
+// labels stood in English there and stay so.
+DialogTexts textsOf(platform::FileDialogKind kind) {
+    if (kind == platform::FileDialogKind::newFolderName) {
+        return {"Neuer Ordner-Name", "File&name:", "Directory:", "&Dateien:"};
+    }
+    return {"Ordner \xF6"
+            "ffnen",
+            "Datei&name:", "Verzeichnis:", "&Dateien:"};
+}
+
+// Qt's file dialog with the old dialog's rules on OK: a typed mask filters the list and the
+// dialog stays open; a path that the logic cannot hold is refused with a message, and the
+// dialog stays open on the same directory.
+class FolderFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    [[nodiscard]] const QString& chosenPath() const { return chosenPath_; }
+
+    QLineEdit* nameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    void accept() override {
+        QLineEdit* edit = nameEdit();
+        const QString typed = edit != nullptr ? edit->text().trimmed() : QString();
+        if (hasWildcards(typed)) {
+            setNameFilter(typed);
+            edit->clear();
+            return;
+        }
+        const QStringList files = selectedFiles();
+        if (files.isEmpty()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = QDir::cleanPath(QFileInfo(files.first()).absoluteFilePath());
+        if (QFileInfo(path).isDir()) {
+            // Qt moves into the directory and keeps the dialog open.
+            QFileDialog::accept();
+            return;
+        }
+        if (const std::optional<PathProblem> problem = checkChosenPath(path)) {
+            refuse(*problem);
+            return;
+        }
+        chosenPath_ = path;
+        QFileDialog::accept();
+    }
+
+private:
+    void refuse(PathProblem problem) {
+        QtMessageBoxes(this).messageBox(pathProblemText(problem), "Fehler !",
+                                        platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+
+    QString chosenPath_;
+};
+
+} // namespace
+
+FileDialogStart fileDialogStart(const QString& initialName) {
+    FileDialogStart start;
+    const QString name = initialName.trimmed();
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > slash ? name.mid(dot + 1) : QString();
+    if (hasWildcards(name)) {
+        start.mask = name;
+    } else {
+        start.initialName = name;
+        start.mask = extension.isEmpty() ? QStringLiteral("*") : QStringLiteral("*.") + extension;
+    }
+    if (!extension.isEmpty() && !hasWildcards(extension)) {
+        start.defaultSuffix = extension.toLower();
+    }
+    return start;
+}
+
+std::optional<PathProblem> checkChosenPath(const QString& path) {
+    const std::optional<std::string> bytes = toWindows1252(path);
+    if (!bytes) {
+        return PathProblem::notStorable;
+    }
+    if (bytes->size() > platform::kPathBufferSize - 1) {
+        return PathProblem::tooLong;
+    }
+    return std::nullopt;
+}
+
+std::string_view pathProblemText(PathProblem problem) {
+    switch (problem) {
+    case PathProblem::tooLong:
+        return "Der Pfad ist zu lang: h\xF6"
+               "chstens 79 Zeichen.";
+    case PathProblem::notStorable:
+        break;
+    }
+    return "Der Pfad enth\xE4lt Zeichen, die Quor nicht speichern kann.";
+}
+
+std::optional<std::string> QtFileDialogs::runFileDialog(platform::FileDialogKind kind,
+                                                        std::string_view initialName) {
+    const DialogTexts texts = textsOf(kind);
+    const FileDialogStart start = fileDialogStart(fromWindows1252(initialName));
+
+    FolderFileDialog dialog(parent_, fromWindows1252(texts.caption), QDir::currentPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (kind == platform::FileDialogKind::newFolderName) {
+        // The program asks its own question before it overwrites a folder.
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    dialog.setLabelText(QFileDialog::FileName, fromWindows1252(texts.fileNameLabel));
+    dialog.setLabelText(QFileDialog::LookIn, fromWindows1252(texts.directoryLabel));
+    dialog.setLabelText(QFileDialog::FileType, fromWindows1252(texts.filesLabel));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    // Folder names are found whatever their case, as on the old file system.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setNameFilter(start.mask);
+    dialog.setDefaultSuffix(start.defaultSuffix);
+    if (!start.initialName.isEmpty()) {
+        dialog.selectFile(start.initialName);
+    }
+    if (QLineEdit* edit = dialog.nameEdit()) {
+        edit->setMaxLength(static_cast<int>(platform::kPathBufferSize - 1));
+    }
+    // Every move of the dialog to another directory goes through its file system model,
+    // whether by a click, a typed directory name or the look-in list.
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+        QObject::connect(model, &QFileSystemModel::rootPathChanged,
+                         [](const QString& directory) { QDir::setCurrent(directory); });
+    }
+
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString& path = dialog.chosenPath();
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    return toWindows1252(path);
+}
+
+} // namespace quor::platform::qt

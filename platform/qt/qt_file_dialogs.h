@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/file_dialog.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace quor::platform::qt {
+
+// What the file dialog does with the initial name or mask it is given.
+struct FileDialogStart {
+    QString mask;          // the list's filter, "*.DAT"; matched ignoring case
+    QString initialName;   // put into the name field, "" for a mask
+    QString defaultSuffix; // appended to a typed name without extension, "dat"
+};
+
+// Splits the initial text: a name with wildcards is the mask; a plain name is the initial
+// name, and its extension gives the mask ("*.DAT"). The extension, when it holds no wildcard,
+// is the default suffix, in small letters as the old dialog made every path.
+[[nodiscard]] FileDialogStart fileDialogStart(const QString& initialName);
+
+// Why a chosen path cannot be handed to the logic, or nothing when it can.
+enum class PathProblem {
+    tooLong,     // more than kPathBufferSize - 1 bytes in Windows-1252
+    notStorable, // holds characters that Windows-1252 cannot hold
+};
+[[nodiscard]] std::optional<PathProblem> checkChosenPath(const QString& path);
+// The message for a refused path, Windows-1252 bytes.
+[[nodiscard]] std::string_view pathProblemText(PathProblem problem);
+
+// The two file dialogs of the folder commands, as Qt's own (non-native) file dialog with the
+// old captions and labels. The full path comes back with its case kept. The process's current
+// directory follows the dialog's directory while the user moves through directories and after
+// OK.
+class QtFileDialogs final : public platform::FileDialogs {
+public:
+    explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+
+    std::optional<std::string> runFileDialog(platform::FileDialogKind kind,
+                                             std::string_view initialName) override;
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace quor::platform::qt

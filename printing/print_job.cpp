@@ -1,0 +1,167 @@
+#include "printing/print_job.h"
+
+#include "values/amount_text.h"
+#include "values/calendar_date.h"
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+namespace quor::printing {
+
+namespace {
+
+// Field numbers in the order of the form.
+enum FieldIndex : std::size_t {
+    kDate,
+    kRecipientName,
+    kRecipientAccount,
+    kBankCode,
+    kBankName,
+    kAmount,
+    kPurposeLine1,
+    kReferenceLine,
+    kPayerName,
+    kPayerAccount,
+};
+
+// The order in which the fields go onto the paper: the amount follows the recipient's account.
+constexpr std::array<FieldIndex, PrintLayout::fieldCount> kPrintOrder = {
+    kDate,     kRecipientName, kRecipientAccount, kAmount,    kBankCode,
+    kBankName, kPurposeLine1,  kReferenceLine,    kPayerName, kPayerAccount,
+};
+
+constexpr std::string_view kParkBlank = " ";
+
+// A 16-bit addition that wraps as the 16-bit program's did.
+std::int16_t addDots(std::int16_t a, std::int16_t b) {
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(static_cast<std::uint16_t>(a) + static_cast<std::uint16_t>(b)));
+}
+
+std::string fieldText(const TransferTemplate& record, FieldIndex field) {
+    switch (field) {
+    case kDate:
+        return dateText(record.formDate());
+    case kRecipientName:
+        return std::string(record.text(TextField::recipientName));
+    case kRecipientAccount:
+        return std::string(record.text(TextField::recipientAccount));
+    case kBankCode:
+        return std::string(record.text(TextField::bankCode));
+    case kBankName:
+        return std::string(record.text(TextField::bankName));
+    case kAmount:
+        return amountText(record.amount()).str();
+    case kPurposeLine1:
+        return std::string(record.text(TextField::purposeLine1));
+    case kReferenceLine:
+        return std::string(record.text(TextField::referenceLine));
+    case kPayerName:
+        return std::string(record.text(TextField::payerName));
+    case kPayerAccount:
+        return std::string(record.text(TextField::payerAccount));
+    }
+    return {};
+}
+
+// A job reports the first of its steps that failed.
+void step(platform::PrintStatus& outcome, const platform::PrintStatus& next) {
+    if (outcome.ok && !next.ok) {
+        outcome = next;
+    }
+}
+
+} // namespace
+
+DevicePositions computeDevicePositions(const PrintLayout& layout, const PrinterDevice& printer) {
+    const std::int16_t offsetX = printer.tenthsToDeviceX(layout.offsetX);
+    const std::int16_t offsetY = printer.tenthsToDeviceY(layout.offsetY);
+    const std::array<LayoutPosition, PrintLayout::fieldCount> fields = layout.fieldPositions();
+    DevicePositions positions{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        positions[i].x = addDots(offsetX, printer.tenthsToDeviceX(fields[i].x));
+        positions[i].y = addDots(offsetY, printer.tenthsToDeviceY(fields[i].y));
+    }
+    return positions;
+}
+
+platform::PrintStatus printFields(platform::PrinterContext& device, const PrinterDevice& printer,
+                                  const PrintLayout& layout, const DevicePositions& positions,
+                                  const TransferTemplate& record) {
+    // The blank moves the head out of the paper's path; the test is on the stored tenths.
+    if (layout.parkPosition != 0) {
+        platform::PrintStatus parked =
+            device.drawText(printer.tenthsToDeviceX(layout.parkPosition), 0, kParkBlank);
+        if (!parked.ok) {
+            return parked;
+        }
+    }
+    for (const FieldIndex field : kPrintOrder) {
+        const std::string text = fieldText(record, field);
+        if (text.empty()) {
+            continue;
+        }
+        platform::PrintStatus drawn = device.drawText(positions[field].x, positions[field].y, text);
+        if (!drawn.ok) {
+            return drawn;
+        }
+    }
+    return platform::PrintStatus::success();
+}
+
+std::string printFailureMessage(const PrintJobResult& result) {
+    switch (result.failure) {
+    case PrintFailure::none:
+        return {};
+    case PrintFailure::noDevice:
+        return "Kein Drucker verf\xFCgbar. Bitte richten Sie einen Standarddrucker ein.";
+    case PrintFailure::refused:
+        break;
+    }
+    std::string text = "Der Druckauftrag wurde vom Drucker abgelehnt";
+    if (result.reason.empty()) {
+        return text + ".";
+    }
+    text += ": ";
+    text += result.reason;
+    if (text.back() != '.') {
+        text += '.';
+    }
+    return text;
+}
+
+PrintJobResult runPrintJob(PrinterDevice& printer, const PrintLayout& layout, PrintableForm& form,
+                           platform::MessageBoxes& owner) {
+    form.setFormCursor(platform::CursorShape::hourGlass);
+    const DevicePositions positions = computeDevicePositions(layout, printer);
+    const TransferTemplate& record = form.controlsToRecord();
+
+    PrintJobResult result;
+    platform::PrinterContext* device = printer.deviceHandle();
+    if (device == nullptr) {
+        result.failure = PrintFailure::noDevice;
+    } else {
+        platform::PrintStatus outcome = device->startDocument(printer.documentName());
+        if (outcome.ok) {
+            step(outcome, printFields(*device, printer, layout, positions, record));
+            step(outcome, device->endPage());
+            // A started document is always ended, so the device is free for the next job.
+            step(outcome, device->endDocument());
+        }
+        result.reachedDevice = outcome.ok;
+        if (!outcome.ok) {
+            result.failure = PrintFailure::refused;
+            result.reason = std::move(outcome.reason);
+        }
+    }
+    form.setFormCursor(platform::CursorShape::arrow);
+
+    if (!result.reachedDevice) {
+        owner.messageBox(printFailureMessage(result), kPrintCaption,
+                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+    return result;
+}
+
+} // namespace quor::printing

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "folder/print_layout.h"
+#include "folder/transfer_template.h"
+#include "platform/dialog.h"
+#include "platform/message_box.h"
+#include "platform/printer.h"
+#include "printing/printer_device.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quor::printing {
+
+// A place on the page in printer dots.
+struct DevicePoint {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+
+    friend bool operator==(const DevicePoint&, const DevicePoint&) = default;
+};
+
+// The ten field positions of the layout in dots, in the order of the form (controls 250 to
+// 259): date, recipient name, recipient account, bank code, bank name, amount, purpose line,
+// reference line, payer name, payer account.
+using DevicePositions = std::array<DevicePoint, PrintLayout::fieldCount>;
+
+// Offset and field position are converted and rounded each on its own and then added as
+// 16-bit numbers, so a position can be one dot away from the conversion of their sum.
+[[nodiscard]] DevicePositions computeDevicePositions(const PrintLayout& layout,
+                                                     const PrinterDevice& printer);
+
+// Draws the park blank (when the layout asks for it) and the ten texts of the record in the
+// order in which the head passes them; empty texts are skipped. Stops at the first failure.
+[[nodiscard]] platform::PrintStatus printFields(platform::PrinterContext& device,
+                                                const PrinterDevice& printer,
+                                                const PrintLayout& layout,
+                                                const DevicePositions& positions,
+                                                const TransferTemplate& record);
+
+// What a print job needs of the form it prints: the transfer editor.
+class PrintableForm {
+public:
+    PrintableForm() = default;
+    PrintableForm(const PrintableForm&) = delete;
+    PrintableForm& operator=(const PrintableForm&) = delete;
+    virtual ~PrintableForm() = default;
+
+    // Shows the cursor over the form's window and keeps it there while the mouse moves.
+    virtual void setFormCursor(platform::CursorShape shape) = 0;
+    // Reads what the form's fields show now into the working record and returns it.
+    virtual const TransferTemplate& controlsToRecord() = 0;
+};
+
+enum class PrintFailure {
+    none,
+    noDevice, // no printer could be opened at start-up
+    refused,  // the device or its spooler did not take the job
+};
+
+struct PrintJobResult {
+    bool reachedDevice = false;
+    PrintFailure failure = PrintFailure::none;
+    std::string reason; // the device's own words on a refusal, Windows-1252
+};
+
+inline constexpr std::string_view kPrintCaption = "Drucken";
+
+// The note a failed job shows; empty for a job that reached its device.
+[[nodiscard]] std::string printFailureMessage(const PrintJobResult& result);
+
+// One form on one page of the default printer, under the hour-glass. Reads the form back
+// before printing, so what the fields show is what is printed. When the page reached no device
+// the user is told so through `owner`. Changes neither the folder nor its saved state.
+PrintJobResult runPrintJob(PrinterDevice& printer, const PrintLayout& layout, PrintableForm& form,
+                           platform::MessageBoxes& owner);
+
+} // namespace quor::printing

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "folder/folder_header.h"
+#include "folder/print_layout.h"
+#include "folder/template_collection.h"
+#include "shell/path_buffer.h"
+#include "shell/settings_file.h"
+
+#include <filesystem>
+
+namespace quor::shell {
+
+// What the folder commands, the transfer editor and the calibration dialogs share: one instance
+// for the whole run.
+struct ApplicationState {
+    // The templates of the open folder; replaced as a whole whenever a folder file is read.
+    TemplateCollection templates{TemplateCollection::startCapacity,
+                                 TemplateCollection::startGrowthStep, true};
+    // Path of the open folder file; also the caption of the transfer editor.
+    PathBuffer folderPath;
+    // A folder has been read or created in this run.
+    bool folderOpen = false;
+    // The open folder and the print layout have no unsaved changes.
+    bool folderSaved = true;
+    // Header of the open folder, as read from its file.
+    FolderHeader folderHeader;
+    // The program's own header, written into new folders.
+    FolderHeader defaultHeader;
+    PrintLayout printLayout = defaultPrintLayout();
+    // Fixed once at start: the file dialogs change the current directory during the run.
+    std::filesystem::path settingsPath;
+    // As read at start; written back at exit with the path of the open folder.
+    SettingsRecord settings;
+};
+
+} // namespace quor::shell

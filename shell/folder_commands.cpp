@@ -1,0 +1,191 @@
+#include "shell/folder_commands.h"
+
+#include "folder/folder_file.h"
+#include "shell/folder_messages.h"
+#include "shell/messages.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace quor::shell {
+
+namespace {
+
+using platform::IDCANCEL;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDYES;
+using platform::MB_DEFBUTTON2;
+using platform::MB_ICONEXCLAMATION;
+using platform::MB_ICONQUESTION;
+using platform::MB_OK;
+using platform::MB_OKCANCEL;
+using platform::MB_YESNOCANCEL;
+
+constexpr unsigned kNoteFlags = MB_OK | MB_ICONEXCLAMATION;
+
+// The name chosen in a file dialog, as it goes into a path buffer. The dialog never returns a
+// path longer than the buffer; should one come, it is taken as a cancel rather than cut.
+std::optional<PathBuffer> chosenPath(const std::optional<std::string>& chosen,
+                                     const PathBuffer& start) {
+    if (!chosen) {
+        return std::nullopt;
+    }
+    PathBuffer path = start;
+    if (!path.assign(*chosen)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+} // namespace
+
+void FolderCommands::adopt(FolderFile&& folder) {
+    state_.folderHeader = folder.header;
+    state_.printLayout = folder.layout;
+    state_.templates = std::move(folder.templates);
+}
+
+bool FolderCommands::askToSaveChanges() {
+    if (state_.folderSaved) {
+        return true;
+    }
+    switch (
+        boxes_.messageBox(kUnsavedQuestion, kProgramEndCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        // Going on after a failed save would throw the unsaved changes away.
+        return saveFolder() != SaveOutcome::failed;
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FolderCommands::openFolder() {
+    if (!askToSaveChanges()) {
+        return false;
+    }
+    const PathBuffer kept = state_.folderPath;
+    (void)state_.folderPath.assign(kFolderMask);
+    const std::optional<PathBuffer> chosen =
+        chosenPath(fileDialogs_.runFileDialog(platform::FileDialogKind::openFolder, kFolderMask),
+                   state_.folderPath);
+    if (!chosen) {
+        state_.folderPath = kept;
+        return false;
+    }
+    state_.folderPath = *chosen;
+
+    const std::string_view path = state_.folderPath.text();
+    if (folderExists(path)) {
+        ReadFolderResult read = readFolder(toFilesystemPath(path));
+        if (read.ok()) {
+            adopt(std::move(*read.folder));
+            state_.folderSaved = true;
+            state_.folderOpen = true;
+            return true;
+        }
+        if (read.status != ReadFolderStatus::cannotOpen) {
+            // The folder open before stays open, under its own path.
+            (void)boxes_.messageBox(readFailureMessage(path, read), kErrorCaption, kNoteFlags);
+            state_.folderPath = kept;
+            return false;
+        }
+    }
+    (void)boxes_.messageBox(kFileMissingMessage, kErrorCaption, kNoteFlags);
+    state_.folderPath = kept;
+    return false;
+}
+
+SaveOutcome FolderCommands::saveFolder() {
+    if (!state_.folderOpen) {
+        (void)boxes_.messageBox(kNoFolderOpenMessage, kWarningCaption, kNoteFlags);
+        return SaveOutcome::noFolder;
+    }
+    const std::string_view path = state_.folderPath.text();
+    const WriteFolderResult written = writeFolder(toFilesystemPath(path), state_.folderHeader,
+                                                  state_.printLayout, state_.templates);
+    if (!written.ok()) {
+        (void)boxes_.messageBox(writeFailureMessage(path, written), kErrorCaption, kNoteFlags);
+        return SaveOutcome::failed;
+    }
+    state_.folderSaved = true;
+    (void)boxes_.messageBox(kFolderSavedMessage, kNoteCaption, kNoteFlags);
+    return SaveOutcome::saved;
+}
+
+void FolderCommands::saveFolderAs() {
+    if (!state_.folderOpen) {
+        (void)boxes_.messageBox(kNoFolderOpenMessage, kWarningCaption, kNoteFlags);
+        return;
+    }
+    const std::optional<PathBuffer> newPath = chosenPath(
+        fileDialogs_.runFileDialog(platform::FileDialogKind::newFolderName, kDefaultFolderName),
+        PathBuffer(kDefaultFolderName));
+    if (!newPath) {
+        return;
+    }
+    const std::string_view path = newPath->text();
+    if (folderExists(path) &&
+        boxes_.messageBox(kOverwriteQuestion, kWarningCaption,
+                          MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
+        return;
+    }
+    // Written first, taken over only when the write succeeded: a failed save-as leaves the
+    // folder open under its old path.
+    const WriteFolderResult written = writeFolder(toFilesystemPath(path), state_.folderHeader,
+                                                  state_.printLayout, state_.templates);
+    if (!written.ok()) {
+        (void)boxes_.messageBox(writeFailureMessage(path, written), kErrorCaption, kNoteFlags);
+        return;
+    }
+    (void)state_.folderPath.assign(path);
+    // The collection in memory becomes the one read back from the new file. Should that read
+    // fail, the collection just written stays: it holds the same records.
+    ReadFolderResult read = readFolder(toFilesystemPath(path));
+    if (read.ok()) {
+        adopt(std::move(*read.folder));
+    }
+    state_.folderOpen = true;
+    state_.folderSaved = true;
+    (void)boxes_.messageBox(kTemplatesSavedMessage, kNoteCaption, kNoteFlags);
+}
+
+bool FolderCommands::newFolder() {
+    if (!askToSaveChanges()) {
+        return false;
+    }
+    const std::optional<PathBuffer> newPath = chosenPath(
+        fileDialogs_.runFileDialog(platform::FileDialogKind::newFolderName, kDefaultFolderName),
+        PathBuffer(kDefaultFolderName));
+    if (!newPath) {
+        return false;
+    }
+    const std::string_view path = newPath->text();
+    if (folderExists(path) &&
+        boxes_.messageBox(kOverwriteQuestion, kWarningCaption,
+                          MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
+        return false;
+    }
+    state_.defaultHeader = defaultHeader();
+    // The empty folder is written before the open one is given up, so that a failed write
+    // leaves the open folder as it was. It keeps the collection's capacity and growth step.
+    const TemplateCollection empty(state_.templates.capacity(), state_.templates.growthStep(),
+                                   state_.templates.equalKeysAllowed());
+    const WriteFolderResult written =
+        writeFolder(toFilesystemPath(path), state_.defaultHeader, state_.printLayout, empty);
+    if (!written.ok()) {
+        (void)boxes_.messageBox(writeFailureMessage(path, written), kErrorCaption, kNoteFlags);
+        return false;
+    }
+    (void)state_.folderPath.assign(path);
+    state_.templates.removeAll();
+    state_.folderHeader = state_.defaultHeader;
+    state_.folderOpen = true;
+    state_.folderSaved = true;
+    return true;
+}
+
+} // namespace quor::shell

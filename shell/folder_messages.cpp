@@ -1,0 +1,110 @@
+#include "shell/folder_messages.h"
+
+#include <cerrno>
+
+namespace quor::shell {
+
+namespace {
+
+// The reason of a failed system call, where there is a plain German word for it.
+std::string_view systemReason(int errorNumber) {
+    switch (errorNumber) {
+    case ENOSPC:
+        return "der Datentr\xE4ger ist voll";
+    case EDQUOT:
+        return "der zugeteilte Speicherplatz ist ersch\xF6pft";
+    case EFBIG:
+        return "die Datei w\xE4re zu gro\xDF";
+    case EACCES:
+    case EPERM:
+        return "keine Berechtigung";
+    case EROFS:
+        return "der Datentr\xE4ger ist schreibgesch\xFCtzt";
+    case ENOENT:
+    case ENOTDIR:
+        return "das Verzeichnis existiert nicht";
+    case EISDIR:
+        return "der Name bezeichnet ein Verzeichnis";
+    case ENAMETOOLONG:
+        return "der Name ist zu lang";
+    case ELOOP:
+        return "zu viele symbolische Verweise";
+    case EIO:
+        return "Ein-/Ausgabefehler";
+    case ENOMEM:
+        return "nicht genug Arbeitsspeicher";
+    default:
+        return {};
+    }
+}
+
+std::string_view writeStatusReason(WriteFolderStatus status) {
+    switch (status) {
+    case WriteFolderStatus::ok:
+        return {};
+    case WriteFolderStatus::cannotCreate:
+        return "die Datei kann nicht angelegt werden";
+    case WriteFolderStatus::cannotWrite:
+        return "die Datei kann nicht geschrieben werden";
+    case WriteFolderStatus::cannotSync:
+        return "die Datei kann nicht auf den Datentr\xE4ger gebracht werden";
+    case WriteFolderStatus::cannotReplace:
+        return "die alte Datei kann nicht ersetzt werden";
+    case WriteFolderStatus::outOfMemory:
+        return "nicht genug Arbeitsspeicher";
+    }
+    return {};
+}
+
+} // namespace
+
+bool isDamagedFolder(ReadFolderStatus status) {
+    switch (status) {
+    case ReadFolderStatus::tooShort:
+    case ReadFolderStatus::badCollectionType:
+    case ReadFolderStatus::badCount:
+    case ReadFolderStatus::badRecordType:
+        return true;
+    case ReadFolderStatus::ok:
+    case ReadFolderStatus::cannotOpen:
+    case ReadFolderStatus::readFailed:
+    case ReadFolderStatus::outOfMemory:
+        return false;
+    }
+    return false;
+}
+
+std::string writeFailureMessage(std::string_view path, const WriteFolderResult& result) {
+    std::string_view reason = systemReason(result.errorNumber);
+    if (reason.empty() || result.status == WriteFolderStatus::outOfMemory) {
+        reason = writeStatusReason(result.status);
+    }
+    std::string text = "Der Ordner ";
+    text += path;
+    text += " konnte nicht gespeichert werden: ";
+    text += reason;
+    text += ".";
+    return text;
+}
+
+std::string readFailureMessage(std::string_view path, const ReadFolderResult& result) {
+    std::string text = "Der Ordner ";
+    text += path;
+    if (isDamagedFolder(result.status)) {
+        text += " ist besch\xE4"
+                "digt und kann nicht gelesen werden.";
+        return text;
+    }
+    std::string_view reason = systemReason(result.errorNumber);
+    if (result.status == ReadFolderStatus::outOfMemory) {
+        reason = "nicht genug Arbeitsspeicher";
+    } else if (reason.empty()) {
+        reason = "Lesefehler";
+    }
+    text += " kann nicht gelesen werden: ";
+    text += reason;
+    text += ".";
+    return text;
+}
+
+} // namespace quor::shell

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "folder/folder_file.h"
+
+#include <string>
+#include <string_view>
+
+namespace quor::shell {
+
+// The German messages for a folder file that could not be written or read, naming the file and
+// the reason. Windows-1252 bytes.
+[[nodiscard]] std::string writeFailureMessage(std::string_view path,
+                                              const WriteFolderResult& result);
+[[nodiscard]] std::string readFailureMessage(std::string_view path, const ReadFolderResult& result);
+
+// A folder that is there but cannot be used as one (too short, wrong type words, a count out of
+// range), as opposed to one that could not be opened or read.
+[[nodiscard]] bool isDamagedFolder(ReadFolderStatus status);
+
+} // namespace quor::shell

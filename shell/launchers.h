@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shell/application_state.h"
+
+namespace quor::shell {
+
+// Hooks for the parts of the program that the main window starts but that live elsewhere. The
+// main window works without them: a missing hook makes its command do nothing.
+
+// The transfer editor, run modally over the main window by command 201 once a folder is open
+// and its header passed the check.
+class EditorLauncher {
+public:
+    virtual ~EditorLauncher() = default;
+    virtual void runTransferEditor(ApplicationState& state) = 0;
+};
+
+// The calibration dialogs of the "Druckposition" menu: commands 301 and 302.
+class CalibrationLauncher {
+public:
+    virtual ~CalibrationLauncher() = default;
+    virtual void runPrintPositionDialog(ApplicationState& state) = 0;
+    virtual void runPaperCrumpledDialog(ApplicationState& state) = 0;
+};
+
+struct ShellHooks {
+    EditorLauncher* editor = nullptr;
+    CalibrationLauncher* calibration = nullptr;
+};
+
+} // namespace quor::shell

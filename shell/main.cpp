@@ -1,0 +1,50 @@
+// QUOR: the one place where the shell's logic meets the Qt desktop. The Qt platform objects are
+// made here and handed to the logic; everything else happens in the logic.
+
+#include "platform/qt/canvas/qt_canvas.h"
+#include "platform/qt/dialog/qt_dialog.h"
+#include "platform/qt/dialog/qt_message_boxes.h"
+#include "platform/qt/help/qt_help_viewer.h"
+#include "platform/qt/printing/qt_printer.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_file_dialogs.h"
+#include "platform/qt/qt_main_window.h"
+#include "printing/printer_device.h"
+#include "shell/calibration_commands.h"
+#include "shell/main_window.h"
+
+#include <QPixmap>
+#include <string_view>
+
+int main(int argc, char** argv) {
+    namespace qt = quor::platform::qt;
+
+    qt::QtApplication application(argc, argv);
+    qt::QtMainWindow window;
+    qt::QtMessageBoxes messageBoxes(&window);
+    qt::QtFileDialogs fileDialogs(&window);
+    qt::QtHelpViewer helpViewer(&window);
+    qt::QtDialogRunner dialogRunner(&window);
+    dialogRunner.setIconProvider([](std::string_view resource) {
+        return resource == "A_ICON" ? qt::quorIconPixmap() : QPixmap();
+    });
+
+    quor::shell::CalibrationCommands calibration(dialogRunner);
+    quor::shell::ShellHooks hooks;
+    hooks.calibration = &calibration;
+
+    quor::shell::MainWindow logic({window, messageBoxes, helpViewer, fileDialogs, dialogRunner},
+                                  hooks);
+    window.setEvents(&logic);
+    logic.start();
+    // The default printer is opened once, after the window is up, and kept for the whole run.
+    qt::QtPrinterSystem printers;
+    quor::printing::PrinterDevice printer(printers);
+    printer.openPrinterDevice();
+    const int result = application.exec();
+    printer.closePrinterDevice();
+    window.setEvents(nullptr);
+    // The settings file is written without a message, as it always was.
+    (void)logic.finish();
+    return result;
+}

@@ -1,0 +1,193 @@
+#include "shell/main_window.h"
+
+#include "folder/folder_header.h"
+#include "shell/info/information_dialog.h"
+#include "shell/messages.h"
+#include "shell/start_up.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace quor::shell {
+
+using platform::VirtualKey;
+
+bool hasHelpTopic(int command) {
+    return std::find(kHelpContexts.begin(), kHelpContexts.end(), command) != kHelpContexts.end();
+}
+
+MainWindow::MainWindow(const ShellPlatform& platform, ShellHooks hooks)
+    : platform_(platform), hooks_(hooks),
+      folders_(state_, platform.messageBoxes, platform.fileDialogs) {
+    backdrop_.generator().seedFromLocalTime();
+    std::error_code error;
+    const std::filesystem::path startDirectory = std::filesystem::current_path(error);
+    startProblem_ = loadStartState(state_, error ? std::filesystem::path() : startDirectory);
+}
+
+MainWindow::~MainWindow() {
+    (void)finish();
+}
+
+void MainWindow::start() {
+    platform_.host.maximize();
+    state_.defaultHeader = defaultHeader();
+    if (startProblem_) {
+        (void)platform_.messageBoxes.messageBox(*startProblem_, kErrorCaption,
+                                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        startProblem_.reset();
+    }
+}
+
+SettingsWriteResult MainWindow::finish() {
+    if (!settingsWritten_) {
+        settingsWritten_ = saveSettings(state_);
+    }
+    return *settingsWritten_;
+}
+
+void MainWindow::showHelpIndex() {
+    platform_.helpViewer.winHelp(kHelpFile, platform::HELP_INDEX, 0);
+}
+
+void MainWindow::runCommand(int command) {
+    switch (command) {
+    case cmdNewFolder:
+        if (folders_.newFolder()) {
+            openEditorCommand();
+        }
+        break;
+    case cmdOpenFolder:
+        if (folders_.openFolder()) {
+            openEditorCommand();
+        }
+        break;
+    case cmdSaveFolder:
+        (void)folders_.saveFolder();
+        break;
+    case cmdSaveFolderAs:
+        folders_.saveFolderAs();
+        break;
+    case cmdEndProgram:
+        platform_.host.postClose();
+        break;
+    case cmdFillInTransfers:
+        openEditorCommand();
+        break;
+    case cmdPrintPosition:
+        if (hooks_.calibration != nullptr) {
+            hooks_.calibration->runPrintPositionDialog(state_);
+        }
+        break;
+    case cmdPaperCrumpled:
+        if (hooks_.calibration != nullptr) {
+            hooks_.calibration->runPaperCrumpledDialog(state_);
+        }
+        break;
+    case cmdHelpIndex:
+        showHelpIndex();
+        break;
+    case cmdHelpOnHelp:
+        platform_.helpViewer.winHelp(kHelpOnHelpFile, platform::HELP_INDEX, 0);
+        break;
+    case cmdWarranty:
+        showWarrantyDialog(platform_.dialogRunner);
+        break;
+    case cmdAbout:
+        showAboutDialog(platform_.dialogRunner);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::openEditorCommand() {
+    if (!state_.folderOpen) {
+        (void)platform_.messageBoxes.messageBox(kOpenFolderFirstMessage, kNoTemplatesCaption,
+                                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!checkFolderHeader(state_.folderHeader, platform_.messageBoxes)) {
+        return;
+    }
+    if (hooks_.editor != nullptr) {
+        hooks_.editor->runTransferEditor(state_);
+    }
+}
+
+void MainWindow::onCommand(int command) {
+    if (!helpMode_) {
+        runCommand(command);
+        return;
+    }
+    // In help mode a command shows its topic instead of running.
+    if (hasHelpTopic(command)) {
+        helpMode_ = false;
+        platform_.helpViewer.winHelp(kHelpFile, platform::HELP_CONTEXT,
+                                     static_cast<std::uint32_t>(command));
+        return;
+    }
+    (void)platform_.messageBoxes.messageBox(kNoHelpTopicMessage, kNoHelpTopicCaption,
+                                            platform::MB_OK);
+}
+
+void MainWindow::onKeyDown(VirtualKey key) {
+    if (key == VirtualKey::F1) {
+        if (platform_.host.isKeyDown(VirtualKey::Shift)) {
+            helpMode_ = true;
+            platform_.host.setCursor(platform::CursorShape::help);
+        } else {
+            showHelpIndex();
+        }
+    } else if (key == VirtualKey::Escape && helpMode_) {
+        helpMode_ = false;
+        platform_.host.setCursor(platform::CursorShape::arrow);
+    }
+}
+
+void MainWindow::onMenuIdle() {
+    // F1 in an open menu: the posted Enter makes the menu choose its highlighted item, whose
+    // command then arrives in help mode.
+    if (platform_.host.isKeyDown(VirtualKey::F1)) {
+        helpMode_ = true;
+        platform_.host.postKeyDown(VirtualKey::Return);
+    }
+}
+
+bool MainWindow::onSetCursor(int hitTest) {
+    if (helpMode_ && (hitTest == platform::HTCLIENT || hitTest == platform::HTMENU)) {
+        platform_.host.setCursor(platform::CursorShape::help);
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::onInitMenu() {
+    if (helpMode_) {
+        platform_.host.setCursor(platform::CursorShape::help);
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::onSize(int sizeType, int width, int height) {
+    backdrop_.onSize(sizeType, width, height);
+}
+
+void MainWindow::onPaint(platform::Canvas& canvas) {
+    backdrop_.paintBackdrop(canvas);
+}
+
+bool MainWindow::canClose() {
+    // The same question as before a folder is replaced; a failed save keeps the program
+    // running so that the changes can still be saved elsewhere.
+    return folders_.askToSaveChanges();
+}
+
+void MainWindow::onDestroy() {
+    platform_.helpViewer.winHelp(kHelpFile, platform::HELP_QUIT, 0);
+    platform_.host.postQuit();
+}
+
+} // namespace quor::shell

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/dialog.h"
+#include "platform/file_dialog.h"
+#include "platform/help_viewer.h"
+#include "platform/main_window.h"
+#include "platform/message_box.h"
+#include "shell/application_state.h"
+#include "shell/backdrop/backdrop.h"
+#include "shell/folder_commands.h"
+#include "shell/launchers.h"
+#include "shell/settings_file.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace quor::shell {
+
+// The numbers of the main window's menu commands; each is also the context number of the
+// command's help topic.
+enum Command : int {
+    cmdNewFolder = 101,
+    cmdOpenFolder = 102,
+    cmdSaveFolder = 103,
+    cmdSaveFolderAs = 104,
+    cmdEndProgram = 109,
+    cmdFillInTransfers = 201,
+    cmdPrintPosition = 301,
+    cmdPaperCrumpled = 302,
+    cmdHelpIndex = 900,
+    cmdHelpOnHelp = 901,
+    cmdWarranty = 908,
+    cmdAbout = 909,
+};
+
+inline constexpr std::array<int, 12> kHelpContexts = {
+    cmdNewFolder,  cmdOpenFolder,      cmdSaveFolder,    cmdSaveFolderAs,
+    cmdEndProgram, cmdFillInTransfers, cmdPrintPosition, cmdPaperCrumpled,
+    cmdHelpIndex,  cmdHelpOnHelp,      cmdWarranty,      cmdAbout,
+};
+
+[[nodiscard]] bool hasHelpTopic(int command);
+
+// The desktop services the main window's logic uses. The message boxes are owned by the main
+// window.
+struct ShellPlatform {
+    platform::MainWindowHost& host;
+    platform::MessageBoxes& messageBoxes;
+    platform::HelpViewer& helpViewer;
+    platform::FileDialogs& fileDialogs;
+    platform::DialogRunner& dialogRunner;
+};
+
+// The logic of the main window: the application state, the command table, the folder, help and
+// information commands, context-help mode and the backdrop.
+//
+// Life: the constructor does the window's construction steps (seeds the backdrop's generator,
+// fixes the settings path in the current directory, reads the settings and the last folder);
+// start() maximizes the window and reports a last folder that could not be read; the window's
+// destruction quits the help viewer and the event loop; finish() (or, failing that, the
+// destructor) writes the settings file.
+class MainWindow final : public platform::MainWindowEvents {
+public:
+    explicit MainWindow(const ShellPlatform& platform, ShellHooks hooks = {});
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    void start();
+    // Writes the settings file once; later calls change nothing and report the first result.
+    [[nodiscard]] SettingsWriteResult finish();
+
+    [[nodiscard]] ApplicationState& state() { return state_; }
+    [[nodiscard]] const ApplicationState& state() const { return state_; }
+    [[nodiscard]] bool helpMode() const { return helpMode_; }
+    [[nodiscard]] Backdrop& backdrop() { return backdrop_; }
+
+    // The command table, outside help mode.
+    void runCommand(int command);
+    // Command 201: opens the transfer editor when a folder is open and its header passes.
+    void openEditorCommand();
+
+    void onCommand(int command) override;
+    void onKeyDown(platform::VirtualKey key) override;
+    void onMenuIdle() override;
+    bool onSetCursor(int hitTest) override;
+    bool onInitMenu() override;
+    void onSize(int sizeType, int width, int height) override;
+    void onPaint(platform::Canvas& canvas) override;
+    bool canClose() override;
+    void onDestroy() override;
+
+private:
+    void showHelpIndex();
+
+    ShellPlatform platform_;
+    ShellHooks hooks_;
+    ApplicationState state_;
+    FolderCommands folders_;
+    Backdrop backdrop_;
+    bool helpMode_ = false;
+    // The message about a last folder that could not be read, shown once the window is up.
+    std::optional<std::string> startProblem_;
+    std::optional<SettingsWriteResult> settingsWritten_;
+};
+
+} // namespace quor::shell

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "shell/application_state.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quor::shell {
+
+// The start-up steps that fill the application state: the settings path is fixed in the start
+// directory, the settings file is read and the folder that was open at the last exit is read
+// again, without a header check. A missing last folder is no error. A last folder that is there
+// but cannot be read (damaged) leaves the program without a folder and its path in place, so
+// that it is written back; the result is then the message to show.
+[[nodiscard]] std::optional<std::string>
+loadStartState(ApplicationState& state, const std::filesystem::path& startDirectory);
+
+// Puts all 80 bytes of the open folder's path into the settings record, keeps the reserved
+// bytes, and writes the settings file at the path fixed at start.
+[[nodiscard]] SettingsWriteResult saveSettings(ApplicationState& state);
+
+} // namespace quor::shell

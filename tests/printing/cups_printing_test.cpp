@@ -1,0 +1,203 @@
+// Printing through a real CUPS scheduler of the test's own (scripts/cups-test-server.sh) with a
+// CUPS-PDF queue as the default destination. The system's scheduler is never addressed: CUPS is
+// pointed at the private scheduler's socket before the first CUPS call of the program.
+#include "pdf_readback.h"
+#include "platform/qt/printing/qt_printer.h"
+#include "printing/print_job.h"
+#include "printing/printer_device.h"
+#include "printing_fakes.h"
+#include "qt_test_environment.h"
+#include "sample_form.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cups/cups.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace quor::printing {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::shellQuoted;
+
+constexpr const char* kQueue = "QuorPDF";
+
+class CupsPrinting : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Not below the private scratch directory: the scheduler's filters run as user lp.
+        std::string pattern = (fs::temp_directory_path() / "quor-cups-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            startFailure = "no temporary directory for the scheduler";
+            return;
+        }
+        directory = pattern;
+        const testing::CommandResult started = testing::runCommand(
+            shellQuoted(QUOR_CUPS_TEST_SERVER) + " start " + shellQuoted(directory.string()) + " " +
+            std::to_string(getpid()) + " 2>&1");
+        if (started.status == 77) {
+            skipReason = started.output;
+            return;
+        }
+        if (started.status != 0) {
+            startFailure = "the test scheduler did not start:\n" + started.output;
+            return;
+        }
+        std::string socket = started.output.substr(0, started.output.find('\n'));
+        setenv("CUPS_SERVER", socket.c_str(), 1);
+        setenv("HOME", (directory / "home").c_str(), 1);              // no lpoptions of the user's
+        setenv("XDG_CONFIG_HOME", (directory / "config").c_str(), 1); // no desktop.ini
+        cupsSetServer(socket.c_str());
+        running = true;
+    }
+
+    static void TearDownTestSuite() {
+        if (running) {
+            (void)testing::runCommand(shellQuoted(QUOR_CUPS_TEST_SERVER) + " stop " +
+                                      shellQuoted(directory.string()) + " 2>&1");
+            running = false;
+        }
+        if (!directory.empty()) {
+            std::error_code ignored;
+            fs::remove_all(directory, ignored);
+        }
+    }
+
+    void SetUp() override {
+        if (!skipReason.empty()) {
+            GTEST_SKIP() << skipReason;
+        }
+        ASSERT_TRUE(startFailure.empty()) << startFailure;
+        ASSERT_TRUE(testing::popplerAvailable()) << "pdfinfo (poppler-utils) needed";
+    }
+
+    static void queueCommand(const std::string& command) {
+        const testing::CommandResult done = testing::runCommand(command + " 2>&1");
+        ASSERT_EQ(done.status, 0) << command << ": " << done.output;
+    }
+
+    static std::set<fs::path> outputFiles() {
+        std::set<fs::path> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory / "pdf")) {
+            if (entry.path().extension() == ".pdf") {
+                files.insert(entry.path());
+            }
+        }
+        return files;
+    }
+
+    // Waits until every job of the queue has ended; the state of the newest one.
+    static std::optional<ipp_jstate_t> waitForJobs() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            cups_job_t* jobs = nullptr;
+            const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kQueue, 0, CUPS_WHICHJOBS_ALL);
+            bool pending = false;
+            std::optional<ipp_jstate_t> newest;
+            int newestId = 0;
+            for (int i = 0; i < count; ++i) {
+                pending = pending || jobs[i].state < IPP_JSTATE_CANCELED;
+                if (jobs[i].id > newestId) {
+                    newestId = jobs[i].id;
+                    newest = jobs[i].state;
+                }
+            }
+            cupsFreeJobs(count, jobs);
+            if (count > 0 && !pending) {
+                return newest;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return std::nullopt;
+    }
+
+    PrintJobResult printForm() {
+        form.shown = testing::fullRecord();
+        return runPrintJob(printer, defaultPrintLayout(), form, owner);
+    }
+
+    inline static fs::path directory;
+    inline static std::string skipReason;
+    inline static std::string startFailure;
+    inline static bool running = false;
+
+    platform::qt::QtPrinterSystem printers;
+    PrinterDevice printer{printers};
+    testing::CallLog log;
+    testing::FakeForm form{log};
+    testing::RecordingMessageBoxes owner;
+};
+
+TEST_F(CupsPrinting, DefaultDestinationGetsOnePage) {
+    EXPECT_EQ(printers.defaultPrinterEntry(), "QuorPDF,CUPS,QuorPDF");
+    printer.openPrinterDevice();
+    ASSERT_NE(printer.deviceHandle(), nullptr);
+    EXPECT_GT(printer.deviceHandle()->dotsPerInchX(), 0);
+
+    const std::set<fs::path> before = outputFiles();
+    const PrintJobResult result = printForm();
+    EXPECT_TRUE(result.reachedDevice) << result.reason;
+    EXPECT_TRUE(owner.shown.empty());
+
+    EXPECT_EQ(waitForJobs(), IPP_JSTATE_COMPLETED);
+    std::set<fs::path> written;
+    for (const fs::path& file : outputFiles()) {
+        if (before.count(file) == 0) {
+            written.insert(file);
+        }
+    }
+    ASSERT_EQ(written.size(), 1U) << "the queue wrote no PDF or more than one";
+    const fs::path output = *written.begin();
+    EXPECT_EQ(testing::pdfPageCount(output), 1);
+    // The queue draws the texts anew in fonts of its own that pdftotext cannot spell out; the
+    // texts themselves are checked on the PDF printer. Here the page must not be blank.
+    const std::string text =
+        testing::commandOutput("pdftotext " + shellQuoted(output.string()) + " - 2>/dev/null")
+            .value_or("");
+    EXPECT_NE(text.find_first_not_of(" \n\f"), std::string::npos) << "a blank page";
+}
+
+TEST_F(CupsPrinting, QueueThatTakesNoJobsIsReported) {
+    printer.openPrinterDevice();
+    ASSERT_NE(printer.deviceHandle(), nullptr);
+    queueCommand(std::string("cupsreject ") + kQueue);
+    const PrintJobResult result = printForm();
+    queueCommand(std::string("cupsaccept ") + kQueue);
+
+    EXPECT_FALSE(result.reachedDevice);
+    EXPECT_EQ(result.failure, PrintFailure::refused);
+    ASSERT_EQ(owner.shown.size(), 1U);
+    EXPECT_EQ(owner.shown[0].text, "Der Druckauftrag wurde vom Drucker abgelehnt: Die "
+                                   "Warteschlange \"QuorPDF\" nimmt keine Auftr\xE4ge an.");
+    EXPECT_EQ(owner.shown[0].caption, "Drucken");
+}
+
+TEST_F(CupsPrinting, JobTheSchedulerRefusesIsReported) {
+    printer.openPrinterDevice();
+    ASSERT_NE(printer.deviceHandle(), nullptr);
+    // The queue answers questions but takes no job from this user: the refusal comes only with
+    // the hand-over of the finished document.
+    const char* user = cupsUser();
+    queueCommand(std::string("lpadmin -p ") + kQueue + " -u deny:" + shellQuoted(user));
+    const PrintJobResult result = printForm();
+    queueCommand(std::string("lpadmin -p ") + kQueue + " -u allow:all");
+
+    EXPECT_FALSE(result.reachedDevice);
+    EXPECT_EQ(result.failure, PrintFailure::refused);
+    ASSERT_EQ(owner.shown.size(), 1U);
+    EXPECT_EQ(owner.shown[0].text.rfind("Der Druckauftrag wurde vom Drucker abgelehnt: Der "
+                                        "Drucker \"QuorPDF\" meldet: ",
+                                        0),
+              0U)
+        << owner.shown[0].text;
+}
+
+} // namespace
+} // namespace quor::printing

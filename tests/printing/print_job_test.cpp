@@ -1,0 +1,220 @@
+#include "printing/print_job.h"
+#include "printing_fakes.h"
+#include "sample_form.h"
+#include "values/amount_text.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quor::printing {
+namespace {
+
+using testing::CallLog;
+using testing::FakeForm;
+using testing::FakePrinterSystem;
+using testing::fullRecord;
+using testing::RecordingMessageBoxes;
+using testing::RecordingPrinter;
+
+struct PositionsCase {
+    int dpi;
+    DevicePositions positions;
+};
+
+TEST(ComputeDevicePositions, DefaultLayout) {
+    const PositionsCase cases[] = {
+        {300,
+         {{{956, 260},
+           {189, 449},
+           {189, 544},
+           {1311, 544},
+           {189, 650},
+           {1086, 744},
+           {189, 851},
+           {189, 945},
+           {189, 1040},
+           {200, 1134}}}},
+        {180,
+         {{{574, 156},
+           {113, 269},
+           {113, 326},
+           {786, 326},
+           {113, 390},
+           {652, 446},
+           {113, 510},
+           {113, 567},
+           {113, 624},
+           {120, 680}}}},
+    };
+    for (const PositionsCase& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        FakePrinterSystem printers;
+        printers.entry = "Quor,CUPS,Quor";
+        printers.dpiX = printers.dpiY = c.dpi;
+        PrinterDevice printer(printers);
+        printer.openPrinterDevice();
+        const DevicePositions positions = computeDevicePositions(defaultPrintLayout(), printer);
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            EXPECT_EQ(positions[i], c.positions[i]) << "field " << i;
+        }
+    }
+}
+
+TEST(ComputeDevicePositions, OffsetAndPositionAreRoundedApart) {
+    FakePrinterSystem printers;
+    printers.entry = "Quor,CUPS,Quor";
+    PrinterDevice printer(printers);
+    printer.openPrinterDevice();
+    // -70 + 880 tenths as one distance would give 957 dots.
+    EXPECT_EQ(printer.tenthsToDeviceX(810), 957);
+    EXPECT_EQ(computeDevicePositions(defaultPrintLayout(), printer)[0].x, 956);
+}
+
+// One job on a fake desktop: the printer log also holds the form's cursor and read-back.
+class PrintJobTest : public ::testing::Test {
+protected:
+    PrintJobTest() : form(printers.log) {}
+
+    void open(int dpi = 300) {
+        printers.entry = "Quor,CUPS,Quor";
+        printers.dpiX = printers.dpiY = dpi;
+        printer.openPrinterDevice();
+    }
+
+    PrintJobResult run() { return runPrintJob(printer, layout, form, owner); }
+
+    FakePrinterSystem printers;
+    PrinterDevice printer{printers};
+    PrintLayout layout = defaultPrintLayout();
+    FakeForm form;
+    RecordingMessageBoxes owner;
+};
+
+TEST_F(PrintJobTest, PrintsEveryFieldInOrderAfterTheParkBlank) {
+    open();
+    layout.parkPosition = 500;
+    form.shown = fullRecord();
+    const PrintJobResult result = run();
+
+    const CallLog expected = {
+        "cursor wait",
+        "controlsToRecord",
+        "start Quor",
+        "text 591,0 [ ]", // no offset applies to the park blank
+        "text 956,260 [1.2.1993]",
+        "text 189,449 [Stadtwerke M\xFCnchen]",
+        "text 189,544 [1234567]",
+        "text 1086,744 [98.00]", // the amount before the bank code
+        "text 1311,544 [70050000]",
+        "text 189,650 [Bayerische Landesbank]",
+        "text 189,851 [Strom Juni]",
+        "text 189,945 [Kunden-Nr. 4711 Rg. R17]",
+        "text 189,1040 [B\xFCro Me\xDFner]",
+        "text 200,1134 [7654321]",
+        "endPage",
+        "endDocument",
+        "cursor arrow",
+    };
+    EXPECT_EQ(printers.log, expected);
+    EXPECT_TRUE(result.reachedDevice);
+    EXPECT_EQ(result.failure, PrintFailure::none);
+    EXPECT_TRUE(owner.shown.empty());
+}
+
+TEST_F(PrintJobTest, EmptyFieldsDrawNothingAndTheOthersKeepTheirPlaces) {
+    open();
+    form.shown.setText(TextField::bankName, "Sparkasse");
+    // No date and an amount of zero.
+    const PrintJobResult result = run();
+    const CallLog expected = {
+        "cursor wait",
+        "controlsToRecord",
+        "start Quor",
+        "text 1086,744 [0.00]",
+        "text 189,650 [Sparkasse]",
+        "endPage",
+        "endDocument",
+        "cursor arrow",
+    };
+    EXPECT_EQ(printers.log, expected);
+    EXPECT_TRUE(result.reachedDevice);
+}
+
+TEST_F(PrintJobTest, NegativePositionsGoToTheDeviceAsTheyAre) {
+    open();
+    layout.offsetX = -3000;
+    layout.offsetY = -2000;
+    layout.parkPosition = -100;
+    form.shown.setText(TextField::recipientName, "X");
+    ASSERT_TRUE(run().reachedDevice);
+    EXPECT_EQ(printers.log[3], "text -118,0 [ ]");
+    EXPECT_EQ(printers.log[4], "text -3271,-2055 [X]");
+    EXPECT_EQ(printers.log[5], "text -2374,-1760 [0.00]");
+}
+
+TEST_F(PrintJobTest, WithoutDeviceTheUserIsToldAndNothingIsPrinted) {
+    printers.entry = ""; // no default printer
+    printer.openPrinterDevice();
+    form.shown = fullRecord();
+    const PrintJobResult result = run();
+
+    const CallLog expected = {"cursor wait", "controlsToRecord", "cursor arrow"};
+    EXPECT_EQ(printers.log, expected);
+    EXPECT_FALSE(result.reachedDevice);
+    EXPECT_EQ(result.failure, PrintFailure::noDevice);
+    ASSERT_EQ(owner.shown.size(), 1U);
+    EXPECT_EQ(owner.shown[0].text,
+              "Kein Drucker verf\xFCgbar. Bitte richten Sie einen Standarddrucker ein.");
+    EXPECT_EQ(owner.shown[0].caption, "Drucken");
+    EXPECT_EQ(owner.shown[0].flags, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+struct RefusalCase {
+    RecordingPrinter::Step step;
+    CallLog printerCalls; // between the read-back and the arrow
+};
+
+TEST_F(PrintJobTest, RefusalIsReportedAndAStartedDocumentIsEnded) {
+    const RefusalCase cases[] = {
+        {RecordingPrinter::Step::startDocument, {"start Quor"}},
+        {RecordingPrinter::Step::drawText,
+         {"start Quor", "text 189,449 [N]", "endPage", "endDocument"}},
+        {RecordingPrinter::Step::endPage,
+         {"start Quor", "text 189,449 [N]", "text 1086,744 [0.00]", "endPage", "endDocument"}},
+        {RecordingPrinter::Step::endDocument,
+         {"start Quor", "text 189,449 [N]", "text 1086,744 [0.00]", "endPage", "endDocument"}},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        printers.log.clear();
+        owner.shown.clear();
+        printers.refuse = c.step;
+        open();
+        form.shown.setText(TextField::recipientName, "N");
+        const PrintJobResult result = run();
+
+        CallLog expected = {"cursor wait", "controlsToRecord"};
+        expected.insert(expected.end(), c.printerCalls.begin(), c.printerCalls.end());
+        expected.push_back("cursor arrow");
+        EXPECT_EQ(printers.log, expected);
+        EXPECT_FALSE(result.reachedDevice);
+        EXPECT_EQ(result.failure, PrintFailure::refused);
+        EXPECT_EQ(result.reason, "Papierstau");
+        ASSERT_EQ(owner.shown.size(), 1U);
+        EXPECT_EQ(owner.shown[0].text, "Der Druckauftrag wurde vom Drucker abgelehnt: Papierstau.");
+        EXPECT_EQ(owner.shown[0].caption, "Drucken");
+        EXPECT_EQ(owner.shown[0].flags, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+}
+
+TEST(PrintFailureMessage, EndsWithOneFullStop) {
+    EXPECT_EQ(printFailureMessage({true, PrintFailure::none, ""}), "");
+    EXPECT_EQ(printFailureMessage({false, PrintFailure::refused, ""}),
+              "Der Druckauftrag wurde vom Drucker abgelehnt.");
+    EXPECT_EQ(printFailureMessage({false, PrintFailure::refused, "Warteschlange gestoppt."}),
+              "Der Druckauftrag wurde vom Drucker abgelehnt: Warteschlange gestoppt.");
+}
+
+} // namespace
+} // namespace quor::printing

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Starts QUOR on the demonstration folder under a private X server, takes a screenshot once its
+# main window is mapped, checks that the picture shows the night sky, and keeps it.
+# Usage: main_window_screenshot.sh QUOR DEMO.DAT OUT.png
+# Exits 77 (skipped) when the X tools are not installed.
+set -euo pipefail
+quor=$1
+demo=$2
+out=$3
+
+for tool in Xvfb xwininfo import convert; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skipped: $tool is not installed (packages xvfb, x11-utils, imagemagick)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+quor_pid=
+cleanup() {
+  local pid
+  for pid in "$quor_pid" "$xvfb_pid"; do
+    if [[ -n "$pid" ]]; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  for log in "$work"/*.log; do
+    [[ -s "$log" ]] && { echo "--- $(basename "$log")"; tail -n 40 "$log"; }
+  done
+  exit 1
+}
+
+# The server picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+  sleep 0.1
+done
+[[ -s "$work/display" ]] || fail "Xvfb reported no display"
+export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+# The start directory: the demonstration folder and a settings file naming it.
+mkdir "$work/run"
+cp "$demo" "$work/run/DEMO.DAT"
+folder=$work/run/DEMO.DAT
+((${#folder} <= 79)) || folder=DEMO.DAT
+{
+  printf '%s' "$folder"
+  head -c $((86 - ${#folder})) /dev/zero
+} >"$work/run/Quor.INI"
+
+# A bare X server has no window manager to carry out the window's maximize; Qt's own X11
+# option -geometry gives the window the whole screen instead, as maximizing would.
+(cd "$work/run" && exec "$quor" -geometry 1024x768+0+0) >"$work/quor.log" 2>&1 &
+quor_pid=$!
+
+mapped=
+for _ in $(seq 300); do
+  kill -0 "$quor_pid" 2>/dev/null || fail "QUOR ended before its window appeared"
+  if xwininfo -name Quor 2>/dev/null | grep -q 'Map State: IsViewable'; then
+    mapped=yes
+    break
+  fi
+  sleep 0.1
+done
+[[ -n "$mapped" ]] || fail "the main window was not mapped"
+# Time for the first paints (the logo zooms in on the first one).
+sleep 2
+kill -0 "$quor_pid" 2>/dev/null || fail "QUOR ended after its window appeared"
+
+mkdir -p "$(dirname "$out")"
+import -window root "$out" || fail "no screenshot"
+histogram() {
+  convert "$out" "$@" -format %c histogram:info:- || fail "cannot read $out"
+}
+# Pixels of one colour (#RRGGBB) in a histogram.
+count() {
+  awk -v colour="$1" 'index($0, colour) { n += $1 } END { print n + 0 }'
+}
+# Pixels darker than mid-grey: the menu's letters.
+dark() {
+  awk -F '[(),]+' '$2 + $3 + $4 < 384 { n += $1 } END { print n + 0 }'
+}
+histogram >"$work/screen.txt"
+histogram -crop 1024x18+0+0 +repage >"$work/menu.txt"
+
+sky=$(count '#00007F' <"$work/screen.txt")
+white=$(count '#FFFFFF' <"$work/screen.txt")
+red=$(count '#FF0000' <"$work/screen.txt")
+menu_sky=$(count '#00007F' <"$work/menu.txt")
+menu_letters=$(dark <"$work/menu.txt")
+echo "screenshot $out: sky $sky, white $white, logo red $red; menu bar: sky $menu_sky," \
+  "letters $menu_letters pixels"
+# The sky fills the window; its dots, crosses and stars are white; the logo's form is red; the
+# menu bar across the top shows its titles in dark letters on its own face.
+((sky > 393216)) || fail "too little dark-blue sky"
+((white > 1000)) || fail "too few white dots"
+((red > 100)) || fail "no logo"
+((menu_sky == 0 && menu_letters > 100)) || fail "no menu bar"
