@@ -4,6 +4,7 @@
 #include "platform/qt/canvas/qt_canvas.h"
 #include "platform/qt/dialog/qt_dialog.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
+#include "platform/qt/editor/qt_editor_launcher.h"
 #include "platform/qt/help/qt_help_viewer.h"
 #include "platform/qt/printing/qt_printer.h"
 #include "platform/qt/qt_application.h"
@@ -29,17 +30,20 @@ int main(int argc, char** argv) {
         return resource == "A_ICON" ? qt::quorIconPixmap() : QPixmap();
     });
 
+    // The default printer; it is opened once the window is up and kept for the whole run.
+    qt::QtPrinterSystem printers;
+    quor::printing::PrinterDevice printer(printers);
+
+    qt::QtEditorLauncher editor(&window, printer);
     quor::shell::CalibrationCommands calibration(dialogRunner);
     quor::shell::ShellHooks hooks;
+    hooks.editor = &editor;
     hooks.calibration = &calibration;
 
     quor::shell::MainWindow logic({window, messageBoxes, helpViewer, fileDialogs, dialogRunner},
                                   hooks);
     window.setEvents(&logic);
     logic.start();
-    // The default printer is opened once, after the window is up, and kept for the whole run.
-    qt::QtPrinterSystem printers;
-    quor::printing::PrinterDevice printer(printers);
     printer.openPrinterDevice();
     const int result = application.exec();
     printer.closePrinterDevice();

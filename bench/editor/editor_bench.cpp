@@ -1,0 +1,212 @@
+// The transfer editor's speed: one keystroke in the invoice amount (221) through to the new
+// transfer amount (255), in the scripted dialog and in the real Qt dialog side by side; and a
+// search through a full folder of 16380 templates that finds nothing, against the jump to a
+// recipient over the same folder.
+#include "editor/transfer_editor.h"
+#include "resources/editor/editor_dialog.h"
+#include "tests/editor/scripted_editor_dialog.h"
+#include "values/amount_text.h"
+
+#ifdef QUOR_BENCH_QT
+#include "platform/qt/editor/qt_editor_launcher.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#endif
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace quor;
+using editor::testing::ScriptedEditorDialog;
+using resources::kEditorAmountEdit;
+using resources::kEditorInvoiceAmountEdit;
+using resources::kEditorSearchButton;
+using resources::kEditorSearchEdit;
+
+// No printer: the benchmarks print nothing.
+class NoPrinters final : public platform::PrinterSystem {
+public:
+    std::string defaultPrinterEntry() override { return {}; }
+    std::unique_ptr<platform::PrinterContext> createDevice(std::string_view, std::string_view,
+                                                           std::string_view) override {
+        return nullptr;
+    }
+};
+
+// A folder of `count` filled-in templates with names in collection order.
+TemplateCollection filledFolder(int count) {
+    TemplateCollection templates(static_cast<std::int16_t>(count), 200);
+    for (int i = 0; i < count; ++i) {
+        auto record = std::make_unique<TransferTemplate>();
+        const std::string number = std::to_string(100000 + i).substr(1);
+        record->setText(TextField::recipientName, "Empf\xE4nger " + number);
+        record->setText(TextField::recipientAccount, "12345" + number);
+        record->setText(TextField::bankCode, "37050198");
+        record->setText(TextField::bankName, "Stadtsparkasse K\xF6ln");
+        record->setText(TextField::purposeLine1, "Kundennummer " + number);
+        record->setText(TextField::referenceLine, "Rechnung Nr. ");
+        record->setText(TextField::payerName, "Erika Mustermann");
+        record->setText(TextField::payerAccount, "7654321");
+        record->setFormDate(19930201 + i % 27);
+        record->setAmount(parseAmount(std::to_string(i % 1000) + ".25").value);
+        (void)templates.append(std::move(record));
+    }
+    return templates;
+}
+
+// The editor over a folder, with everything it needs.
+struct Workbench {
+    explicit Workbench(int count) : templates(filledFolder(count)) {}
+
+    editor::EditorContext context() {
+        return {templates, "/home/anna/ORDNER_1.DAT", folderSaved, layout, printer, clock};
+    }
+
+    TemplateCollection templates;
+    bool folderSaved = true;
+    PrintLayout layout = defaultPrintLayout();
+    NoPrinters printers;
+    printing::PrinterDevice printer{printers};
+    FixedClock clock{{22, 12, 1993}};
+};
+
+void BM_KeystrokeInAmountScripted(benchmark::State& state) {
+    Workbench bench(100);
+    editor::TransferEditor editor(bench.context());
+    ScriptedEditorDialog dialog(resources::transferEditorDialog());
+    dialog.open(editor);
+    dialog.type(kEditorInvoiceAmountEdit, "100");
+    bool typed = false;
+    for (auto _ : state) {
+        // A digit, then its deletion: the text goes to and fro between 1005 and 100.
+        if (typed) {
+            dialog.backspace(kEditorInvoiceAmountEdit);
+        } else {
+            dialog.type(kEditorInvoiceAmountEdit, "5");
+        }
+        typed = !typed;
+        benchmark::DoNotOptimize(dialog.text(kEditorAmountEdit));
+    }
+    if (dialog.text(kEditorAmountEdit) != "100.00" && dialog.text(kEditorAmountEdit) != "1005.00") {
+        state.SkipWithError("255 does not follow 221");
+    }
+}
+BENCHMARK(BM_KeystrokeInAmountScripted);
+
+#ifdef QUOR_BENCH_QT
+void sendKey(QWidget* widget, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The same keystrokes as key events to the real line edit; each iteration also lets the event
+// loop paint what changed.
+void BM_KeystrokeInAmountQt(benchmark::State& state) {
+    Workbench bench(100);
+    editor::TransferEditor editor(bench.context());
+    const std::unique_ptr<platform::qt::QtDialog> dialog =
+        platform::qt::makeTransferEditorDialog(editor, nullptr);
+    dialog->setup();
+    dialog->window().show();
+    QApplication::processEvents();
+    QWidget* amount = dialog->control(kEditorInvoiceAmountEdit);
+    amount->setFocus();
+    for (const char c : std::string("100")) {
+        sendKey(amount, Qt::Key_0 + (c - '0'), QString(QLatin1Char(c)));
+    }
+    QApplication::processEvents();
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed) {
+            sendKey(amount, Qt::Key_Backspace, {});
+        } else {
+            sendKey(amount, Qt::Key_5, QStringLiteral("5"));
+        }
+        typed = !typed;
+        benchmark::DoNotOptimize(dialog->itemText(kEditorAmountEdit, 16));
+        QApplication::processEvents();
+    }
+    const std::string shown = dialog->itemText(kEditorAmountEdit, 16);
+    if (shown != "100.00" && shown != "1005.00") {
+        state.SkipWithError("255 does not follow 221");
+    }
+}
+BENCHMARK(BM_KeystrokeInAmountQt);
+#endif
+
+// From the first template through all 16379 after it, without a hit: the longest search.
+void searchNothing(benchmark::State& state, std::string_view text) {
+    Workbench bench(TemplateCollection::maxCount);
+    editor::TransferEditor editor(bench.context());
+    ScriptedEditorDialog dialog(resources::transferEditorDialog());
+    dialog.open(editor);
+    dialog.paste(kEditorSearchEdit, text);
+    for (auto _ : state) {
+        dialog.click(kEditorSearchButton);
+        state.PauseTiming();
+        dialog.messages.clear();
+        dialog.cursors.clear();
+        dialog.notifications.clear();
+        state.ResumeTiming();
+    }
+    if (editor.currentIndex() != 0) {
+        state.SkipWithError("the search found something");
+    }
+    state.counters["templates"] = TemplateCollection::maxCount;
+}
+
+// Letters cannot be in date or amount texts, so these are not made.
+void BM_SearchNothingLetters(benchmark::State& state) {
+    searchNothing(state, "Zzyzx");
+}
+BENCHMARK(BM_SearchNothingLetters)->Unit(benchmark::kMillisecond);
+
+// Digits are looked for in the date and amount texts of every template too.
+void BM_SearchNothingDigits(benchmark::State& state) {
+    searchNothing(state, "99999.99");
+}
+BENCHMARK(BM_SearchNothingDigits)->Unit(benchmark::kMillisecond);
+
+// The peer: a jump to the last recipient over the same folder compares every name once.
+void BM_JumpToLastRecipient(benchmark::State& state) {
+    Workbench bench(TemplateCollection::maxCount);
+    editor::TransferEditor editor(bench.context());
+    ScriptedEditorDialog dialog(resources::transferEditorDialog());
+    dialog.open(editor);
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed) {
+            dialog.backspace(resources::kEditorRecipientJumpEdit);
+        } else {
+            dialog.type(resources::kEditorRecipientJumpEdit, "z");
+        }
+        typed = !typed;
+    }
+}
+BENCHMARK(BM_JumpToLastRecipient)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+#ifdef QUOR_BENCH_QT
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+#endif
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+
+namespace quor::editor {
+
+// The editor's fixed texts, Windows-1252 bytes. A hex escape is closed by splitting the literal
+// where the next letter would read as a hex digit.
+
+inline constexpr std::string_view kNoteCaption = "Hinweis";
+inline constexpr std::string_view kWarningCaption = "Achtung!";
+inline constexpr std::string_view kConfirmCaption = "Sicherheitsabfrage!";
+inline constexpr std::string_view kSearchCaption = "Suchbefehl!";
+
+inline constexpr std::string_view kInsertedMessage = "Vordruck in Ordner eingef\xFCgt.";
+inline constexpr std::string_view kNoTemplateMessage = "Kein Vordruck vorhanden!";
+inline constexpr std::string_view kReplacedMessage = "Vordruck ge\xE4ndert.";
+inline constexpr std::string_view kAlreadyRemovedMessage = "Vordruck ist bereits entfernt!";
+inline constexpr std::string_view kDeleteQuestion = "Wollen Sie den Vordruck wirklich entfernen?";
+// The misspelling is the program's own and stays.
+inline constexpr std::string_view kLastRemovedMessage =
+    "Das war der letzte Vorduck, Ordner ist jetzt leer.";
+inline constexpr std::string_view kRemovedMessage = "Vordruck ist entfernt.";
+// Follows the search text in double quotes.
+inline constexpr std::string_view kNotFoundSuffix = " nicht gefunden!";
+
+// Cases the old program had no answer for.
+inline constexpr std::string_view kNothingToReplaceMessage =
+    "Kein Vordruck ausgew\xE4hlt, es wurde nichts ersetzt. Einen neuen Vordruck bitte mit "
+    "\"Einf\xFCgen\" aufnehmen.";
+inline constexpr std::string_view kFolderFullMessage =
+    "Der Ordner ist voll: Er kann h\xF6"
+    "chstens 16380 Vordrucke aufnehmen. Der Vordruck wurde nicht eingef\xFCgt.";
+inline constexpr std::string_view kDuplicateNameMessage =
+    "Dieser Ordner nimmt jeden Empf\xE4nger nur einmal auf, und den Empf\xE4nger gibt es schon. "
+    "Der Vordruck wurde nicht gespeichert.";
+inline constexpr std::string_view kNoMemoryMessage =
+    "Nicht genug Speicher frei. Der Vordruck wurde nicht gespeichert.";
+inline constexpr std::string_view kSumOverflowMessage =
+    "Die Summe wird zu gro\xDF. Der Betrag dieses Formulars wurde nicht hinzugez\xE4hlt.";
+
+} // namespace quor::editor

@@ -1,0 +1,648 @@
+#include "editor/transfer_editor.h"
+
+#include "editor/editor_messages.h"
+#include "resources/editor/editor_dialog.h"
+#include "values/amount_text.h"
+
+#include <array>
+#include <memory>
+#include <new>
+#include <optional>
+#include <utility>
+
+namespace quor::editor {
+
+namespace {
+
+using namespace resources;
+
+// What each read of a control may take: buffer sizes, terminator included.
+constexpr std::size_t kValueBuffer = 16; // dates, amounts, the jump and search texts
+constexpr std::size_t kInvoiceNumberBuffer = kReferenceLineLimit + 1;
+
+struct FormField {
+    int control;
+    TextField field;
+};
+
+// The text fields of the form, in the order in which they are written and read.
+constexpr std::array<FormField, 8> kFormFields = {{
+    {kEditorRecipientNameEdit, TextField::recipientName},
+    {kEditorRecipientAccountEdit, TextField::recipientAccount},
+    {kEditorBankCodeEdit, TextField::bankCode},
+    {kEditorBankNameEdit, TextField::bankName},
+    {kEditorPurposeLine1Edit, TextField::purposeLine1},
+    {kEditorReferenceLineEdit, TextField::referenceLine},
+    {kEditorPayerNameEdit, TextField::payerName},
+    {kEditorPayerAccountEdit, TextField::payerAccount},
+}};
+
+constexpr unsigned kNoteFlags = platform::MB_OK | platform::MB_ICONEXCLAMATION;
+constexpr unsigned kQuestionFlags =
+    platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2;
+
+constexpr char upperCaseLetter(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+std::string upperCased(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        c = upperCaseLetter(c);
+    }
+    return upper;
+}
+
+// The search proper, with the search text upper-cased already.
+bool containsUpperCased(std::string_view field, std::string_view upperSearch) {
+    if (upperSearch.empty() || upperSearch.size() > field.size()) {
+        return false;
+    }
+    const std::size_t lastStart = field.size() - upperSearch.size();
+    for (std::size_t start = 0; start <= lastStart; ++start) {
+        std::size_t matched = 0;
+        while (matched < upperSearch.size() &&
+               upperCaseLetter(field[start + matched]) == upperSearch[matched]) {
+            ++matched;
+        }
+        if (matched == upperSearch.size()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Date and amount texts hold nothing but digits, points and minus signs; a search text with
+// anything else cannot occur in them, and they need not be made.
+bool couldBeNumberText(std::string_view upperSearch) {
+    for (const char c : upperSearch) {
+        if ((c < '0' || c > '9') && c != '.' && c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A collection that takes each name once refuses a record whose name it holds.
+bool refusesName(const TemplateCollection& templates, const TransferTemplate& record) {
+    return !templates.equalKeysAllowed() && templates.indexOf(&record) != -1;
+}
+
+} // namespace
+
+bool fieldContains(std::string_view field, std::string_view search) {
+    return containsUpperCased(field, upperCased(search));
+}
+
+// One handler per control number.
+struct TransferEditor::Binding {
+    int control;
+    void (*handle)(TransferEditor& editor, const platform::ControlEvent& event);
+};
+
+TransferEditor::TransferEditor(const EditorContext& context) : context_(context) {}
+
+void TransferEditor::notify(platform::DialogControls& dialog, const platform::ControlEvent& event) {
+    using Event = const platform::ControlEvent&;
+    static constexpr std::array<Binding, 20> kBindings = {{
+        {kEditorCloseButton, [](TransferEditor& e, Event) { e.close(); }},
+        {kEditorScrollBar,
+         [](TransferEditor& e, Event ev) { e.navigate(ev.scrollCode, ev.thumbPosition); }},
+        {kEditorRecipientJumpEdit, [](TransferEditor& e, Event) { e.jumpToRecipient(); }},
+        {kEditorInvoiceDateEdit, [](TransferEditor& e, Event) { e.onInvoiceDateChanged(); }},
+        {kEditorInvoiceAmountEdit, [](TransferEditor& e, Event) { e.onInvoiceAmountChanged(); }},
+        {kEditorInvoiceNumberEdit, [](TransferEditor& e, Event) { e.onInvoiceNumberChanged(); }},
+        {kEditorTermImmediateRadio, [](TransferEditor& e, Event) { e.selectTermImmediate(); }},
+        {kEditorTerm10Radio, [](TransferEditor& e, Event) { e.selectTerm(10); }},
+        {kEditorTerm14Radio, [](TransferEditor& e, Event) { e.selectTerm(14); }},
+        {kEditorTerm30Radio, [](TransferEditor& e, Event) { e.selectTerm(30); }},
+        {kEditorNoDiscountRadio, [](TransferEditor& e, Event) { e.selectDiscount(realZero()); }},
+        {kEditorDiscount2Radio,
+         [](TransferEditor& e, Event) { e.selectDiscount(kRateTwoPercent); }},
+        {kEditorDiscount3Radio,
+         [](TransferEditor& e, Event) { e.selectDiscount(kRateThreePercent); }},
+        {kEditorCustomDiscountEdit, [](TransferEditor& e, Event) { e.applyCustomDiscount(); }},
+        {kEditorReplaceButton, [](TransferEditor& e, Event) { e.replaceTemplate(); }},
+        {kEditorEraseButton, [](TransferEditor& e, Event) { e.eraseForm(); }},
+        {kEditorDeleteButton, [](TransferEditor& e, Event) { e.deleteTemplate(); }},
+        {kEditorInsertButton, [](TransferEditor& e, Event) { e.insertTemplate(); }},
+        {kEditorSearchButton, [](TransferEditor& e, Event) { e.searchTemplates(); }},
+        {kEditorPrintButton, [](TransferEditor& e, Event) { e.printForm(); }},
+    }};
+    dialog_ = &dialog;
+    for (const Binding& binding : kBindings) {
+        if (binding.control == event.control) {
+            binding.handle(*this, event);
+            return;
+        }
+    }
+}
+
+// ---- Opening, record transfer, displays, navigation ----
+
+void TransferEditor::setup(platform::DialogControls& dialog) {
+    dialog_ = &dialog;
+    dialog.setCaption(context_.folderPath);
+
+    currentIndex_ = -1;
+    templateCount_ = context_.templates.count();
+    if (templateCount_ > 0) {
+        currentIndex_ = 0;
+        workRecord_ = *context_.templates.at(0);
+        recordToControls();
+    }
+
+    scrollMin_ = 0;
+    scrollMax_ = static_cast<std::int16_t>(templateCount_ - 1);
+    scrollPos_ = 0;
+    updateScrollBar();
+    updateDisplays();
+
+    dialog.checkRadioButton(kEditorTermImmediateRadio, kEditorTerm30Radio,
+                            kEditorTermImmediateRadio);
+    dialog.checkRadioButton(kEditorNoDiscountRadio, kEditorDiscount3Radio, kEditorNoDiscountRadio);
+
+    workRecord_.setDiscountRate(realZero());
+    workRecord_.setTermDays(0);
+    invoiceAmount_ = realZero();
+    printedSum_ = realZero();
+    printedCount_ = 0;
+    updateTotals();
+}
+
+void TransferEditor::recordToControls() {
+    setText(kEditorFormDateEdit, dateText(workRecord_.formDate()));
+    setText(kEditorAmountEdit, amountText(workRecord_.amount()).view());
+    for (const FormField& form : kFormFields) {
+        setText(form.control, workRecord_.text(form.field));
+    }
+    referenceBase_ = std::string(workRecord_.text(TextField::referenceLine));
+    invoiceNumberText_.clear();
+    invoiceDateSuffix_.clear();
+}
+
+const TransferTemplate& TransferEditor::controlsToRecord() {
+    // A text that is no date packs whatever the reader made of it, zeros included.
+    const DateReading date = readDate(dialog_->itemText(kEditorFormDateEdit, kValueBuffer));
+    workRecord_.setFormDate(packDate(date.day, date.month, date.year));
+    workRecord_.setAmount(parseAmount(dialog_->itemText(kEditorAmountEdit, kValueBuffer)).value);
+    for (const FormField& form : kFormFields) {
+        workRecord_.setText(form.field,
+                            dialog_->itemText(form.control, fieldLayout(form.field).size));
+    }
+    return workRecord_;
+}
+
+void TransferEditor::updateDisplays() {
+    if (currentIndex_ == -1) {
+        setText(kEditorPositionText, {});
+        clearRecipientJump();
+    } else {
+        setText(kEditorPositionText, integerText(currentIndex_ + 1));
+    }
+    dialog_->setItemInt(kEditorTemplateCountText, templateCount_, false);
+}
+
+void TransferEditor::updateScrollBar() {
+    scrollPage_ = static_cast<std::int16_t>(scrollMax_ / 10);
+    dialog_->setScrollRange(kEditorScrollBar, scrollMin_, scrollMax_, false);
+    dialog_->setScrollPos(kEditorScrollBar, scrollPos_, currentIndex_ != -1);
+}
+
+void TransferEditor::navigate(int code, int thumbPosition) {
+    if (context_.templates.count() == 0) {
+        dialog_->messageBeep();
+        return;
+    }
+    const int last = templateCount_ - 1;
+    const int old = currentIndex_;
+    // Right after a deletion the way on starts where the template was.
+    int index = currentIndex_ == -1 ? resumeIndex_ : currentIndex_;
+    switch (code) {
+    case platform::SB_LINEUP:
+        index -= 1;
+        break;
+    case platform::SB_LINEDOWN:
+        index += 1;
+        break;
+    case platform::SB_PAGEUP:
+        index -= scrollPage_;
+        break;
+    case platform::SB_PAGEDOWN:
+        index += scrollPage_;
+        break;
+    case platform::SB_THUMBPOSITION:
+    case platform::SB_THUMBTRACK:
+        // The request carries a 16-bit position.
+        index = static_cast<std::int16_t>(thumbPosition);
+        break;
+    case platform::SB_TOP:
+        index = scrollMin_;
+        break;
+    case platform::SB_BOTTOM:
+        index = last;
+        break;
+    default:
+        break;
+    }
+    if (index > last) {
+        index = last;
+    }
+    if (index < scrollMin_) {
+        index = scrollMin_;
+    }
+    currentIndex_ = static_cast<std::int16_t>(index);
+    scrollPos_ = currentIndex_;
+    dialog_->setScrollPos(kEditorScrollBar, scrollPos_, true);
+    updateDisplays();
+    workRecord_ = *context_.templates.at(currentIndex_);
+    // On the same template the form keeps what the user typed.
+    if (currentIndex_ != old) {
+        recordToControls();
+    }
+}
+
+void TransferEditor::jumpToRecipient() {
+    const int count = context_.templates.count();
+    if (suppressRecipientJump_ || count == 0) {
+        return;
+    }
+    // compareNames takes a to z as A to Z on both sides.
+    const std::string wanted =
+        upperCased(dialog_->itemText(kEditorRecipientJumpEdit, kValueBuffer));
+    // The first in collection order, found by position, so that a folder whose file held the
+    // records out of order still yields the place of the template shown.
+    int index = count - 1;
+    for (int i = 0; i < count; ++i) {
+        if (compareNames(context_.templates.at(i)->recipientName(), wanted) >= 0) {
+            index = i;
+            break;
+        }
+    }
+    workRecord_ = *context_.templates.at(index);
+    recordToControls();
+    currentIndex_ = static_cast<std::int16_t>(index);
+    scrollPos_ = currentIndex_;
+    updateScrollBar();
+    updateDisplays();
+}
+
+void TransferEditor::close() {
+    dialog_->endDialog(platform::kDialogOk);
+}
+
+// ---- Editing commands and search ----
+
+void TransferEditor::insertTemplate() {
+    clearRecipientJump();
+    controlsToRecord();
+    const InsertResult inserted = context_.templates.insert(workRecord_);
+    if (!inserted.ok()) {
+        reportInsertFailure(inserted.status);
+        return;
+    }
+    // The place it went to is the place indexOf finds it at.
+    currentIndex_ = static_cast<std::int16_t>(inserted.index);
+    context_.folderSaved = false;
+    ++templateCount_;
+    scrollMax_ = static_cast<std::int16_t>(templateCount_ - 1);
+    scrollPos_ = currentIndex_;
+    updateScrollBar();
+    updateDisplays();
+    note(kInsertedMessage, kNoteCaption);
+}
+
+void TransferEditor::replaceTemplate() {
+    if (context_.templates.count() == 0) {
+        note(kNoTemplateMessage, kWarningCaption);
+        return;
+    }
+    if (currentIndex_ == -1) {
+        note(kNothingToReplaceMessage, kWarningCaption);
+        return;
+    }
+    // Both records are had before the old one goes, so that nothing is lost should memory run
+    // short, or should a folder that takes each name once refuse the new one: then the old one
+    // goes back.
+    const TransferTemplate& current = *context_.templates.at(currentIndex_);
+    std::unique_ptr<TransferTemplate> replacement(new (std::nothrow) TransferTemplate(current));
+    std::unique_ptr<TransferTemplate> previous(new (std::nothrow) TransferTemplate(current));
+    if (!replacement || !previous) {
+        note(kNoMemoryMessage, kWarningCaption);
+        return;
+    }
+    (void)context_.templates.removeAt(currentIndex_);
+
+    // Rewritten from what was read: dates and amounts in their own text forms, texts cut to
+    // their fields, and the line in 257 the new reference base.
+    controlsToRecord();
+    recordToControls();
+
+    // The slot just freed leaves room, so only a name already there can stop an insertion.
+    *replacement = workRecord_;
+    const bool replaced = !refusesName(context_.templates, *replacement);
+    InsertResult stored;
+    if (replaced) {
+        stored = context_.templates.insert(std::move(replacement));
+    } else if (!refusesName(context_.templates, *previous)) {
+        stored = context_.templates.insert(std::move(previous));
+    } else {
+        // A damaged folder holding one name twice: kept, if out of order.
+        stored = context_.templates.append(std::move(previous));
+    }
+    currentIndex_ = static_cast<std::int16_t>(stored.index);
+    if (replaced) {
+        context_.folderSaved = false;
+    }
+    scrollPos_ = currentIndex_;
+    updateScrollBar();
+    updateDisplays();
+    if (replaced) {
+        note(kReplacedMessage, kNoteCaption);
+    } else {
+        reportInsertFailure(InsertStatus::duplicateKey);
+    }
+}
+
+void TransferEditor::deleteTemplate() {
+    if (context_.templates.count() == 0) {
+        note(kNoTemplateMessage, kWarningCaption);
+        return;
+    }
+    if (currentIndex_ == -1) {
+        note(kAlreadyRemovedMessage, kWarningCaption);
+        return;
+    }
+    if (dialog_->messageBox(kDeleteQuestion, kConfirmCaption, kQuestionFlags) != platform::IDYES) {
+        return;
+    }
+    (void)context_.templates.removeAt(currentIndex_);
+    context_.folderSaved = false;
+    --templateCount_;
+    scrollMax_ = static_cast<std::int16_t>(templateCount_ - 1);
+    resumeIndex_ = currentIndex_;
+    currentIndex_ = -1;
+    updateScrollBar();
+    updateDisplays();
+    clearTemplate(workRecord_);
+    recordToControls();
+    note(templateCount_ == 0 ? kLastRemovedMessage : kRemovedMessage, kNoteCaption);
+}
+
+void TransferEditor::eraseForm() {
+    clearTemplate(workRecord_);
+    recordToControls();
+}
+
+bool TransferEditor::templateContains(const TransferTemplate& record,
+                                      std::string_view upperSearch) const {
+    for (const FormField& form : kFormFields) {
+        if (containsUpperCased(record.text(form.field), upperSearch)) {
+            return true;
+        }
+    }
+    if (!couldBeNumberText(upperSearch)) {
+        return false;
+    }
+    return containsUpperCased(dateText(record.formDate()), upperSearch) ||
+           containsUpperCased(amountText(record.amount()).view(), upperSearch);
+}
+
+void TransferEditor::searchTemplates() {
+    const TemplateCollection& templates = context_.templates;
+    if (templates.count() == 0) {
+        note(kNoTemplateMessage, kWarningCaption);
+        return;
+    }
+    const std::string search = dialog_->itemText(kEditorSearchEdit, kValueBuffer);
+    const std::string upperSearch = upperCased(search);
+    const std::int16_t start = currentIndex_;
+    bool found = false;
+
+    dialog_->setCursor(platform::CursorShape::hourGlass);
+    // Only the templates after the current one, without wrapping around. The records are
+    // tested where they lie; the one found is copied.
+    int index = currentIndex_;
+    while (index < templateCount_ - 1 && !found) {
+        ++index;
+        found = templateContains(*templates.at(index), upperSearch);
+    }
+    dialog_->setCursor(platform::CursorShape::arrow);
+
+    if (found) {
+        currentIndex_ = static_cast<std::int16_t>(index);
+        workRecord_ = *templates.at(index);
+    } else {
+        currentIndex_ = start;
+        if (start != -1) {
+            workRecord_ = *templates.at(start);
+        } else {
+            // None was current (just deleted): none stays current and the form stays blank.
+            clearTemplate(workRecord_);
+        }
+        std::string message = "\"" + search + "\"";
+        message += kNotFoundSuffix;
+        note(message, kSearchCaption);
+    }
+    recordToControls();
+    if (currentIndex_ != -1) {
+        scrollPos_ = currentIndex_;
+    }
+    updateScrollBar();
+    updateDisplays();
+}
+
+// ---- Invoice data, term, discount, reference line, totals ----
+
+void TransferEditor::computeTransferAmount() {
+    // (1 - rate) first, then times the invoice amount; the operand order fixes the last bit.
+    const std::optional<SixByteReal> factor = realSubtract(kOne, workRecord_.discountRate());
+    const std::optional<SixByteReal> amount =
+        factor ? realMultiply(*factor, invoiceAmount_) : std::nullopt;
+    if (!amount) {
+        // Beyond the range of the numbers: no amount rather than a wrong one.
+        setText(kEditorAmountEdit, {});
+        return;
+    }
+    workRecord_.setAmount(*amount);
+    setText(kEditorAmountEdit, amountText(*amount).view());
+}
+
+void TransferEditor::computeDueDate() {
+    DateReading date = readDate(dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer));
+    if (!date.valid) {
+        setText(kEditorFormDateEdit, {});
+        return;
+    }
+    advanceDate(date.day, date.month, date.year, workRecord_.termDays());
+    setText(kEditorFormDateEdit, dateText(packDate(date.day, date.month, date.year)));
+}
+
+void TransferEditor::selectTermImmediate() {
+    // With "sofort" the form carries the day it is filled in, whatever the invoice date.
+    const CalendarDay today = todayDate(context_.clock);
+    workRecord_.setFormDate(packDate(today.day, today.month, today.year));
+    setText(kEditorFormDateEdit, dateText(workRecord_.formDate()));
+    workRecord_.setTermDays(0);
+}
+
+void TransferEditor::selectTerm(std::uint8_t days) {
+    workRecord_.setTermDays(days);
+    computeDueDate();
+}
+
+void TransferEditor::selectDiscount(SixByteReal rate) {
+    workRecord_.setDiscountRate(rate);
+    computeTransferAmount();
+    setText(kEditorCustomDiscountEdit, {});
+}
+
+void TransferEditor::applyCustomDiscount() {
+    const std::optional<int> percent = dialog_->itemInt(kEditorCustomDiscountEdit, false);
+    if (!percent) {
+        return;
+    }
+    // Taken as a signed word: 0 and 32768 upwards are refused.
+    const auto word = static_cast<std::int16_t>(static_cast<std::uint16_t>(*percent));
+    if (word <= 0) {
+        return;
+    }
+    const std::optional<SixByteReal> rate = realDivide(realFromInteger(word), kPercentDivisor);
+    if (!rate) {
+        return;
+    }
+    workRecord_.setDiscountRate(*rate);
+    computeTransferAmount();
+    dialog_->checkButton(kEditorNoDiscountRadio, false);
+    dialog_->checkButton(kEditorDiscount2Radio, false);
+    dialog_->checkButton(kEditorDiscount3Radio, false);
+}
+
+void TransferEditor::onInvoiceAmountChanged() {
+    const std::string text = dialog_->itemText(kEditorInvoiceAmountEdit, kValueBuffer);
+    const AmountParse parsed = parseAmount(text);
+    invoiceAmount_ = parsed.value;
+    if (!parsed.valid || text.find_first_of("eE") != std::string::npos) {
+        setText(kEditorAmountEdit, {});
+        return;
+    }
+    if (dialog_->isButtonChecked(kEditorNoDiscountRadio)) {
+        selectDiscount(realZero());
+    }
+    if (dialog_->isButtonChecked(kEditorDiscount2Radio)) {
+        selectDiscount(kRateTwoPercent);
+    }
+    if (dialog_->isButtonChecked(kEditorDiscount3Radio)) {
+        selectDiscount(kRateThreePercent);
+    }
+    // Computes the amount only while a custom percentage is in force: a discount button has
+    // just emptied 243 otherwise.
+    applyCustomDiscount();
+}
+
+void TransferEditor::onInvoiceDateChanged() {
+    const DateReading date = readDate(dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer));
+    invoiceDateSuffix_.clear();
+    if (date.valid) {
+        invoiceDateSuffix_ = " vom " + dateText(packDate(date.day, date.month, date.year));
+    }
+    if (referenceLineFits()) {
+        composeReferenceLine();
+    }
+    if (dialog_->isButtonChecked(kEditorTermImmediateRadio)) {
+        selectTermImmediate();
+    }
+    if (dialog_->isButtonChecked(kEditorTerm10Radio)) {
+        selectTerm(10);
+    }
+    if (dialog_->isButtonChecked(kEditorTerm14Radio)) {
+        selectTerm(14);
+    }
+    if (dialog_->isButtonChecked(kEditorTerm30Radio)) {
+        selectTerm(30);
+    }
+}
+
+void TransferEditor::onInvoiceNumberChanged() {
+    invoiceNumberText_ = dialog_->itemText(kEditorInvoiceNumberEdit, kInvoiceNumberBuffer);
+    if (referenceLineFits()) {
+        composeReferenceLine();
+    } else {
+        // The number is left out; the line may still exceed the field, which the next read
+        // of the form cuts.
+        setText(kEditorReferenceLineEdit, referenceBase_ + invoiceDateSuffix_);
+    }
+}
+
+bool TransferEditor::referenceLineFits() const {
+    return referenceBase_.size() + invoiceNumberText_.size() + invoiceDateSuffix_.size() <=
+           kReferenceLineLimit;
+}
+
+void TransferEditor::composeReferenceLine() {
+    setText(kEditorReferenceLineEdit, referenceBase_ + invoiceNumberText_ + invoiceDateSuffix_);
+}
+
+void TransferEditor::printForm() {
+    const printing::PrintJobResult job =
+        printing::runPrintJob(context_.printer, context_.printLayout, *this, *dialog_);
+    // Only a form that reached the printer counts; the job has told the user otherwise.
+    if (job.reachedDevice) {
+        ++printedCount_;
+        const std::optional<SixByteReal> sum = realAdd(printedSum_, workRecord_.amount());
+        if (sum) {
+            printedSum_ = *sum;
+        } else {
+            note(kSumOverflowMessage, kWarningCaption);
+        }
+    }
+    updateTotals();
+}
+
+void TransferEditor::updateTotals() {
+    setText(kEditorPrintedSumText, amountText(printedSum_).view());
+    dialog_->setItemInt(kEditorPrintedCountText, printedCount_, false);
+}
+
+void TransferEditor::setFormCursor(platform::CursorShape shape) {
+    dialog_->setCursor(shape);
+}
+
+// ---- Small helpers ----
+
+void TransferEditor::setText(int control, std::string_view text) {
+    dialog_->setItemText(control, text);
+}
+
+void TransferEditor::clearRecipientJump() {
+    suppressRecipientJump_ = true;
+    setText(kEditorRecipientJumpEdit, {});
+    suppressRecipientJump_ = false;
+}
+
+void TransferEditor::note(std::string_view text, std::string_view caption) {
+    (void)dialog_->messageBox(text, caption, kNoteFlags);
+}
+
+void TransferEditor::reportInsertFailure(InsertStatus status) {
+    switch (status) {
+    case InsertStatus::full:
+        note(kFolderFullMessage, kWarningCaption);
+        return;
+    case InsertStatus::duplicateKey:
+        note(kDuplicateNameMessage, kWarningCaption);
+        return;
+    case InsertStatus::inserted:
+    case InsertStatus::outOfMemory:
+    case InsertStatus::noRecord:
+        break;
+    }
+    note(kNoMemoryMessage, kWarningCaption);
+}
+
+int runTransferEditor(platform::DialogRunner& runner, const EditorContext& context) {
+    TransferEditor editor(context);
+    return runner.runModal(resources::transferEditorDialog(), editor);
+}
+
+} // namespace quor::editor

@@ -1,0 +1,271 @@
+// The transfer editor in its real dialog, driven by keys and mouse clicks.
+#include "../printing/pdf_readback.h"
+#include "platform/windows1252.h"
+#include "qt_editor_test_support.h"
+#include "shell/application_state.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quor::editor::testing {
+namespace {
+
+using printing::testing::PdfWord;
+
+class EditorDialog : public QtEditorFixture {
+protected:
+    void SetUp() override {
+        add({"Adler", "10", "Beitrag "});
+        add({"Meier", "20", "Rechnung Nr. ", 0, "1234567", "37050198", "Stadtsparkasse",
+             "Heiz\xF6l", "Erika Mustermann", "7654321"});
+        add({"Nagel", "30"});
+        open();
+    }
+
+    // A word of a printed line, `column` characters from its start, at (x, y) in dots.
+    void expectWordAt(const std::vector<PdfWord>& words, const std::string& text, double x,
+                      double y) {
+        for (const PdfWord& word : words) {
+            if (word.text == platform::windows1252ToUtf8(text) &&
+                std::abs(printing::testing::toDots(word.xMin, 300) - x) <= 1.5 &&
+                std::abs(printing::testing::toDots(word.yMin, 300) - y) <= 1.5) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "\"" << text << "\" not printed at (" << x << ", " << y << ")";
+    }
+};
+
+TEST_F(EditorDialog, PictureButtonsShowTheirPicturesAndKeepTheirNames) {
+    const std::vector<std::pair<int, QString>> buttons = {
+        {111, QStringLiteral("Ersetzen")},     {112, QStringLiteral("Radieren")},
+        {113, QStringLiteral("L\u00F6schen")}, {114, QStringLiteral("Einf\u00FCgen")},
+        {119, QStringLiteral("Suche")},        {120, QStringLiteral("drucken")},
+    };
+    for (const auto& [id, caption] : buttons) {
+        auto* button = widget<QPushButton>(id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull()) << id;
+        EXPECT_TRUE(button->text().isEmpty()) << id;
+        EXPECT_EQ(button->accessibleName(), caption);
+        EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
+    }
+    EXPECT_EQ(dialog->control(kEditorRecipientNameEdit)->accessibleName(),
+              QStringLiteral("Empf\u00E4nger"));
+    EXPECT_EQ(dialog->control(kEditorRecipientJumpEdit)->accessibleName(),
+              QStringLiteral("Empf\u00E4ng."));
+    EXPECT_EQ(dialog->control(kEditorScrollBar)->accessibleName(),
+              QStringLiteral("Vordrucke bl\u00E4ttern"));
+    EXPECT_EQ(dialog->window().windowTitle(), QString::fromStdString(folderPath));
+}
+
+TEST_F(EditorDialog, TypingTheStartOfANameFindsThePayee) {
+    typeInto(kEditorRecipientJumpEdit, "mei");
+    EXPECT_EQ(shown(kEditorRecipientNameEdit), "Meier");
+    EXPECT_EQ(shown(kEditorBankNameEdit), "Stadtsparkasse");
+    EXPECT_EQ(shown(kEditorPositionText), "2");
+    EXPECT_EQ(shown(kEditorTemplateCountText), "3");
+    EXPECT_EQ(widget<QScrollBar>(kEditorScrollBar)->value(), 1);
+    EXPECT_EQ(widget<QLabel>(kEditorPositionText)->text(), QStringLiteral("2"));
+}
+
+TEST_F(EditorDialog, TheScrollBarBrowsesTheFolder) {
+    auto* bar = widget<QScrollBar>(kEditorScrollBar);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(shown(kEditorRecipientNameEdit), "Meier");
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(shown(kEditorRecipientNameEdit), "Nagel");
+    EXPECT_EQ(bar->value(), 2);
+    EXPECT_EQ(shown(kEditorPositionText), "3");
+}
+
+TEST_F(EditorDialog, AnInvoiceWithDiscountAndTermFillsTheForm) {
+    typeInto(kEditorRecipientJumpEdit, "mei");
+    typeInto(kEditorInvoiceDateEdit, "01.02.1993");
+    typeInto(kEditorInvoiceNumberEdit, "R17");
+    typeInto(kEditorInvoiceAmountEdit, "100");
+    EXPECT_EQ(shown(kEditorAmountEdit), "100.00");
+    clickInto(kEditorDiscount2Radio);
+    EXPECT_TRUE(widget<QRadioButton>(kEditorDiscount2Radio)->isChecked());
+    EXPECT_EQ(shown(kEditorAmountEdit), "98.00");
+    clickInto(kEditorTerm30Radio);
+    EXPECT_EQ(shown(kEditorFormDateEdit), "3.3.1993");
+    EXPECT_EQ(shown(kEditorReferenceLineEdit), "Rechnung Nr. R17 vom 1.2.1993");
+
+    // A custom percentage clears the discount buttons.
+    typeInto(kEditorCustomDiscountEdit, "5");
+    EXPECT_EQ(shown(kEditorAmountEdit), "95.00");
+    for (const int radio : {240, 241, 242}) {
+        EXPECT_FALSE(widget<QRadioButton>(radio)->isChecked()) << radio;
+    }
+    clickInto(kEditorTermImmediateRadio);
+    EXPECT_EQ(shown(kEditorFormDateEdit), "22.12.1993");
+}
+
+TEST_F(EditorDialog, PrintingSendsTheFormToThePdfDeviceAndCountsIt) {
+    ASSERT_TRUE(printing::testing::popplerAvailable()) << "pdftotext (poppler-utils) needed";
+    typeInto(kEditorRecipientJumpEdit, "mei");
+    typeInto(kEditorInvoiceDateEdit, "01.02.1993");
+    typeInto(kEditorInvoiceNumberEdit, "R17");
+    typeInto(kEditorInvoiceAmountEdit, "100");
+    clickInto(kEditorDiscount2Radio);
+    clickInto(kEditorTerm14Radio);
+
+    MessageBoxWatcher boxes;
+    clickInto(kEditorPrintButton);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(shown(kEditorPrintedCountText), "1");
+    EXPECT_EQ(shown(kEditorPrintedSumText), "98.00");
+
+    const std::optional<std::vector<PdfWord>> words = printing::testing::pdfWords(pdf);
+    ASSERT_TRUE(words.has_value());
+    // Dots at 300 dots per inch for the default layout; one character is 30 dots wide.
+    expectWordAt(*words, "15.2.1993", 956, 260);
+    expectWordAt(*words, "Meier", 189, 449);
+    expectWordAt(*words, "1234567", 189, 544);
+    expectWordAt(*words, "37050198", 1311, 544);
+    expectWordAt(*words, "Stadtsparkasse", 189, 650);
+    expectWordAt(*words, "98.00", 1086, 744);
+    expectWordAt(*words, "Heiz\xF6l", 189, 851);
+    expectWordAt(*words, "Rechnung", 189, 945);
+    expectWordAt(*words, "R17", 189 + 13 * 30, 945);
+    expectWordAt(*words, "1.2.1993", 189 + 21 * 30, 945);
+    expectWordAt(*words, "Erika", 189, 1040);
+    expectWordAt(*words, "7654321", 200, 1134);
+    EXPECT_EQ(words->size(), 15U);
+
+    // A second form: the totals grow by what it showed.
+    clickInto(kEditorNoDiscountRadio);
+    clickInto(kEditorPrintButton);
+    EXPECT_EQ(shown(kEditorPrintedCountText), "2");
+    EXPECT_EQ(shown(kEditorPrintedSumText), "198.00");
+    EXPECT_TRUE(folderSaved);
+}
+
+TEST_F(EditorDialog, EnterInAnEditPressesNoButtonButEnterOnAButtonPressesIt) {
+    MessageBoxWatcher boxes;
+    typeInto(kEditorInvoiceAmountEdit, "100");
+    QTest::keyClick(dialog->control(kEditorInvoiceAmountEdit), Qt::Key_Return);
+    QTest::keyClick(dialog->control(kEditorRecipientNameEdit), Qt::Key_Enter);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(dialog->hasEnded());
+    EXPECT_EQ(templates.count(), 3);
+    EXPECT_EQ(shown(kEditorPrintedCountText), "0");
+
+    dialog->control(kEditorEraseButton)->setFocus();
+    QTest::keyClick(dialog->control(kEditorEraseButton), Qt::Key_Return);
+    EXPECT_EQ(shown(kEditorRecipientNameEdit), "");
+    EXPECT_EQ(shown(kEditorAmountEdit), "0.00");
+    EXPECT_FALSE(dialog->hasEnded());
+}
+
+TEST_F(EditorDialog, EscapeClosesTheEditor) {
+    QTest::keyClick(dialog->control(kEditorInvoiceDateEdit), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->hasEnded());
+    EXPECT_EQ(dialog->result(), 1);
+}
+
+TEST_F(EditorDialog, InsertAsksNothingAndTellsInAMessageBox) {
+    MessageBoxWatcher boxes;
+    clickInto(kEditorRecipientNameEdit);
+    dialog->control(kEditorRecipientNameEdit)->setFocus();
+    widget<QLineEdit>(kEditorRecipientNameEdit)->selectAll();
+    QTest::keyClicks(dialog->control(kEditorRecipientNameEdit), QStringLiteral("Zander"));
+    // The box is modal; the watcher answers it from its event loop.
+    clickInto(kEditorInsertButton);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Hinweis"));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Vordruck in Ordner eingef\u00FCgt."));
+    EXPECT_EQ(shown(kEditorTemplateCountText), "4");
+    EXPECT_EQ(shown(kEditorPositionText), "4");
+    EXPECT_FALSE(folderSaved);
+}
+
+TEST_F(EditorDialog, CharactersWindows1252CannotHoldAreRefusedAsTyped) {
+    clickInto(kEditorBankNameEdit);
+    widget<QLineEdit>(kEditorBankNameEdit)->selectAll();
+    typeCharacters(kEditorBankNameEdit, QStringLiteral("K\u0142\u00F6\u20AC"));
+    EXPECT_EQ(shown(kEditorBankNameEdit), "K\xF6\x80");
+}
+
+TEST_F(EditorDialog, TheKeyboardReachesTheControlsInTheTablesOrder) {
+    dialog->control(kEditorRecipientJumpEdit)->setFocus();
+    std::vector<int> reached;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const int id = focus->property("quorControl").toInt();
+        if (!reached.empty() && id == reached.front()) {
+            break;
+        }
+        reached.push_back(id);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    // Radio groups take one tab stop for the checked button; the arrows move within them.
+    const std::vector<int> expected = {211, 220, 222, 221, 230, 240, 250, 251, 252,
+                                       253, 254, 255, 256, 257, 258, 259, 120, 210,
+                                       2,   113, 114, 111, 212, 119, 243, 112};
+    EXPECT_EQ(reached, expected);
+}
+
+} // namespace
+} // namespace quor::editor::testing
+
+namespace quor::editor::testing {
+namespace {
+
+// Command 201 through the launcher: the editor runs modally over the open folder.
+TEST(QtEditorLauncher, RunsTheEditorModallyOnTheApplicationsFolder) {
+    shell::ApplicationState state;
+    ASSERT_TRUE(state.templates.insert(makeTemplate({"Adler", "12.5"})).ok());
+    ASSERT_TRUE(state.folderPath.assign("/home/anna/ORDNER_1.DAT"));
+    state.folderOpen = true;
+    PdfPrinters printers(scratchDirectory() / "launcher.pdf");
+    printing::PrinterDevice printer(printers);
+    printer.openPrinterDevice();
+    const FixedClock clock({22, 12, 1993});
+
+    QString title;
+    QString recipient;
+    bool pictures = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (window == nullptr || !window->isVisible()) {
+            return;
+        }
+        timer.stop();
+        title = window->windowTitle();
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            const int id = child->property("quorControl").toInt();
+            if (id == kEditorRecipientNameEdit) {
+                recipient = qobject_cast<QLineEdit*>(child)->text();
+            } else if (id == kEditorPrintButton) {
+                pictures = !qobject_cast<QPushButton*>(child)->icon().isNull();
+            }
+        }
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    timer.start();
+
+    platform::qt::QtEditorLauncher launcher(nullptr, printer, clock);
+    launcher.runTransferEditor(state);
+    EXPECT_EQ(title, QStringLiteral("/home/anna/ORDNER_1.DAT"));
+    EXPECT_EQ(recipient, QStringLiteral("Adler"));
+    EXPECT_TRUE(pictures);
+    EXPECT_EQ(state.templates.count(), 1);
+    EXPECT_TRUE(state.folderSaved);
+}
+
+} // namespace
+} // namespace quor::editor::testing
