@@ -1,0 +1,44 @@
+#include "platform/progman/desktop_places.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace quor::platform {
+namespace {
+
+std::filesystem::path absoluteVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/') {
+        return {};
+    }
+    return value;
+}
+
+std::filesystem::path homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+        return home;
+    }
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+        return entry->pw_dir;
+    }
+    return "/";
+}
+
+} // namespace
+
+DesktopPlaces DesktopPlaces::fromEnvironment() {
+    DesktopPlaces places;
+    places.home = homeDirectory();
+    places.dataHome = absoluteVariable("XDG_DATA_HOME");
+    if (places.dataHome.empty()) {
+        places.dataHome = places.home / ".local" / "share";
+    }
+    places.configHome = absoluteVariable("XDG_CONFIG_HOME");
+    if (places.configHome.empty()) {
+        places.configHome = places.home / ".config";
+    }
+    return places;
+}
+
+} // namespace quor::platform

@@ -1,0 +1,179 @@
+#include "install/local_file_system.h"
+#include "platform/progman/drive_map.h"
+#include "tests/install/desktop_entry_reader.h"
+#include "tests/install/temporary_directory.h"
+
+#include <array>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace quor::install {
+namespace {
+
+using testing::readText;
+using testing::TemporaryDirectory;
+
+struct MapCase {
+    const char* path;
+    std::optional<std::string> local;
+};
+
+TEST(DriveMap, PutsTheOldDrivesOntoTheirPlaces) {
+    const platform::DriveMap drives{"/disk", "/start", "/home/u"};
+    const MapCase cases[] = {
+        {"A:DEMO.DAT", "/disk/DEMO.DAT"},
+        {"a:\\DEMO.DAT", "/disk/DEMO.DAT"},
+        {"B:QUOR.EXE", "/start/QUOR.EXE"},
+        {"C:\\Quor\\QUOR.EXE", "/home/u/Quor/QUOR.EXE"},
+        {"C:\\\\Quor\\", "/home/u/Quor"},
+        {"c:Quor", "/home/u/Quor"},
+        {"C:", "/home/u"},
+        {"C:\\M\xFCller", "/home/u/M\xC3\xBCller"},
+        // This system's own paths are used as they stand, backslashes as separators.
+        {"/opt/quor\\QUOR.EXE", "/opt/quor/QUOR.EXE"},
+        {"/opt/quor/\\QUOR.EXE", "/opt/quor/QUOR.EXE"},
+        {"Quor\\QUOR.EXE", "Quor/QUOR.EXE"},
+        {"\\DEMO.DAT", "/start/DEMO.DAT"},
+        {"D:\\Progs", std::nullopt},
+        {"Z:", std::nullopt},
+    };
+    for (const MapCase& item : cases) {
+        const auto local = drives.localPath(item.path);
+        if (item.local) {
+            ASSERT_TRUE(local.has_value()) << item.path;
+            EXPECT_EQ(local->string(), *item.local) << item.path;
+        } else {
+            EXPECT_FALSE(local.has_value()) << item.path;
+        }
+    }
+    EXPECT_FALSE(platform::DriveMap{}.localPath("A:DEMO.DAT").has_value());
+}
+
+class LocalFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        disk = temporary.path() / "disk";
+        home = temporary.path() / "home";
+        system = temporary.path() / "system";
+        for (const auto& directory : {disk, home, system}) {
+            std::filesystem::create_directories(directory);
+        }
+    }
+
+    void write(const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    static void copy(InstallFile& from, InstallFile& to) {
+        std::array<char, 8> buffer{};
+        while (true) {
+            const auto got = from.read(buffer);
+            if (!got || *got == 0) {
+                break;
+            }
+            EXPECT_EQ(to.write(std::span<const char>(buffer.data(), *got)), *got);
+        }
+    }
+
+    mode_t modeOf(const std::filesystem::path& path) {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & 07777;
+    }
+
+    TemporaryDirectory temporary;
+    std::filesystem::path disk;
+    std::filesystem::path home;
+    std::filesystem::path system;
+    LocalFileSystem files{
+        platform::DriveMap{temporary.path() / "disk", temporary.path(), temporary.path() / "home"},
+        temporary.path() / "system"};
+};
+
+TEST_F(LocalFiles, FindsTheFixedNamesWithoutRegardToCase) {
+    write(disk / "demo.dat", "demo");
+    const auto source = files.openExisting("A:DEMO.DAT");
+    ASSERT_NE(source, nullptr);
+
+    std::filesystem::create_directories(home / "Quor");
+    write(home / "Quor" / "quor.ini", "old");
+    const auto target = files.createFile("C:\\Quor\\QUOR.INI", FileMode::plain);
+    ASSERT_NE(target, nullptr);
+    copy(*source, *target);
+    EXPECT_EQ(readText(home / "Quor" / "quor.ini"), "demo");
+    EXPECT_FALSE(std::filesystem::exists(home / "Quor" / "QUOR.INI"));
+
+    // The exact spelling wins when both are there.
+    write(disk / "DEMO.DAT", "exact");
+    EXPECT_EQ(files.localFile("A:DEMO.DAT")->filename(), "DEMO.DAT");
+    // The directories keep the case they were given.
+    EXPECT_FALSE(files.entryExists("C:\\quor"));
+    EXPECT_TRUE(files.entryExists("C:\\Quor"));
+}
+
+TEST_F(LocalFiles, GivesTheProgramFileTheExecutePermissionAndOthersTheNormalMode) {
+    const mode_t mask = ::umask(022);
+    {
+        auto program = files.createFile("C:\\QUOR.EXE", FileMode::program);
+        auto plain = files.createFile("C:\\QUOR.INI", FileMode::plain);
+        ASSERT_NE(program, nullptr);
+        ASSERT_NE(plain, nullptr);
+    }
+    EXPECT_EQ(modeOf(home / "QUOR.EXE"), 0755U);
+    EXPECT_EQ(modeOf(home / "QUOR.INI"), 0644U);
+
+    // A program file that was there without the permission gets it.
+    ASSERT_EQ(::chmod((home / "QUOR.EXE").c_str(), 0600), 0);
+    (void)files.createFile("C:\\QUOR.EXE", FileMode::program);
+    EXPECT_EQ(modeOf(home / "QUOR.EXE"), 0755U);
+    ::umask(mask);
+}
+
+TEST_F(LocalFiles, CreatingTruncatesAnExistingFile) {
+    write(home / "QUOR.HLP", "a long old help file");
+    {
+        auto target = files.createFile("C:\\QUOR.HLP", FileMode::plain);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->write(std::span<const char>("new", 3)), 3U);
+    }
+    EXPECT_EQ(readText(home / "QUOR.HLP"), "new");
+}
+
+TEST_F(LocalFiles, ReadsASourceThatMayNotBeWritten) {
+    write(disk / "QUOR.HLP", "help");
+    ASSERT_EQ(::chmod((disk / "QUOR.HLP").c_str(), 0444), 0);
+    EXPECT_NE(files.openExisting("A:QUOR.HLP"), nullptr);
+}
+
+TEST_F(LocalFiles, OpensNoDirectoryAndNoMissingFile) {
+    std::filesystem::create_directories(disk / "DEMO.DAT");
+    EXPECT_EQ(files.openExisting("A:DEMO.DAT"), nullptr);
+    EXPECT_FALSE(files.canOpenReadWrite("A:DEMO.DAT"));
+    EXPECT_EQ(files.openExisting("A:QUOR.EXE"), nullptr);
+    EXPECT_FALSE(files.canOpenReadWrite("A:QUOR.EXE"));
+    EXPECT_EQ(files.openExisting("D:QUOR.EXE"), nullptr);
+    EXPECT_EQ(files.createFile("D:\\QUOR.EXE", FileMode::plain), nullptr);
+}
+
+TEST_F(LocalFiles, DirectorySearchesFindFilesTooAndCreationTakesOneLevel) {
+    write(home / "Quor", "a file");
+    EXPECT_TRUE(files.entryExists("C:\\Quor"));
+    EXPECT_FALSE(files.createDirectory("C:\\Quor"));
+    EXPECT_FALSE(files.createDirectory("C:\\Progs\\Quor"));
+    EXPECT_TRUE(files.createDirectory("C:\\Progs"));
+    EXPECT_TRUE(files.createDirectory("C:\\Progs\\Quor"));
+    EXPECT_TRUE(std::filesystem::is_directory(home / "Progs" / "Quor"));
+    EXPECT_FALSE(files.createDirectory("D:\\Progs"));
+}
+
+TEST_F(LocalFiles, NamesTheSystemDirectoryAndFindsTheLibraryInIt) {
+    EXPECT_EQ(files.systemDirectory(), system.string());
+    const std::string library = *files.systemDirectory() + "\\BWCC.DLL";
+    EXPECT_FALSE(files.canOpenReadWrite(library));
+    write(system / "bwcc.dll", "library");
+    EXPECT_TRUE(files.canOpenReadWrite(library));
+}
+
+} // namespace
+} // namespace quor::install
