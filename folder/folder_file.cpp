@@ -1,15 +1,14 @@
 #include "folder/folder_file.h"
 
+#include "platform/file_replace.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <new>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -72,22 +71,6 @@ bool emitFolder(const FolderHeader& header, const PrintLayout& layout,
     return sink(&equalKeys, 1);
 }
 
-// Writes all of it, retrying after signals and short writes; false with errno set on failure.
-bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Collects the pieces into chunks so that a large folder takes few system calls.
 class ChunkedFileSink {
 public:
@@ -108,7 +91,7 @@ public:
     }
 
     bool flush() {
-        if (!writeAll(fd_, buffer_.data(), used_)) {
+        if (!platform::writeAll(fd_, buffer_.data(), used_)) {
             error_ = errno;
             return false;
         }
@@ -246,160 +229,32 @@ ReadFolderResult buildFolder(std::span<const std::uint8_t, recordsOffset> head,
     return result;
 }
 
-// Follows symbolic links to the file they finally name, which need not exist yet.
-std::optional<std::filesystem::path> resolveLinks(const std::filesystem::path& path, int& error) {
-    std::filesystem::path current = path;
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0) {
-            if (errno == ENOENT) {
-                return current;
-            }
-            error = errno;
-            return std::nullopt;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            return current;
-        }
-        std::array<char, PATH_MAX> target{};
-        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-        if (length < 0) {
-            error = errno;
-            return std::nullopt;
-        }
-        if (static_cast<std::size_t>(length) >= target.size()) {
-            error = ENAMETOOLONG;
-            return std::nullopt;
-        }
-        const std::filesystem::path next(
-            std::string(target.data(), static_cast<std::size_t>(length)));
-        current = next.is_absolute() ? next : current.parent_path() / next;
+WriteFolderStatus writeStatus(platform::FileReplaceStatus status) {
+    switch (status) {
+    case platform::FileReplaceStatus::ok:
+        return WriteFolderStatus::ok;
+    case platform::FileReplaceStatus::cannotCreate:
+        return WriteFolderStatus::cannotCreate;
+    case platform::FileReplaceStatus::cannotWrite:
+        return WriteFolderStatus::cannotWrite;
+    case platform::FileReplaceStatus::cannotSync:
+        return WriteFolderStatus::cannotSync;
+    case platform::FileReplaceStatus::cannotReplace:
+        return WriteFolderStatus::cannotReplace;
     }
-    error = ELOOP;
-    return std::nullopt;
+    return WriteFolderStatus::cannotWrite;
 }
-
-// A name for the temporary file that no one else is likely to pick.
-std::string temporaryName(const std::string& base, unsigned attempt) {
-    static unsigned counter = 0;
-    const auto ticks = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    unsigned long long mix = ticks ^ (static_cast<unsigned long long>(::getpid()) << 32) ^
-                             (static_cast<unsigned long long>(++counter) << 16) ^ attempt;
-    constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = "." + base + ".";
-    for (int i = 0; i < 8; ++i) {
-        name.push_back(alphabet[mix % alphabet.size()]);
-        mix = mix / alphabet.size() * 6364136223846793005ULL + 1442695040888963407ULL;
-    }
-    name += ".tmp";
-    return name;
-}
-
-WriteFolderResult writeFailed(WriteFolderStatus status, int errorNumber) {
-    return {status, errorNumber};
-}
-
-// Removes the temporary file unless it has taken the target's place.
-class TemporaryFile {
-public:
-    TemporaryFile() = default;
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!path_.empty()) {
-            ::unlink(path_.c_str());
-        }
-    }
-    void set(std::filesystem::path path) { path_ = std::move(path); }
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    void keep() { path_.clear(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 WriteFolderResult writeFolderFile(const std::filesystem::path& path, const FolderHeader& header,
                                   const PrintLayout& layout, const TemplateCollection& templates) {
-    int error = 0;
-    const std::optional<std::filesystem::path> target = resolveLinks(path, error);
-    if (!target) {
-        return writeFailed(WriteFolderStatus::cannotCreate, error);
-    }
-    if (target->filename().empty()) {
-        return writeFailed(WriteFolderStatus::cannotCreate, EISDIR);
-    }
-
-    struct stat old {};
-    bool exists = false;
-    if (::stat(target->c_str(), &old) == 0) {
-        exists = true;
-        // A file that may not be written (or a directory) stays as it is, as it would with an
-        // overwrite in place.
-        const int probe = ::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (probe < 0) {
-            return writeFailed(WriteFolderStatus::cannotCreate, errno);
+    const platform::FileReplaceResult replaced = platform::replaceFile(path, [&](int fd) {
+        auto sink = std::make_unique<ChunkedFileSink>(fd);
+        if (!emitFolder(header, layout, templates, *sink) || !sink->flush()) {
+            return sink->error() != 0 ? sink->error() : EIO;
         }
-        ::close(probe);
-    } else if (errno != ENOENT) {
-        return writeFailed(WriteFolderStatus::cannotCreate, errno);
-    }
-
-    const std::filesystem::path directory = target->parent_path();
-    const std::string base = target->filename().string();
-    TemporaryFile temporary;
-    int fd = -1;
-    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::filesystem::path candidate = directory / temporaryName(base, attempt);
-        // A new folder gets 0666 less the umask; an existing one gets its mode below.
-        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                    exists ? 0600 : 0666);
-        if (fd >= 0) {
-            temporary.set(std::move(candidate));
-        } else if (errno != EEXIST && errno != EINTR) {
-            return writeFailed(WriteFolderStatus::cannotCreate, errno);
-        }
-    }
-    if (fd < 0) {
-        return writeFailed(WriteFolderStatus::cannotCreate, EEXIST);
-    }
-    FileDescriptor file(fd);
-
-    if (exists) {
-        // Owner first: a change of owner clears the set-id bits that the mode then restores.
-        // Only a privileged writer can give the file away, so a refusal is no failure.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            (void)::fchown(fd, old.st_uid, old.st_gid);
-        }
-        if (::fchmod(fd, old.st_mode & 07777) != 0) {
-            return writeFailed(WriteFolderStatus::cannotCreate, errno);
-        }
-    }
-
-    auto sink = std::make_unique<ChunkedFileSink>(fd);
-    if (!emitFolder(header, layout, templates, *sink) || !sink->flush()) {
-        return writeFailed(WriteFolderStatus::cannotWrite, sink->error());
-    }
-    if (::fsync(fd) != 0) {
-        return writeFailed(WriteFolderStatus::cannotSync, errno);
-    }
-    if (!file.reset()) {
-        return writeFailed(WriteFolderStatus::cannotWrite, errno);
-    }
-    if (::rename(temporary.path().c_str(), target->c_str()) != 0) {
-        return writeFailed(WriteFolderStatus::cannotReplace, errno);
-    }
-    temporary.keep();
-
-    // Make the rename itself durable. The new folder is complete and in place by now, so a
-    // directory that cannot be synced (some file systems refuse) does not undo the save.
-    const int dirFd =
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return {};
+        return 0;
+    });
+    return {writeStatus(replaced.status), replaced.errorNumber};
 }
 
 } // namespace
@@ -499,7 +354,7 @@ WriteFolderResult writeFolder(const std::filesystem::path& path, const FolderHea
     try {
         return writeFolderFile(path, header, layout, templates);
     } catch (const std::bad_alloc&) {
-        return writeFailed(WriteFolderStatus::outOfMemory, ENOMEM);
+        return {WriteFolderStatus::outOfMemory, ENOMEM};
     }
 }
 

@@ -1,12 +1,12 @@
 #include "shell/settings_file.h"
 
 #include "folder/folder_file.h"
+#include "platform/file_replace.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -18,43 +18,6 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-SettingsWriteResult failed(int errorNumber) {
-    return {false, errorNumber};
-}
-
-// The plain overwrite, for a link and for a directory in which no new file may be made.
-SettingsWriteResult writeInPlace(const std::filesystem::path& path,
-                                 const SettingsRecord::Bytes& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        return failed(errno);
-    }
-    if (!writeAll(fd, bytes.data(), bytes.size())) {
-        const int error = errno;
-        ::close(fd);
-        return failed(error);
-    }
-    if (::close(fd) != 0) {
-        return failed(errno);
-    }
-    return {};
 }
 
 } // namespace
@@ -126,53 +89,14 @@ std::optional<SettingsRecord> readSettingsFile(const std::filesystem::path& path
 SettingsWriteResult writeSettingsFile(const std::filesystem::path& path,
                                       const SettingsRecord& record) {
     const SettingsRecord::Bytes bytes = record.toBytes();
-
-    struct stat old {};
-    bool exists = false;
-    if (::lstat(path.c_str(), &old) == 0) {
-        if (S_ISLNK(old.st_mode)) {
-            return writeInPlace(path, bytes);
-        }
-        if (!S_ISREG(old.st_mode)) {
-            return failed(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
-        }
-        // A file that may not be written stays as it is, as it would with an overwrite.
-        const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (probe < 0) {
-            return failed(errno);
-        }
-        ::close(probe);
-        exists = true;
-    } else if (errno != ENOENT) {
-        return failed(errno);
-    }
-
-    std::filesystem::path temporary = path;
-    temporary += "." + std::to_string(::getpid()) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                          exists ? 0600 : 0666);
-    if (fd < 0) {
-        return writeInPlace(path, bytes);
-    }
-    int error = 0;
-    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) {
-        error = errno;
-    }
-    if (error == 0 && !writeAll(fd, bytes.data(), bytes.size())) {
-        error = errno;
-    }
-    if (error == 0 && ::fsync(fd) != 0) {
-        error = errno;
-    }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return failed(error);
+    // Where the directory takes no new file, the file itself is overwritten: the settings are
+    // worth keeping even there.
+    const platform::FileReplaceResult replaced = platform::replaceFile(
+        path,
+        [&bytes](int fd) { return platform::writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno; },
+        platform::WhenNoTemporary::overwriteInPlace);
+    if (!replaced.ok()) {
+        return {false, replaced.errorNumber};
     }
     return {};
 }

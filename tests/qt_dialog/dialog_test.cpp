@@ -341,6 +341,8 @@ TEST_F(QtDialogTest, ScreenReadersHearCaptionsAndLabels) {
     EXPECT_EQ(widget<QPushButton>(1)->accessibleName(), QStringLiteral("Schalter"));
     EXPECT_EQ(widget<QPushButton>(1)->toolTip(), QStringLiteral("OK"));
     EXPECT_EQ(widget<QPushButton>(2)->toolTip(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(widget<QPushButton>(1)->accessibleDescription(), QStringLiteral("OK"));
+    EXPECT_EQ(widget<QPushButton>(2)->accessibleDescription(), QStringLiteral("Abbrechen"));
     // The accessibility layer reads the same names.
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(widget<QPushButton>(1));
     ASSERT_NE(button, nullptr);

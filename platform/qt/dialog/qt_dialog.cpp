@@ -450,7 +450,10 @@ void QtDialog::preparePicture(std::size_t index, const resources::ControlTemplat
     }
     auto* button = static_cast<QPushButton*>(control.widget.data());
     if ((item.id == 1 || item.id == 2) && upToTerminator(item.text) == kSchalter) {
-        button->setToolTip(item.id == 1 ? QStringLiteral("OK") : QStringLiteral("Abbrechen"));
+        // Both buttons are captioned "Schalter"; the description tells a screen reader which.
+        const QString role = item.id == 1 ? QStringLiteral("OK") : QStringLiteral("Abbrechen");
+        button->setToolTip(role);
+        button->setAccessibleDescription(role);
         if (customLook && customLookLoaded()) {
             const QIcon picture = customLookPicture(item.id);
             if (!picture.isNull()) {
