@@ -1,5 +1,6 @@
 #include "platform/progman/progman_server.h"
 
+#include "platform/file_replace.h"
 #include "platform/progman/desktop_entry.h"
 #include "platform/windows1252.h"
 
@@ -57,43 +58,16 @@ bool makeDirectories(const std::filesystem::path& directory) {
     return std::filesystem::is_directory(directory, error);
 }
 
-mode_t normalFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
-bool writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 bool writeFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
-    std::string pattern = path.string() + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int descriptor = ::mkstemp(name.data());
-    if (descriptor < 0) {
-        return false;
-    }
-    bool ok = writeAll(descriptor, bytes) && ::fchmod(descriptor, normalFileMode()) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    ok = ok && ::rename(name.data(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(name.data());
-    }
-    return ok;
+    const auto write = [bytes](int descriptor) {
+        return platform::writeAll(descriptor, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                  bytes.size())
+                   ? 0
+                   : errno;
+    };
+    return platform::replaceFile(path, write).ok();
 }
 
 ProgmanServer::ProgmanServer(DdeExchange& exchange, DriveMap drives, DesktopPlaces places,
