@@ -17,6 +17,8 @@ namespace quor {
 
 namespace {
 
+using platform::FileDescriptor;
+
 std::int16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return static_cast<std::int16_t>(
         static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8));
@@ -109,26 +111,6 @@ private:
 };
 
 // Closes a descriptor on every path out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { reset(); }
-
-    [[nodiscard]] int get() const { return fd_; }
-    // Closes now and says whether the close went well.
-    bool reset() {
-        if (fd_ < 0) {
-            return true;
-        }
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 int openReadWrite(const std::filesystem::path& path) {
     int fd;

@@ -21,25 +21,6 @@ FileReplaceResult failed(FileReplaceStatus status, int errorNumber) {
 }
 
 // Closes a descriptor on every path out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { reset(); }
-
-    // Closes now and says whether the close went well.
-    bool reset() {
-        if (fd_ < 0) {
-            return true;
-        }
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Removes the temporary file unless it has taken the target's place.
 class TemporaryFile {

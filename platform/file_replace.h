@@ -6,8 +6,32 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
+#include <utility>
 
 namespace quor::platform {
+
+// Owns an open file descriptor and closes it when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { reset(); }
+
+    [[nodiscard]] int get() const { return fd_; }
+    // Closes now and says whether the close went well.
+    bool reset() {
+        if (fd_ < 0) {
+            return true;
+        }
+        const int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
 
 // Writes all of it, retrying after signals and short writes; false with errno set on failure.
 [[nodiscard]] bool writeAll(int fd, const std::uint8_t* data, std::size_t length);

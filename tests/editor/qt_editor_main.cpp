@@ -1,6 +1,7 @@
 // Widget tests of the transfer editor: one QApplication without a screen, and a private
 // directory for the printed PDF files, removed at the end.
 #include "qt_editor_test_support.h"
+#include "tests/support/quiet_qt_messages.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -13,15 +14,6 @@ namespace quor::editor::testing {
 
 namespace {
 std::filesystem::path scratch;
-QtMessageHandler standardHandler = nullptr;
-
-// The offscreen platform says this for every window it shows; it tells nothing.
-void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("propagateSizeHints"))) {
-        return;
-    }
-    standardHandler(type, context, message);
-}
 } // namespace
 
 const std::filesystem::path& scratchDirectory() {
@@ -40,11 +32,7 @@ int main(int argc, char** argv) {
     fs::create_directories(quor::editor::testing::scratch / "runtime");
     fs::permissions(quor::editor::testing::scratch / "runtime", fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", (quor::editor::testing::scratch / "runtime").c_str(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    quor::editor::testing::standardHandler =
-        qInstallMessageHandler(quor::editor::testing::quietMessages);
+    quor::testing::prepareQtTestRun();
 
     int result = 0;
     {
