@@ -11,10 +11,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QScreen>
 #include <QSessionManager>
+#include <QShowEvent>
+#include <QWindow>
 
 namespace quor::platform::qt {
 
@@ -28,9 +32,14 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         window_->paintClientArea(painter);
+        // Every paint request draws the whole sky anew. Qt clips a request for a part to that
+        // part, so a whole one follows it.
+        if (!QRegion(rect()).subtracted(event->region()).isEmpty()) {
+            update();
+        }
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
@@ -371,6 +380,12 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
         }
+    } else if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        // Qt shows an uncovered part from its own copy of the window; the old desktop asked
+        // for a paint instead, and every paint draws a new sky.
+        if (windowHandle()->isExposed()) {
+            client_->update();
+        }
     } else if (watched == client_) {
         if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
             requestCursor(client_, HTCLIENT);
@@ -415,6 +430,14 @@ void QtMainWindow::closeEvent(QCloseEvent* event) {
     destroyed_ = true;
     if (events_ != nullptr) {
         events_->onDestroy();
+    }
+}
+
+void QtMainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The native window exists from the first show on; a filter installed twice runs once.
+    if (QWindow* handle = windowHandle()) {
+        handle->installEventFilter(this);
     }
 }
 

@@ -27,6 +27,9 @@ class ClientArea;
 // Alt+F4 runs the close path; the menu only shows them. Key presses with Alt are system keys
 // and do not reach onKeyDown.
 //
+// Painting: the logic always draws the whole client area. A part of the window uncovered on
+// the desktop, or a paint request for a part, leads to a paint of all of it.
+//
 // The menu "&Hilfe" sits at the right end of the menu bar: the menu bar gets a style that
 // places everything after a menu-bar separator at the right end (the Motif rule that Qt still
 // honours), whatever style the desktop chose for the rest of the program.
@@ -70,6 +73,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -9,11 +9,18 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QSessionManager>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace quor::platform::qt {
 namespace {
@@ -355,6 +362,55 @@ TEST_F(MainWindowTest, SizeAndPaintReachTheLogic) {
     // The logic paints on the client area, in its coordinates.
     EXPECT_EQ(painted.pixelColor(0, 0), QColor(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(painted.pixelColor(5, 5), QColor(0x00, 0x00, 0x7F));
+}
+
+// Records the region of every paint event of a widget, before the widget itself sees it.
+class PaintRegions final : public QObject {
+public:
+    explicit PaintRegions(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+
+    // Whether a paint of the whole widget has been seen.
+    [[nodiscard]] bool sawWholePaint() const {
+        const QRegion whole(widget_->rect());
+        return std::any_of(regions.begin(), regions.end(), [&](const QRegion& region) {
+            return whole.subtracted(region).isEmpty();
+        });
+    }
+
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint) {
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+};
+
+TEST_F(MainWindowTest, APaintRequestForAPartRedrawsTheWholeClientArea) {
+    QWidget* client = window_.clientArea();
+    ASSERT_TRUE(waitUntil([&] { return !logic_.paintColours.empty(); }));
+    const std::vector<std::pair<const char*, std::function<void()>>> requests = {
+        // The desktop reports a part of the window uncovered, as when a dialog over it closes.
+        {"uncovered part",
+         [&] {
+             QExposeEvent expose(QRegion(10, 10, 30, 20));
+             QCoreApplication::sendEvent(window_.windowHandle(), &expose);
+         }},
+        {"update of a part", [&] { client->update(QRect(5, 5, 8, 8)); }},
+    };
+    for (const auto& [name, request] : requests) {
+        QApplication::processEvents();
+        PaintRegions paints(client);
+        logic_.paintColours.clear();
+        request();
+        EXPECT_TRUE(waitUntil([&] { return paints.sawWholePaint(); }, 2000)) << name;
+        EXPECT_FALSE(logic_.paintColours.empty()) << name;
+    }
 }
 
 TEST(MainWindowColours, CountFollowsTheScreenDepth) {
