@@ -43,6 +43,26 @@ protected:
         }
         ADD_FAILURE() << "\"" << text << "\" not printed at (" << x << ", " << y << ")";
     }
+
+    // The controls that Tab reaches from 211 on, until it comes back there.
+    std::vector<int> tabChain() {
+        dialog->control(kEditorRecipientJumpEdit)->setFocus();
+        std::vector<int> reached;
+        for (int i = 0; i < 40; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus == nullptr) {
+                ADD_FAILURE() << "the focus got lost after " << reached.size() << " controls";
+                break;
+            }
+            const int id = focus->property("quorControl").toInt();
+            if (!reached.empty() && id == reached.front()) {
+                break;
+            }
+            reached.push_back(id);
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        return reached;
+    }
 };
 
 TEST_F(EditorDialog, PictureButtonsShowTheirPicturesAndKeepTheirNames) {
@@ -198,23 +218,28 @@ TEST_F(EditorDialog, CharactersWindows1252CannotHoldAreRefusedAsTyped) {
 }
 
 TEST_F(EditorDialog, TheKeyboardReachesTheControlsInTheTablesOrder) {
-    dialog->control(kEditorRecipientJumpEdit)->setFocus();
-    std::vector<int> reached;
-    for (int i = 0; i < 40; ++i) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        const int id = focus->property("quorControl").toInt();
-        if (!reached.empty() && id == reached.front()) {
-            break;
-        }
-        reached.push_back(id);
-        QTest::keyClick(focus, Qt::Key_Tab);
-    }
     // Radio groups take one tab stop for the checked button; the arrows move within them.
     const std::vector<int> expected = {211, 220, 222, 221, 230, 240, 250, 251, 252,
                                        253, 254, 255, 256, 257, 258, 259, 120, 210,
                                        2,   113, 114, 111, 212, 119, 243, 112};
-    EXPECT_EQ(reached, expected);
+    EXPECT_EQ(tabChain(), expected);
+    // A custom percentage leaves no discount button checked; the group keeps its tab stop.
+    typeInto(kEditorInvoiceAmountEdit, "100");
+    typeInto(kEditorCustomDiscountEdit, "5");
+    ASSERT_FALSE(widget<QRadioButton>(kEditorNoDiscountRadio)->isChecked());
+    EXPECT_EQ(tabChain(), expected);
+}
+
+TEST_F(EditorDialog, EveryControlThatTakesInputHasANameForScreenReaders) {
+    for (const resources::ControlTemplate& item : transferEditorDialog().controls) {
+        if (!item.tabStop) {
+            continue;
+        }
+        QWidget* control = dialog->control(item.id);
+        ASSERT_NE(control, nullptr) << item.id;
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << item.id;
+        EXPECT_NE(control->focusPolicy(), Qt::NoFocus) << item.id;
+    }
 }
 
 } // namespace
