@@ -52,10 +52,11 @@ public:
     [[nodiscard]] virtual std::unique_ptr<char[]> takeBuffer(std::size_t size) = 0;
 };
 
-// The installer's test for a directory: a bare drive always exists; otherwise a directory
-// search, which finds a file of that name as well.
+// The installer's test for a directory: a bare drive always exists, and so does the empty path,
+// whose files go to the root of the current drive; otherwise a directory search, which finds a
+// file of that name as well.
 [[nodiscard]] inline bool directoryExists(InstallFileSystem& files, std::string_view path) {
-    return isBareDrive(path) || files.entryExists(path);
+    return path.empty() || isBareDrive(path) || files.entryExists(path);
 }
 
 // The client rectangle of a control, in pixels.

@@ -16,7 +16,20 @@ namespace {
 class PosixFile final : public InstallFile {
 public:
     explicit PosixFile(int descriptor) : descriptor_(descriptor) {}
-    ~PosixFile() override { ::close(descriptor_); }
+    // A source: known as open until it is closed.
+    PosixFile(int descriptor, std::shared_ptr<LocalFileSystem::OpenSources> sources,
+              LocalFileSystem::OpenSources::value_type identity)
+        : descriptor_(descriptor), sources_(std::move(sources)), identity_(identity) {
+        sources_->insert(identity_);
+    }
+    ~PosixFile() override {
+        ::close(descriptor_);
+        if (sources_) {
+            if (const auto found = sources_->find(identity_); found != sources_->end()) {
+                sources_->erase(found);
+            }
+        }
+    }
     PosixFile(const PosixFile&) = delete;
     PosixFile& operator=(const PosixFile&) = delete;
 
@@ -56,6 +69,8 @@ public:
 
 private:
     int descriptor_;
+    std::shared_ptr<LocalFileSystem::OpenSources> sources_;
+    LocalFileSystem::OpenSources::value_type identity_{};
 };
 
 mode_t currentUmask() {
@@ -110,7 +125,8 @@ std::unique_ptr<InstallFile> LocalFileSystem::openExisting(std::string_view path
         ::close(descriptor);
         return nullptr;
     }
-    return std::make_unique<PosixFile>(descriptor);
+    return std::make_unique<PosixFile>(descriptor, openSources_,
+                                       std::pair(status.st_dev, status.st_ino));
 }
 
 bool LocalFileSystem::canOpenReadWrite(std::string_view path) {
@@ -132,8 +148,16 @@ std::unique_ptr<InstallFile> LocalFileSystem::createFile(std::string_view path, 
         return nullptr;
     }
     const mode_t wanted = mode == FileMode::program ? 0777 : 0666;
-    const int descriptor = ::open(local->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, wanted);
+    // Opened first and truncated only once it is known not to be a file being read.
+    const int descriptor = ::open(local->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, wanted);
     if (descriptor < 0) {
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 ||
+        openSources_->contains(std::pair(status.st_dev, status.st_ino)) ||
+        (S_ISREG(status.st_mode) && ::ftruncate(descriptor, 0) != 0)) {
+        ::close(descriptor);
         return nullptr;
     }
     // A file that was there keeps its old mode unless it is set; without the execute

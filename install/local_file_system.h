@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <utility>
 
 namespace quor::install {
 
@@ -24,7 +27,9 @@ public:
     std::unique_ptr<InstallFile> openExisting(std::string_view path) override;
     bool canOpenReadWrite(std::string_view path) override;
     // The program file gets the execute permission, other files the user's normal mode (0666
-    // less the umask); an existing file is truncated and given that mode as well.
+    // less the umask); an existing file is truncated and given that mode as well. A file that is
+    // open here for reading is refused rather than truncated: a target that is its own source,
+    // under whatever name, would otherwise end up empty.
     std::unique_ptr<InstallFile> createFile(std::string_view path, FileMode mode) override;
     std::optional<std::string> systemDirectory() override;
     std::unique_ptr<char[]> takeBuffer(std::size_t size) override;
@@ -33,9 +38,13 @@ public:
     // The local path with its last component, a fixed name, matched without regard to case.
     [[nodiscard]] std::optional<std::filesystem::path> localFile(std::string_view path) const;
 
+    // Device and inode of each file open for reading, once per open file.
+    using OpenSources = std::multiset<std::pair<dev_t, ino_t>>;
+
 private:
     platform::DriveMap drives_;
     std::filesystem::path systemDirectory_;
+    std::shared_ptr<OpenSources> openSources_ = std::make_shared<OpenSources>();
 };
 
 } // namespace quor::install

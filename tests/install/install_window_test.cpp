@@ -207,6 +207,34 @@ TEST_F(InstallRun, AnExistingDirectoryAnsweredYesHasItsFilesOverwritten) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "mkdir C:\\Quor"), 0);
 }
 
+struct ExistingCase {
+    const char* typed;
+    bool asked; // counted as existing without a directory search
+};
+
+class SearchlessDirectory : public InstallRun,
+                            public ::testing::WithParamInterface<ExistingCase> {};
+
+TEST_P(SearchlessDirectory, IsTakenAsExistingOnlyWhenItIsADriveOrEmpty) {
+    answerSetup(GetParam().typed);
+    host.answers = {platform::IDNO};
+    EXPECT_TRUE(start());
+    if (GetParam().asked) {
+        EXPECT_THAT(boxTexts(),
+                    ElementsAre(std::string(kDirectoryExistsQuestion), "Installation beendet"));
+        EXPECT_THAT(created(), IsEmpty());
+    } else {
+        // A one-letter directory is searched for like any other, and made when it is missing.
+        EXPECT_THAT(host.boxes, IsEmpty());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "mkdir " + std::string(GetParam().typed)), 1);
+        EXPECT_EQ(created().size(), 5U);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, SearchlessDirectory,
+                         ::testing::Values(ExistingCase{"C:", true}, ExistingCase{"", true},
+                                           ExistingCase{"Q", false}));
+
 class DeclineSetup : public InstallRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DeclineSetup, EndsWithoutCommandsButOpensAndEndsTheConversation) {

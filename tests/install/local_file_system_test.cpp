@@ -1,12 +1,17 @@
+#include "install/install_texts.h"
+#include "install/install_window.h"
 #include "install/local_file_system.h"
 #include "platform/progman/drive_map.h"
 #include "tests/install/desktop_entry_reader.h"
+#include "tests/install/scripted_platform.h"
 #include "tests/install/temporary_directory.h"
 
 #include <array>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quor::install {
 namespace {
@@ -140,6 +145,26 @@ TEST_F(LocalFiles, CreatingTruncatesAnExistingFile) {
     EXPECT_EQ(readText(home / "QUOR.HLP"), "new");
 }
 
+TEST_F(LocalFiles, AFileBeingReadIsNotTruncatedUnderAnyOfItsNames) {
+    write(disk / "DEMO.DAT", "demo folder");
+    ASSERT_EQ(::link((disk / "DEMO.DAT").c_str(), (home / "LINK.DAT").c_str()), 0);
+    const std::string names[] = {"A:\\DEMO.DAT", "B:disk\\demo.dat", "C:\\LINK.DAT",
+                                 (disk / "DEMO.DAT").string()};
+    {
+        const auto source = files.openExisting("A:DEMO.DAT");
+        ASSERT_NE(source, nullptr);
+        for (const std::string& name : names) {
+            EXPECT_EQ(files.createFile(name, FileMode::plain), nullptr) << name;
+            EXPECT_EQ(readText(disk / "DEMO.DAT"), "demo folder") << name;
+        }
+        std::array<char, 16> buffer{};
+        EXPECT_EQ(source->read(buffer), 11U);
+    }
+    // Once the source is closed the same file is an ordinary target again.
+    EXPECT_NE(files.createFile("C:\\LINK.DAT", FileMode::plain), nullptr);
+    EXPECT_EQ(readText(disk / "DEMO.DAT"), "");
+}
+
 TEST_F(LocalFiles, ReadsASourceThatMayNotBeWritten) {
     write(disk / "QUOR.HLP", "help");
     ASSERT_EQ(::chmod((disk / "QUOR.HLP").c_str(), 0444), 0);
@@ -174,6 +199,69 @@ TEST_F(LocalFiles, NamesTheSystemDirectoryAndFindsTheLibraryInIt) {
     write(system / "bwcc.dll", "library");
     EXPECT_TRUE(files.canOpenReadWrite(library));
 }
+
+// The installation run into the directory that holds the disk: the disk in ~/Quor, the
+// installer started there.
+struct OwnDiskCase {
+    const char* name;
+    const char* typed;
+};
+
+class IntoTheDisk : public ::testing::TestWithParam<OwnDiskCase> {
+protected:
+    TemporaryDirectory temporary;
+    std::filesystem::path home = temporary.path() / "home";
+    std::filesystem::path disk = home / "Quor";
+};
+
+TEST_P(IntoTheDisk, StopsAtTheFirstFileAndLeavesTheDiskAsItWas) {
+    std::filesystem::create_directories(disk);
+    std::map<std::string, std::string> content;
+    for (const char* name : {"DEMO.DAT", "QUOR.EXE", "QUOR.INI", "QUOR.HLP", "BWCC.DLL"}) {
+        content[name] = std::string("contents of ") + name;
+        std::ofstream(disk / name, std::ios::binary) << content[name];
+    }
+    testing::Log log;
+    testing::ScriptedPoster poster;
+    platform::DdeExchange exchange{poster};
+    LocalFileSystem files{platform::DriveMap{disk, disk, home}, temporary.path() / "system"};
+    std::filesystem::create_directories(temporary.path() / "system");
+    testing::ScriptedHost host{log, poster};
+    testing::RecordingServer server{exchange, log};
+    const std::string typed = GetParam().typed;
+    host.setupScript = [&typed](testing::ScriptedDialog& dialog) {
+        dialog.type(111, typed);
+        dialog.click(112);
+    };
+    host.answers = {platform::IDYES};
+    InstallWindow window{host, files, exchange};
+    host.window = &window;
+    ASSERT_TRUE(window.setUp());
+    poster.runAll();
+
+    std::vector<std::string> texts;
+    for (const testing::ShownBox& box : host.boxes) {
+        texts.push_back(box.text);
+    }
+    const std::string refused = formatText(kCannotCreateFormat, targetPath(typed, "DEMO.DAT"));
+    // The directory exists, so the user was warned first and answered yes.
+    EXPECT_THAT(texts, ::testing::ElementsAre(std::string(kDirectoryExistsQuestion), refused));
+    for (const auto& [name, bytes] : content) {
+        EXPECT_EQ(readText(disk / name), bytes) << name;
+    }
+    // The run goes on as after any failed copy: the library still reaches the system directory.
+    EXPECT_EQ(readText(temporary.path() / "system" / "BWCC.DLL"), content["BWCC.DLL"]);
+    EXPECT_THAT(server.commands, ::testing::ElementsAre("[CreateGroup(Quor)]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, IntoTheDisk,
+                         ::testing::Values(OwnDiskCase{"Directory", "C:\\Quor"},
+                                           OwnDiskCase{"DriveA", "A:"},
+                                           // The root of the current drive, where it started.
+                                           OwnDiskCase{"CurrentRoot", ""}),
+                         [](const ::testing::TestParamInfo<OwnDiskCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 } // namespace quor::install
