@@ -18,20 +18,22 @@ inline constexpr std::string_view kMakerNoticeOneLine = "\xA9 1993 B\xFCro Muste
 inline constexpr std::string_view kAboutSubtitle = "\xDC"
                                                    "berweisungen drucken";
 
-// The warranty statement, four texts that read as one: the second runs on into the third and
-// the third into the fourth.
+// The warranty statement, four texts that read as one: the second runs on into the third, which
+// stands beside the second's last line, and the third into the fourth.
 inline constexpr std::array<std::string_view, 4> kWarrantyStatement = {
     "F\xFCr das Programm Quor \xFC"
     "bernimmt B\xFCro Mustermann keinerlei Garantie oder Gew\xE4hrleistung, weder "
     "ausdr\xFC"
     "cklich noch stillschweigend, auch nicht f\xFCr die Brauchbarkeit oder Unbrauchbarkeit "
     "zu irgendeinem Zweck.",
+    // Broken by hand: the fourth line stops short, and the third text goes on beside it.
     "B\xFCro Mustermann haftet nicht f\xFCr Folgesch\xE4"
-    "den jeder Art, entgangenen Gewinn, "
-    "Verm\xF6gensverluste oder andere unmittelbare oder mittelbare Sch\xE4"
-    "den aus dem Gebrauch "
-    "oder der Unbrauchbarkeit",
-    "der Software und ihrer Dokumentation,",
+    "den jeder Art, entgangenen\n"
+    "Gewinn, Verm\xF6gensverluste oder andere unmittelbare oder mittelbare\n"
+    "Sch\xE4"
+    "den, die aus dem Gebrauch oder der Unbrauchbarkeit\n"
+    "der Software und ihrer",
+    "Dokumentation entstehen,",
     "auch wenn B\xFCro Mustermann auf die M\xF6glichkeit solcher Sch\xE4"
     "den hingewiesen wurde. "
     "Sie benutzen das Programm auf eigene Gefahr.",

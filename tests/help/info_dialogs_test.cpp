@@ -105,8 +105,8 @@ TEST(InfoDialogs, WarrantyDialogTable) {
 
 // Every text must fit its box at the dialogs' 8-point sans font, with dialog units taken from
 // the font the way the old desktop took them: a quarter of the mean letter width across, an
-// eighth of the line height down. The third line of the statement sits in the last line of
-// the box above it, so that box may use only three lines.
+// eighth of the line height down. The third line of the statement stands in the last line of
+// the box above it, so that box's last line must end before the third text begins.
 TEST(InfoDialogs, TextsFitTheirBoxes) {
     QFont font(QStringLiteral("Sans Serif"));
     font.setPointSize(8);
@@ -123,17 +123,34 @@ TEST(InfoDialogs, TextsFitTheirBoxes) {
             // The version line is written at set-up.
             const QString text = control.id == kVersionLineControl ? QStringLiteral("Version 2.2")
                                                                    : test::fromBytes(control.text);
-            int height = control.height;
-            if (control.text == kWarrantyStatement[1]) {
-                height = 99 - 75;
-            }
             const int boxWidth = control.width * baseX / 4;
-            const int boxHeight = height * baseY / 8;
+            const int boxHeight = control.height * baseY / 8;
             const QRect needed =
                 metrics.boundingRect(QRect(0, 0, boxWidth, 10000), Qt::TextWordWrap, text);
             EXPECT_LE(needed.width(), boxWidth) << dialog->name << ": " << text.toStdString();
             EXPECT_LE(needed.height(), boxHeight) << dialog->name << ": " << text.toStdString();
         }
+    }
+
+    // The second text is broken by hand into four lines, none of which may wrap; the last ends
+    // left of the third text (x 96 against the box's 20), which stands on the same line (y 99).
+    const ControlTemplate* second = nullptr;
+    const ControlTemplate* third = nullptr;
+    for (const ControlTemplate& control : warrantyDialog().controls) {
+        if (control.text == kWarrantyStatement[1]) {
+            second = &control;
+        } else if (control.text == kWarrantyStatement[2]) {
+            third = &control;
+        }
+    }
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    const QStringList lines = test::fromBytes(kWarrantyStatement[1]).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(third->y, second->y + 3 * 8);
+    for (int i = 0; i < lines.size(); ++i) {
+        const int room = (i == 3 ? third->x - second->x : second->width) * baseX / 4;
+        EXPECT_LT(metrics.horizontalAdvance(lines[i]), room) << lines[i].toStdString();
     }
 }
 
