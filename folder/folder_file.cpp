@@ -18,6 +18,7 @@ namespace quor {
 namespace {
 
 using platform::FileDescriptor;
+using platform::readFully;
 
 std::int16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return static_cast<std::int16_t>(
@@ -124,25 +125,6 @@ int openReadWrite(const std::filesystem::path& path) {
 bool isPlainFile(int fd) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Reads up to length bytes, fewer only at the end of the file; -1 with errno on failure.
-ssize_t readFully(int fd, std::uint8_t* data, std::size_t length) {
-    std::size_t have = 0;
-    while (have < length) {
-        const ssize_t got = ::read(fd, data + have, length - have);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        have += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(have);
 }
 
 // Header, layout and the four words in front of the records.

@@ -1,5 +1,6 @@
 #include "install/local_file_system.h"
 
+#include "platform/file_replace.h"
 #include "platform/windows1252.h"
 
 #include <cerrno>
@@ -34,37 +35,21 @@ public:
     PosixFile& operator=(const PosixFile&) = delete;
 
     std::optional<std::size_t> read(std::span<char> buffer) override {
-        std::size_t total = 0;
         // A short read is no end of file; the buffer is filled as far as the file goes.
-        while (total < buffer.size()) {
-            const ssize_t got = ::read(descriptor_, buffer.data() + total, buffer.size() - total);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                return std::nullopt;
-            }
-            if (got == 0) {
-                break;
-            }
-            total += static_cast<std::size_t>(got);
+        const ssize_t got = platform::readFully(
+            descriptor_, reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size());
+        if (got < 0) {
+            return std::nullopt;
         }
-        return total;
+        return static_cast<std::size_t>(got);
     }
 
     std::size_t write(std::span<const char> bytes) override {
-        std::size_t total = 0;
-        while (total < bytes.size()) {
-            const ssize_t put = ::write(descriptor_, bytes.data() + total, bytes.size() - total);
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put <= 0) {
-                break;
-            }
-            total += static_cast<std::size_t>(put);
-        }
-        return total;
+        // Fewer than given (none) tells the caller that the disk took no more.
+        return platform::writeAll(descriptor_, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                  bytes.size())
+                   ? bytes.size()
+                   : 0;
     }
 
 private:

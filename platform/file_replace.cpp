@@ -120,10 +120,33 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
             }
             return false;
         }
+        if (written == 0) {
+            // A device that takes nothing more would otherwise be asked for ever.
+            errno = ENOSPC;
+            return false;
+        }
         data += written;
         length -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+ssize_t readFully(int fd, std::uint8_t* data, std::size_t length) {
+    std::size_t have = 0;
+    while (have < length) {
+        const ssize_t got = ::read(fd, data + have, length - have);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(have);
 }
 
 FileReplaceResult replaceFile(const std::filesystem::path& path, const ContentWriter& write,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <sys/types.h>
 #include <unistd.h>
 #include <utility>
 
@@ -35,6 +36,10 @@ private:
 
 // Writes all of it, retrying after signals and short writes; false with errno set on failure.
 [[nodiscard]] bool writeAll(int fd, const std::uint8_t* data, std::size_t length);
+
+// Reads up to length bytes, fewer only at the end of the file, retrying after signals and short
+// reads; -1 with errno set on failure.
+[[nodiscard]] ssize_t readFully(int fd, std::uint8_t* data, std::size_t length);
 
 enum class FileReplaceStatus : std::uint8_t {
     ok,

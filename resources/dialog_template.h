@@ -40,6 +40,12 @@ struct ControlTemplate {
     bool tabStop = false;
 };
 
+// A static text without a number of its own, or with one: the commonest entry of the tables.
+constexpr ControlTemplate staticText(int id, std::string_view text, int x, int y, int width,
+                                     int height, TextAlign align = TextAlign::left) {
+    return ControlTemplate{id, ControlKind::staticText, text, x, y, width, height, align};
+}
+
 struct DialogTemplate {
     std::string_view name;
     std::string_view caption;

@@ -68,19 +68,9 @@ std::optional<SettingsRecord> readSettingsFile(const std::filesystem::path& path
     if (fd < 0) {
         return SettingsRecord{};
     }
-    std::size_t have = 0;
-    while (have < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        have += static_cast<std::size_t>(got);
-    }
+    const ssize_t have = platform::readFully(fd, bytes.data(), bytes.size());
     ::close(fd);
-    if (have < bytes.size()) {
+    if (have != static_cast<ssize_t>(bytes.size())) {
         return SettingsRecord{};
     }
     return SettingsRecord::fromBytes(bytes);

@@ -10,11 +10,6 @@ constexpr ControlTemplate closeButton(int x, int y) {
                            20, TextAlign::center, true,       true};
 }
 
-constexpr ControlTemplate text(int id, std::string_view content, int x, int y, int width,
-                               int height, TextAlign align) {
-    return ControlTemplate{id, Kind::staticText, content, x, y, width, height, align, false, false};
-}
-
 constexpr ControlTemplate programIcon(int x, int y) {
     return ControlTemplate{-1, Kind::icon, "A_ICON", x, y, 16, 16, TextAlign::left, false, false};
 }
@@ -26,29 +21,29 @@ constexpr ControlTemplate shade(int id, Kind kind, int x, int y, int width, int 
 // Resource order, which is also the order in which the controls are created.
 constexpr std::array kAboutControls = {
     closeButton(63, 130),
-    text(104, kMakerNoticeLine1, 44, 80, 71, 10, TextAlign::center),
-    text(105, kMakerName, 45, 90, 70, 10, TextAlign::center),
+    staticText(104, kMakerNoticeLine1, 44, 80, 71, 10, TextAlign::center),
+    staticText(105, kMakerName, 45, 90, 70, 10, TextAlign::center),
     programIcon(48, 15),
-    text(-1, "Quor", 70, 22, 17, 8, TextAlign::left),
+    staticText(-1, "Quor", 70, 22, 17, 8, TextAlign::left),
     shade(106, Kind::shadeLine, 0, 120, 160, 1),
     shade(107, Kind::shadeFrame, 40, 70, 80, 40),
-    text(kVersionLineControl, {}, 33, 45, 93, 9, TextAlign::center),
-    text(-1, kAboutSubtitle, 30, 33, 100, 8, TextAlign::center),
+    staticText(kVersionLineControl, {}, 33, 45, 93, 9, TextAlign::center),
+    staticText(-1, kAboutSubtitle, 30, 33, 100, 8, TextAlign::center),
     shade(108, Kind::shadeFrame, 25, 10, 110, 50),
 };
 
 constexpr std::array kWarrantyControls = {
     closeButton(128, 160),
-    text(104, kMakerNoticeOneLine, 142, 25, 130, 10, TextAlign::center),
+    staticText(104, kMakerNoticeOneLine, 142, 25, 130, 10, TextAlign::center),
     programIcon(19, 20),
-    text(-1, "Quor", 42, 25, 17, 10, TextAlign::left),
+    staticText(-1, "Quor", 42, 25, 17, 10, TextAlign::left),
     shade(106, Kind::shadeLine, 0, 150, 300, 1),
     shade(108, Kind::shadeFrame, 10, 10, 280, 130),
-    text(kVersionLineControl, {}, 63, 25, 81, 10, TextAlign::left),
-    text(-1, kWarrantyStatement[0], 20, 42, 260, 31, TextAlign::left),
-    text(-1, kWarrantyStatement[1], 20, 75, 260, 33, TextAlign::left),
-    text(-1, kWarrantyStatement[2], 96, 99, 180, 8, TextAlign::left),
-    text(-1, kWarrantyStatement[3], 20, 107, 253, 25, TextAlign::left),
+    staticText(kVersionLineControl, {}, 63, 25, 81, 10, TextAlign::left),
+    staticText(-1, kWarrantyStatement[0], 20, 42, 260, 31, TextAlign::left),
+    staticText(-1, kWarrantyStatement[1], 20, 75, 260, 33, TextAlign::left),
+    staticText(-1, kWarrantyStatement[2], 96, 99, 180, 8, TextAlign::left),
+    staticText(-1, kWarrantyStatement[3], 20, 107, 253, 25, TextAlign::left),
 };
 
 constexpr DialogTemplate kAbout{
