@@ -165,8 +165,7 @@ void TransferEditor::setup(platform::DialogControls& dialog) {
     workRecord_.setDiscountRate(realZero());
     workRecord_.setTermDays(0);
     invoiceAmount_ = realZero();
-    printedSum_ = realZero();
-    printedCount_ = 0;
+    totals_ = PrintedTotals{};
     updateTotals();
 }
 
@@ -176,9 +175,7 @@ void TransferEditor::recordToControls() {
     for (const FormField& form : kFormFields) {
         setText(form.control, workRecord_.text(form.field));
     }
-    referenceBase_ = std::string(workRecord_.text(TextField::referenceLine));
-    invoiceNumberText_.clear();
-    invoiceDateSuffix_.clear();
+    reference_ = ReferenceParts{std::string(workRecord_.text(TextField::referenceLine)), {}, {}};
 }
 
 const TransferTemplate& TransferEditor::controlsToRecord() {
@@ -455,10 +452,8 @@ void TransferEditor::searchTemplates() {
 // ---- Invoice data, term, discount, reference line, totals ----
 
 void TransferEditor::computeTransferAmount() {
-    // (1 - rate) first, then times the invoice amount; the operand order fixes the last bit.
-    const std::optional<SixByteReal> factor = realSubtract(kOne, workRecord_.discountRate());
     const std::optional<SixByteReal> amount =
-        factor ? realMultiply(*factor, invoiceAmount_) : std::nullopt;
+        transferAmount(invoiceAmount_, workRecord_.discountRate());
     if (!amount) {
         // Beyond the range of the numbers: no amount rather than a wrong one.
         setText(kEditorAmountEdit, {});
@@ -469,19 +464,13 @@ void TransferEditor::computeTransferAmount() {
 }
 
 void TransferEditor::computeDueDate() {
-    DateReading date = readDate(dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer));
-    if (!date.valid) {
-        setText(kEditorFormDateEdit, {});
-        return;
-    }
-    advanceDate(date.day, date.month, date.year, workRecord_.termDays());
-    setText(kEditorFormDateEdit, dateText(packDate(date.day, date.month, date.year)));
+    const std::optional<DateNumber> due =
+        dueDate(dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer), workRecord_.termDays());
+    setText(kEditorFormDateEdit, due ? dateText(*due) : std::string());
 }
 
 void TransferEditor::selectTermImmediate() {
-    // With "sofort" the form carries the day it is filled in, whatever the invoice date.
-    const CalendarDay today = todayDate(context_.clock);
-    workRecord_.setFormDate(packDate(today.day, today.month, today.year));
+    workRecord_.setFormDate(immediateDate(context_.clock));
     setText(kEditorFormDateEdit, dateText(workRecord_.formDate()));
     workRecord_.setTermDays(0);
 }
@@ -502,12 +491,7 @@ void TransferEditor::applyCustomDiscount() {
     if (!percent) {
         return;
     }
-    // Taken as a signed word: 0 and 32768 upwards are refused.
-    const auto word = static_cast<std::int16_t>(static_cast<std::uint16_t>(*percent));
-    if (word <= 0) {
-        return;
-    }
-    const std::optional<SixByteReal> rate = realDivide(realFromInteger(word), kPercentDivisor);
+    const std::optional<SixByteReal> rate = customDiscountRate(*percent);
     if (!rate) {
         return;
     }
@@ -519,10 +503,10 @@ void TransferEditor::applyCustomDiscount() {
 }
 
 void TransferEditor::onInvoiceAmountChanged() {
-    const std::string text = dialog_->itemText(kEditorInvoiceAmountEdit, kValueBuffer);
-    const AmountParse parsed = parseAmount(text);
-    invoiceAmount_ = parsed.value;
-    if (!parsed.valid || text.find_first_of("eE") != std::string::npos) {
+    const InvoiceAmount invoice =
+        readInvoiceAmount(dialog_->itemText(kEditorInvoiceAmountEdit, kValueBuffer));
+    invoiceAmount_ = invoice.value;
+    if (!invoice.usable) {
         setText(kEditorAmountEdit, {});
         return;
     }
@@ -541,12 +525,9 @@ void TransferEditor::onInvoiceAmountChanged() {
 }
 
 void TransferEditor::onInvoiceDateChanged() {
-    const DateReading date = readDate(dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer));
-    invoiceDateSuffix_.clear();
-    if (date.valid) {
-        invoiceDateSuffix_ = " vom " + dateText(packDate(date.day, date.month, date.year));
-    }
-    if (referenceLineFits()) {
+    reference_.dateSuffix =
+        editor::invoiceDateSuffix(dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer));
+    if (reference_.fits()) {
         composeReferenceLine();
     }
     if (dialog_->isButtonChecked(kEditorTermImmediateRadio)) {
@@ -564,44 +545,29 @@ void TransferEditor::onInvoiceDateChanged() {
 }
 
 void TransferEditor::onInvoiceNumberChanged() {
-    invoiceNumberText_ = dialog_->itemText(kEditorInvoiceNumberEdit, kInvoiceNumberBuffer);
-    if (referenceLineFits()) {
-        composeReferenceLine();
-    } else {
-        // The number is left out; the line may still exceed the field, which the next read
-        // of the form cuts.
-        setText(kEditorReferenceLineEdit, referenceBase_ + invoiceDateSuffix_);
-    }
-}
-
-bool TransferEditor::referenceLineFits() const {
-    return referenceBase_.size() + invoiceNumberText_.size() + invoiceDateSuffix_.size() <=
-           kReferenceLineLimit;
+    reference_.invoiceNumber = dialog_->itemText(kEditorInvoiceNumberEdit, kInvoiceNumberBuffer);
+    // Without room the number is left out; the line may still exceed the field, which the
+    // next read of the form cuts.
+    setText(kEditorReferenceLineEdit, reference_.afterNumber());
 }
 
 void TransferEditor::composeReferenceLine() {
-    setText(kEditorReferenceLineEdit, referenceBase_ + invoiceNumberText_ + invoiceDateSuffix_);
+    setText(kEditorReferenceLineEdit, reference_.composed());
 }
 
 void TransferEditor::printForm() {
     const printing::PrintJobResult job =
         printing::runPrintJob(context_.printer, context_.printLayout, *this, *dialog_);
     // Only a form that reached the printer counts; the job has told the user otherwise.
-    if (job.reachedDevice) {
-        ++printedCount_;
-        const std::optional<SixByteReal> sum = realAdd(printedSum_, workRecord_.amount());
-        if (sum) {
-            printedSum_ = *sum;
-        } else {
-            note(kSumOverflowMessage, kWarningCaption);
-        }
+    if (job.reachedDevice && !totals_.add(workRecord_.amount())) {
+        note(kSumOverflowMessage, kWarningCaption);
     }
     updateTotals();
 }
 
 void TransferEditor::updateTotals() {
-    setText(kEditorPrintedSumText, amountText(printedSum_).view());
-    dialog_->setItemInt(kEditorPrintedCountText, printedCount_, false);
+    setText(kEditorPrintedSumText, amountText(totals_.sum()).view());
+    dialog_->setItemInt(kEditorPrintedCountText, totals_.count(), false);
 }
 
 void TransferEditor::setFormCursor(platform::CursorShape shape) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/payment.h"
 #include "folder/print_layout.h"
 #include "folder/template_collection.h"
 #include "folder/transfer_template.h"
@@ -14,15 +15,6 @@
 #include <string_view>
 
 namespace quor::editor {
-
-// Rates and factors of the discount, as six-byte reals.
-inline constexpr SixByteReal kRateTwoPercent = realFromBytes(0x7B, 0x71, 0x3D, 0x0A, 0xD7, 0x23);
-inline constexpr SixByteReal kRateThreePercent = realFromBytes(0x7B, 0x29, 0x5C, 0x8F, 0xC2, 0x75);
-inline constexpr SixByteReal kPercentDivisor = realFromBytes(0x87, 0x00, 0x00, 0x00, 0x00, 0x48);
-inline constexpr SixByteReal kOne = realFromBytes(0x81, 0x00, 0x00, 0x00, 0x00, 0x00);
-
-// The reference line never grows beyond what the record's field holds.
-inline constexpr std::size_t kReferenceLineLimit = 60;
 
 // What the editor works on: the open folder and what printing needs. The editor keeps these
 // references while it runs and changes only the collection and the saved flag.
@@ -63,12 +55,12 @@ public:
     [[nodiscard]] int scrollPage() const { return scrollPage_; }
     [[nodiscard]] int scrollPos() const { return scrollPos_; }
     [[nodiscard]] const TransferTemplate& workRecord() const { return workRecord_; }
-    [[nodiscard]] std::string_view referenceBase() const { return referenceBase_; }
-    [[nodiscard]] std::string_view invoiceNumberText() const { return invoiceNumberText_; }
-    [[nodiscard]] std::string_view invoiceDateSuffix() const { return invoiceDateSuffix_; }
+    [[nodiscard]] std::string_view referenceBase() const { return reference_.base; }
+    [[nodiscard]] std::string_view invoiceNumberText() const { return reference_.invoiceNumber; }
+    [[nodiscard]] std::string_view invoiceDateSuffix() const { return reference_.dateSuffix; }
     [[nodiscard]] SixByteReal invoiceAmount() const { return invoiceAmount_; }
-    [[nodiscard]] std::uint16_t printedCount() const { return printedCount_; }
-    [[nodiscard]] SixByteReal printedSum() const { return printedSum_; }
+    [[nodiscard]] std::uint16_t printedCount() const { return totals_.count(); }
+    [[nodiscard]] SixByteReal printedSum() const { return totals_.sum(); }
 
 private:
     struct Binding;
@@ -100,7 +92,6 @@ private:
     void onInvoiceAmountChanged();
     void onInvoiceDateChanged();
     void onInvoiceNumberChanged();
-    [[nodiscard]] bool referenceLineFits() const;
     void composeReferenceLine();
     void printForm();
     void updateTotals();
@@ -124,12 +115,9 @@ private:
     std::int16_t scrollPos_ = 0;
     bool suppressRecipientJump_ = false;
 
-    std::string referenceBase_;
-    std::string invoiceNumberText_;
-    std::string invoiceDateSuffix_;
+    ReferenceParts reference_;
     SixByteReal invoiceAmount_{};
-    std::uint16_t printedCount_ = 0;
-    SixByteReal printedSum_{};
+    PrintedTotals totals_;
 };
 
 // Runs the editor modally over the open folder; returns what ended the dialog (1).
