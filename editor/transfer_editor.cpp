@@ -17,7 +17,7 @@ namespace {
 using namespace resources;
 
 // What each read of a control may take: buffer sizes, terminator included.
-constexpr std::size_t kValueBuffer = 16; // dates, amounts, the jump and search texts
+constexpr std::size_t kValueBuffer = kValueTextLimit + 1;
 constexpr std::size_t kInvoiceNumberBuffer = kReferenceLineLimit + 1;
 
 struct FormField {
@@ -92,6 +92,20 @@ bool refusesName(const TemplateCollection& templates, const TransferTemplate& re
 
 bool fieldContains(std::string_view field, std::string_view search) {
     return containsUpperCased(field, upperCased(search));
+}
+
+int recipientJumpIndex(const TemplateCollection& templates, std::string_view typed) {
+    // compareNames takes a to z as A to Z on both sides.
+    const std::string wanted = upperCased(typed);
+    // The first in collection order, found by position, so that a folder whose file held the
+    // records out of order still yields the place of the template shown.
+    const int count = templates.count();
+    for (int i = 0; i < count; ++i) {
+        if (compareNames(templates.at(i)->recipientName(), wanted) >= 0) {
+            return i;
+        }
+    }
+    return count - 1;
 }
 
 // One handler per control number.
@@ -264,18 +278,8 @@ void TransferEditor::jumpToRecipient() {
     if (suppressRecipientJump_ || count == 0) {
         return;
     }
-    // compareNames takes a to z as A to Z on both sides.
-    const std::string wanted =
-        upperCased(dialog_->itemText(kEditorRecipientJumpEdit, kValueBuffer));
-    // The first in collection order, found by position, so that a folder whose file held the
-    // records out of order still yields the place of the template shown.
-    int index = count - 1;
-    for (int i = 0; i < count; ++i) {
-        if (compareNames(context_.templates.at(i)->recipientName(), wanted) >= 0) {
-            index = i;
-            break;
-        }
-    }
+    const int index = recipientJumpIndex(context_.templates,
+                                         dialog_->itemText(kEditorRecipientJumpEdit, kValueBuffer));
     workRecord_ = *context_.templates.at(index);
     recordToControls();
     currentIndex_ = static_cast<std::int16_t>(index);

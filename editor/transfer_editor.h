@@ -28,6 +28,14 @@ struct EditorContext {
     const Clock& clock;
 };
 
+// What the editor reads of its date, amount, jump and search edits.
+inline constexpr std::size_t kValueTextLimit = 15;
+
+// The template that typing the start of a name into 211 selects: the first in collection order
+// whose name is at or after the typed text, a to z taken as A to Z; the last when there is none.
+// -1 for an empty collection.
+[[nodiscard]] int recipientJumpIndex(const TemplateCollection& templates, std::string_view typed);
+
 // Whether the search text occurs in the field text, letters a to z taken as A to Z (every
 // other byte as it is). An empty search text occurs nowhere.
 [[nodiscard]] bool fieldContains(std::string_view field, std::string_view search);
