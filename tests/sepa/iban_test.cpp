@@ -1,0 +1,144 @@
+#include "sepa/iban.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+
+namespace quor::sepa {
+namespace {
+
+TEST(NormalizeAccountText, DropsBlanksAndUpperCases) {
+    struct Case {
+        std::string_view typed;
+        std::size_t limit;
+        std::string_view kept;
+    };
+    const Case cases[] = {
+        {"de89 3704 0044 0532 0130 00", 34, "DE89370400440532013000"},
+        {"  DE89\t3704\r\n0044  ", 34, "DE8937040044"},
+        {"cobadeffxxx", 11, "COBADEFFXXX"},
+        {"DE89-3704", 34, "DE89-3704"}, // kept, so that the check can point at it
+        {"DE89\xA0\xFC"
+         "3704",
+         34, "DE893704"}, // bytes outside ASCII never belong to an IBAN
+        {"ABCD EFGH IJKL", 11, "ABCDEFGHIJK"},
+        {"", 34, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(normalizeAccountText(c.typed, c.limit), c.kept) << c.typed;
+    }
+}
+
+TEST(GroupInFours, SeparatesGroupsWithOneBlank) {
+    EXPECT_EQ(groupInFours("DE89370400440532013000"), "DE89 3704 0044 0532 0130 00");
+    EXPECT_EQ(groupInFours("BE68539007547034"), "BE68 5390 0754 7034");
+    EXPECT_EQ(groupInFours("DE8"), "DE8");
+    EXPECT_EQ(groupInFours(""), "");
+}
+
+TEST(SepaIbanLength, KnowsTheSepaCountriesOnly) {
+    EXPECT_EQ(sepaIbanLength("DE"), 22U);
+    EXPECT_EQ(sepaIbanLength("NO"), 15U);
+    EXPECT_EQ(sepaIbanLength("MT"), 31U);
+    EXPECT_EQ(sepaIbanLength("AL"), 28U);
+    EXPECT_EQ(sepaIbanLength("US"), 0U);
+    EXPECT_EQ(sepaIbanLength("TR"), 0U); // has IBANs, but is outside the SEPA area
+    EXPECT_EQ(sepaIbanLength("de"), 0U);
+    EXPECT_EQ(sepaIbanLength("D"), 0U);
+}
+
+TEST(CheckIban, TellsWhatIsWrong) {
+    struct Case {
+        std::string_view iban;
+        IbanVerdict verdict;
+    };
+    const Case cases[] = {
+        {"DE89370400440532013000", IbanVerdict::valid},
+        {"GB29NWBK60161331926819", IbanVerdict::valid},
+        {"AT611904300234573201", IbanVerdict::valid},
+        {"BE68539007547034", IbanVerdict::valid},
+        {"CH9300762011623852957", IbanVerdict::valid},
+        {"FR1420041010050500013M02606", IbanVerdict::valid},
+        {"NL91ABNA0417164300", IbanVerdict::valid},
+        {"NO9386011117947", IbanVerdict::valid},
+        {"MT84MALT011000012345MTLCAST001S", IbanVerdict::valid},
+        {"", IbanVerdict::empty},
+        {"DE89-370400440532013000", IbanVerdict::invalidCharacter},
+        {"1289370400440532013000", IbanVerdict::noCountryCode},
+        {"D", IbanVerdict::noCountryCode},
+        {"US89370400440532013000", IbanVerdict::unknownCountry},
+        {"DE8937040044053201300", IbanVerdict::wrongLength},
+        {"DE893704004405320130000", IbanVerdict::wrongLength},
+        {"DE88370400440532013000", IbanVerdict::wrongCheckDigits}, // one check digit off
+        {"DE89370400440532013001", IbanVerdict::wrongCheckDigits}, // last digit mistyped
+        {"DE89370400440523013000", IbanVerdict::wrongCheckDigits}, // two digits swapped
+        {"DEX9370400440532013000", IbanVerdict::wrongCheckDigits}, // a letter as check digit
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(checkIban(c.iban), c.verdict) << c.iban;
+    }
+}
+
+// The mod-97 test against a long-hand division over the digit string of the rearranged IBAN.
+TEST(IbanChecksum, AgreesWithLongDivision) {
+    const auto longHand = [](std::string_view iban) {
+        std::string digits;
+        const std::string rearranged = std::string(iban.substr(4)) + std::string(iban.substr(0, 4));
+        for (const char c : rearranged) {
+            digits += c >= 'A' ? std::to_string(c - 'A' + 10) : std::string(1, c);
+        }
+        unsigned long long remainder = 0;
+        for (const char d : digits) {
+            remainder = (remainder * 10 + static_cast<unsigned>(d - '0')) % 97;
+        }
+        return remainder == 1;
+    };
+    std::string iban = "DE00370400440532013000";
+    int holding = 0;
+    for (int check = 0; check < 100; ++check) {
+        iban[2] = static_cast<char>('0' + check / 10);
+        iban[3] = static_cast<char>('0' + check % 10);
+        EXPECT_EQ(ibanChecksumHolds(iban), longHand(iban)) << iban;
+        holding += ibanChecksumHolds(iban) ? 1 : 0;
+    }
+    EXPECT_EQ(holding, 1); // only the true check digits 89
+}
+
+TEST(CheckBic, TakesEightOrElevenOfTheBicForm) {
+    struct Case {
+        std::string_view bic;
+        BicVerdict verdict;
+    };
+    const Case cases[] = {
+        {"COBADEFF", BicVerdict::valid},
+        {"COBADEFFXXX", BicVerdict::valid},
+        {"DEUTDE3B110", BicVerdict::valid},
+        {"", BicVerdict::empty},
+        {"COBADEF", BicVerdict::wrongLength},
+        {"COBADEFFXX", BicVerdict::wrongLength},
+        {"COB4DEFF", BicVerdict::wrongForm},
+        {"COBAD3FF", BicVerdict::wrongForm},
+        {"COBA-EFF", BicVerdict::invalidCharacter},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(checkBic(c.bic), c.verdict) << c.bic;
+    }
+}
+
+TEST(Warnings, AreGermanAndNameTheProblem) {
+    EXPECT_EQ(ibanWarning("DE89370400440532013000"), "");
+    EXPECT_EQ(ibanWarning(""), "");
+    EXPECT_EQ(ibanWarning("DE88370400440532013000"),
+              "Pr\xFC"
+              "fziffer stimmt nicht \x96 bitte Tippfehler pr\xFC"
+              "fen");
+    EXPECT_EQ(ibanWarning("DE8937040044053201300"),
+              "Eine IBAN aus DE hat 22 Stellen, hier sind es 21");
+    EXPECT_EQ(ibanWarning("US89370400440532013000"),
+              "L\xE4nderkennzeichen US geh\xF6rt nicht zum SEPA-Raum");
+    EXPECT_EQ(bicWarning("COBADEF"), "Eine BIC hat 8 oder 11 Stellen, hier sind es 7");
+    EXPECT_EQ(bicWarning("COBADEFF"), "");
+}
+
+} // namespace
+} // namespace quor::sepa
