@@ -1,4 +1,6 @@
 #include "platform/qt/help/help_file.h"
+#include "printing/calibration_dialogs.h"
+#include "shell/messages.h"
 #include "tests/help/help_test_support.h"
 
 #include <algorithm>
@@ -74,6 +76,29 @@ TEST(ProgramHelpFile, HasATopicForEveryContextNumber) {
         ASSERT_NE(topic, nullptr);
         EXPECT_EQ(topic->id, "ctx-" + std::to_string(expected.context));
         EXPECT_EQ(plainText(topic->title), test::fromBytes(expected.title));
+    }
+}
+
+// A message named in a sentence is quoted whole, so that it reads apart from the sentence
+// around it.
+TEST(ProgramHelpFile, QuotesTheMessagesItNamesWhole) {
+    struct QuotedMessage {
+        std::uint32_t context;
+        std::string_view message;
+    };
+    const QuotedMessage cases[] = {
+        {102, ::quor::shell::kFileMissingMessage},
+        {301, ::quor::printing::kBadNumberMessage},
+    };
+    const std::optional<HelpFile> file = parseHelpFile(test::readHelpSource("Quor.HLP"));
+    ASSERT_TRUE(file.has_value());
+    for (const QuotedMessage& item : cases) {
+        const HelpTopic* topic = file->topicForContext(item.context);
+        ASSERT_NE(topic, nullptr) << item.context;
+        const QString quoted =
+            QStringLiteral("\u201E") + test::fromBytes(item.message) + QStringLiteral("\u201C");
+        EXPECT_TRUE(plainText(topic->body).simplified().contains(quoted))
+            << item.context << ": " << quoted.toStdString();
     }
 }
 
