@@ -25,6 +25,9 @@ public:
     [[nodiscard]] virtual std::optional<std::size_t> read(std::span<char> buffer) = 0;
     // The bytes written; fewer than given when the disk takes no more.
     [[nodiscard]] virtual std::size_t write(std::span<const char> bytes) = 0;
+    // A created file takes its name only here, once it is written whole; one closed without
+    // this leaves the name as it was. False when it cannot take the name.
+    [[nodiscard]] virtual bool finish() { return true; }
 };
 
 enum class FileMode {
@@ -43,7 +46,7 @@ public:
     [[nodiscard]] virtual std::unique_ptr<InstallFile> openExisting(std::string_view path) = 0;
     // Whether an existing file can be opened with read-and-write access.
     [[nodiscard]] virtual bool canOpenReadWrite(std::string_view path) = 0;
-    // Creates the file, or truncates an existing one.
+    // A new file to be written, which replaces whatever has the name when it is finished.
     [[nodiscard]] virtual std::unique_ptr<InstallFile> createFile(std::string_view path,
                                                                   FileMode mode) = 0;
     // The system directory as a path text; nothing when it has none.

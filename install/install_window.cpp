@@ -170,8 +170,12 @@ bool InstallWindow::copyFile(std::string_view target, std::string_view source, F
         return false;
     }
     if (written != read) {
-        // The partly written target stays.
+        // What had the target's name keeps it; the partly written copy goes.
         showCopyProblem(CopyProblem::diskFull);
+        return false;
+    }
+    if (!targetFile->finish()) {
+        showFileError(FileError::cannotCreate, target);
         return false;
     }
     return true;

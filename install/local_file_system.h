@@ -26,10 +26,11 @@ public:
     // Read-only: a disk whose files may not be written is still read.
     std::unique_ptr<InstallFile> openExisting(std::string_view path) override;
     bool canOpenReadWrite(std::string_view path) override;
+    // Written beside the target under a temporary name and renamed over it when finished, so
+    // that nothing is ever written through a link or into a file the installer did not make.
     // The program file gets the execute permission, other files the user's normal mode (0666
-    // less the umask); an existing file is truncated and given that mode as well. A file that is
-    // open here for reading is refused rather than truncated: a target that is its own source,
-    // under whatever name, would otherwise end up empty.
+    // less the umask). A directory of that name, or a file that is open here for reading, is
+    // refused.
     std::unique_ptr<InstallFile> createFile(std::string_view path, FileMode mode) override;
     std::optional<std::string> systemDirectory() override;
     std::unique_ptr<char[]> takeBuffer(std::size_t size) override;

@@ -344,28 +344,42 @@ INSTANTIATE_TEST_SUITE_P(Bytes, CopySizes,
                                            SizeCase{4096, 2}, SizeCase{4097, 3},
                                            SizeCase{8192, 3}));
 
-TEST_F(InstallRun, NoMemoryForTheBufferLeavesAnEmptyTargetAndStops) {
+TEST_F(InstallRun, NoMemoryForTheBufferLeavesTheTargetAsItWasAndStops) {
+    files.directories.insert("C:\\Quor");
+    files.files["C:\\Quor\\DEMO.DAT"] = "old demo";
+    host.answers = {platform::IDYES};
     files.noMemory = true;
     EXPECT_TRUE(start());
 
     EXPECT_THAT(boxTexts(),
-                ElementsAre("Kein Speicherplatz mehr frei!", "Kein Speicherplatz mehr frei!",
-                            std::string(kSystemLibraryMessage)));
-    EXPECT_EQ(host.boxes[0].flags, kNoteFlags);
-    EXPECT_EQ(host.boxes[2].flags, platform::MB_ICONEXCLAMATION);
-    EXPECT_EQ(files.files.at("C:\\Quor\\DEMO.DAT"), "");
+                ElementsAre(std::string(kDirectoryExistsQuestion), "Kein Speicherplatz mehr frei!",
+                            "Kein Speicherplatz mehr frei!", std::string(kSystemLibraryMessage)));
+    EXPECT_EQ(host.boxes[1].flags, kNoteFlags);
+    EXPECT_EQ(host.boxes[3].flags, platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(files.files.at("C:\\Quor\\DEMO.DAT"), "old demo");
+    EXPECT_FALSE(files.files.contains("S:\\SYSTEM\\BWCC.DLL"));
     EXPECT_THAT(created(), ElementsAre("C:\\Quor\\DEMO.DAT", "S:\\SYSTEM\\BWCC.DLL"));
     EXPECT_EQ(files.openFiles, 0);
 }
 
-TEST_F(InstallRun, AFullDiskKeepsThePartlyWrittenTargetAndStops) {
+TEST_F(InstallRun, AFullDiskDropsThePartlyWrittenCopyAndStops) {
     files.spaceLeft = 4;
     EXPECT_TRUE(start());
 
     EXPECT_EQ(boxTexts()[0], "Festplatte voll!");
     EXPECT_EQ(host.boxes[0].flags, kNoteFlags);
-    EXPECT_EQ(files.files.at("C:\\Quor\\DEMO.DAT"), "demo");
+    EXPECT_FALSE(files.files.contains("C:\\Quor\\DEMO.DAT"));
     EXPECT_EQ(created()[1], "S:\\SYSTEM\\BWCC.DLL");
+}
+
+TEST_F(InstallRun, ACopyThatCannotTakeItsNameIsReportedAndStops) {
+    files.unfinishable.insert("C:\\Quor\\DEMO.DAT");
+    EXPECT_TRUE(start());
+
+    EXPECT_THAT(boxTexts(),
+                ElementsAre("Die Datei C:\\Quor\\DEMO.DAT kann nicht erstellt werden!"));
+    EXPECT_FALSE(files.files.contains("C:\\Quor\\DEMO.DAT"));
+    EXPECT_EQ(files.files.at("S:\\SYSTEM\\BWCC.DLL"), "library");
 }
 
 TEST_F(InstallRun, AnExistingLibraryIsLeftAlone) {

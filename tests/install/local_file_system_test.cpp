@@ -81,6 +81,14 @@ protected:
         }
     }
 
+    // A file made and finished with the bytes.
+    bool make(std::string_view path, FileMode mode, std::string_view bytes = {}) {
+        const auto target = files.createFile(path, mode);
+        return target != nullptr &&
+               target->write(std::span<const char>(bytes.data(), bytes.size())) == bytes.size() &&
+               target->finish();
+    }
+
     mode_t modeOf(const std::filesystem::path& path) {
         struct stat status {};
         EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
@@ -106,6 +114,7 @@ TEST_F(LocalFiles, FindsTheFixedNamesWithoutRegardToCase) {
     const auto target = files.createFile("C:\\Quor\\QUOR.INI", FileMode::plain);
     ASSERT_NE(target, nullptr);
     copy(*source, *target);
+    EXPECT_TRUE(target->finish());
     EXPECT_EQ(readText(home / "Quor" / "quor.ini"), "demo");
     EXPECT_FALSE(std::filesystem::exists(home / "Quor" / "QUOR.INI"));
 
@@ -119,30 +128,32 @@ TEST_F(LocalFiles, FindsTheFixedNamesWithoutRegardToCase) {
 
 TEST_F(LocalFiles, GivesTheProgramFileTheExecutePermissionAndOthersTheNormalMode) {
     const mode_t mask = ::umask(022);
-    {
-        auto program = files.createFile("C:\\QUOR.EXE", FileMode::program);
-        auto plain = files.createFile("C:\\QUOR.INI", FileMode::plain);
-        ASSERT_NE(program, nullptr);
-        ASSERT_NE(plain, nullptr);
-    }
+    EXPECT_TRUE(make("C:\\QUOR.EXE", FileMode::program));
+    EXPECT_TRUE(make("C:\\QUOR.INI", FileMode::plain));
     EXPECT_EQ(modeOf(home / "QUOR.EXE"), 0755U);
     EXPECT_EQ(modeOf(home / "QUOR.INI"), 0644U);
 
     // A program file that was there without the permission gets it.
     ASSERT_EQ(::chmod((home / "QUOR.EXE").c_str(), 0600), 0);
-    (void)files.createFile("C:\\QUOR.EXE", FileMode::program);
+    EXPECT_TRUE(make("C:\\QUOR.EXE", FileMode::program));
     EXPECT_EQ(modeOf(home / "QUOR.EXE"), 0755U);
     ::umask(mask);
 }
 
-TEST_F(LocalFiles, CreatingTruncatesAnExistingFile) {
+TEST_F(LocalFiles, AFinishedFileReplacesTheOldOneAndAnUnfinishedOneLeavesIt) {
     write(home / "QUOR.HLP", "a long old help file");
     {
         auto target = files.createFile("C:\\QUOR.HLP", FileMode::plain);
         ASSERT_NE(target, nullptr);
-        EXPECT_EQ(target->write(std::span<const char>("new", 3)), 3U);
+        EXPECT_EQ(target->write(std::span<const char>("half", 4)), 4U);
+        // Given up: the old file stays and no temporary is left beside it.
     }
+    EXPECT_EQ(readText(home / "QUOR.HLP"), "a long old help file");
+    EXPECT_TRUE(make("C:\\QUOR.HLP", FileMode::plain, "new"));
     EXPECT_EQ(readText(home / "QUOR.HLP"), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(LocalFiles, AFileBeingReadIsNotTruncatedUnderAnyOfItsNames) {
@@ -160,9 +171,11 @@ TEST_F(LocalFiles, AFileBeingReadIsNotTruncatedUnderAnyOfItsNames) {
         std::array<char, 16> buffer{};
         EXPECT_EQ(source->read(buffer), 11U);
     }
-    // Once the source is closed the same file is an ordinary target again.
-    EXPECT_NE(files.createFile("C:\\LINK.DAT", FileMode::plain), nullptr);
-    EXPECT_EQ(readText(disk / "DEMO.DAT"), "");
+    // Once the source is closed the other name is an ordinary target again; it is replaced,
+    // and the disk keeps its file.
+    EXPECT_TRUE(make("C:\\LINK.DAT", FileMode::plain, "new"));
+    EXPECT_EQ(readText(home / "LINK.DAT"), "new");
+    EXPECT_EQ(readText(disk / "DEMO.DAT"), "demo folder");
 }
 
 TEST_F(LocalFiles, ReadsASourceThatMayNotBeWritten) {
@@ -184,6 +197,10 @@ TEST_F(LocalFiles, OpensNoDirectoryAndNoMissingFile) {
 TEST_F(LocalFiles, DirectorySearchesFindFilesTooAndCreationTakesOneLevel) {
     write(home / "Quor", "a file");
     EXPECT_TRUE(files.entryExists("C:\\Quor"));
+    // A directory is no file to replace.
+    std::filesystem::create_directories(home / "Dir");
+    EXPECT_EQ(files.createFile("C:\\Dir", FileMode::plain), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(home / "Dir"));
     EXPECT_FALSE(files.createDirectory("C:\\Quor"));
     EXPECT_FALSE(files.createDirectory("C:\\Progs\\Quor"));
     EXPECT_TRUE(files.createDirectory("C:\\Progs"));
@@ -198,6 +215,82 @@ TEST_F(LocalFiles, NamesTheSystemDirectoryAndFindsTheLibraryInIt) {
     EXPECT_FALSE(files.canOpenReadWrite(library));
     write(system / "bwcc.dll", "library");
     EXPECT_TRUE(files.canOpenReadWrite(library));
+}
+
+// A run into an existing directory where someone has planted links to files outside it: the
+// installer replaces each name and never writes into what it points to.
+TEST(PlantedLinks, AreReplacedAndWhatTheyNameStaysAsItWas) {
+    TemporaryDirectory temporary;
+    const std::filesystem::path home = temporary.path() / "home";
+    const std::filesystem::path disk = temporary.path() / "disk";
+    const std::filesystem::path target = home / "geteilt";
+    const std::filesystem::path system = temporary.path() / "system";
+    const std::filesystem::path outside = temporary.path() / "outside";
+    for (const auto& directory : {disk, target, system, outside}) {
+        std::filesystem::create_directories(directory);
+    }
+    for (const char* name : {"DEMO.DAT", "QUOR.EXE", "QUOR.INI", "QUOR.HLP", "BWCC.DLL"}) {
+        std::ofstream(disk / name, std::ios::binary) << "new " << name;
+    }
+    struct Outside {
+        std::filesystem::path file;
+        mode_t mode;
+    };
+    const Outside kept[] = {{outside / "privat.txt", 0600},
+                            {outside / "hart.txt", 0640},
+                            {outside / "lesbar.txt", 0644}};
+    for (const Outside& file : kept) {
+        std::ofstream(file.file, std::ios::binary) << "mine: " << file.file.filename().string();
+        ASSERT_EQ(::chmod(file.file.c_str(), file.mode), 0);
+    }
+    std::filesystem::create_symlink(kept[0].file, target / "DEMO.DAT");
+    ASSERT_EQ(::link(kept[1].file.c_str(), (target / "QUOR.EXE").c_str()), 0);
+    // Links to nothing yet: following them would make a file out there.
+    std::filesystem::create_symlink(outside / "neu.ini", target / "quor.ini");
+    std::filesystem::create_symlink(kept[2].file, target / "QUOR.HLP");
+    std::filesystem::create_symlink(outside / "bwcc.dll", system / "BWCC.DLL");
+
+    testing::Log log;
+    testing::ScriptedPoster poster;
+    platform::DdeExchange exchange{poster};
+    LocalFileSystem files{platform::DriveMap{disk, temporary.path(), home}, system};
+    testing::ScriptedHost host{log, poster};
+    testing::RecordingServer server{exchange, log};
+    host.setupScript = [](testing::ScriptedDialog& dialog) {
+        dialog.type(111, "C:\\geteilt");
+        dialog.click(112);
+    };
+    host.answers = {platform::IDYES};
+    InstallWindow window{host, files, exchange};
+    host.window = &window;
+    ASSERT_TRUE(window.setUp());
+    poster.runAll();
+
+    ASSERT_EQ(host.boxes.size(), 1U);
+    EXPECT_EQ(host.boxes[0].text, kDirectoryExistsQuestion);
+    for (const Outside& file : kept) {
+        EXPECT_EQ(readText(file.file), "mine: " + file.file.filename().string()) << file.file;
+        struct stat status {};
+        ASSERT_EQ(::stat(file.file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, file.mode) << file.file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside / "neu.ini"));
+    EXPECT_FALSE(std::filesystem::exists(outside / "bwcc.dll"));
+    // Each name is now a plain file of the installer's own, and nothing else is left there.
+    const std::pair<std::filesystem::path, const char*> installed[] = {
+        {target / "DEMO.DAT", "DEMO.DAT"},
+        {target / "QUOR.EXE", "QUOR.EXE"},
+        {target / "quor.ini", "QUOR.INI"},
+        {target / "QUOR.HLP", "QUOR.HLP"},
+        {system / "BWCC.DLL", "BWCC.DLL"}};
+    for (const auto& [path, name] : installed) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)))
+            << path;
+        EXPECT_EQ(readText(path), std::string("new ") + name) << path;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target),
+                            std::filesystem::directory_iterator()),
+              4);
 }
 
 // The installation run into the directory that holds the disk: the disk in ~/Quor, the

@@ -81,12 +81,10 @@ public:
             !parentExists(parentOf(path))) {
             return nullptr;
         }
-        files[name].clear();
-        modes[name] = mode;
         if (onCreate) {
             onCreate(name);
         }
-        return std::make_unique<File>(*this, name, true);
+        return std::make_unique<File>(*this, name, mode);
     }
     std::optional<std::string> systemDirectory() override { return systemDir; }
     std::unique_ptr<char[]> takeBuffer(std::size_t size) override {
@@ -101,6 +99,7 @@ public:
     std::map<std::string, std::string> files;
     std::set<std::string> readOnly;
     std::set<std::string> uncreatable;
+    std::set<std::string> unfinishable; // created and written, but they cannot take the name
     std::set<std::string> failingDirectories;
     std::map<std::string, FileMode> modes;
     std::map<std::string, int> reads;
@@ -118,6 +117,11 @@ private:
         File(ScriptedFileSystem& owner, std::string path, bool writing)
             : owner_(owner), path_(std::move(path)), writing_(writing) {
             ++owner_.openFiles;
+        }
+        // A new file: written aside, it takes its name when finished.
+        File(ScriptedFileSystem& owner, std::string path, FileMode mode)
+            : File(owner, std::move(path), true) {
+            mode_ = mode;
         }
         ~File() override {
             --owner_.openFiles;
@@ -144,14 +148,24 @@ private:
                 count = std::min(count, *owner_.spaceLeft);
                 *owner_.spaceLeft -= count;
             }
-            owner_.files[path_].append(bytes.data(), count);
+            written_.append(bytes.data(), count);
             return count;
+        }
+        bool finish() override {
+            if (!writing_ || owner_.unfinishable.contains(path_)) {
+                return false;
+            }
+            owner_.files[path_] = written_;
+            owner_.modes[path_] = mode_;
+            return true;
         }
 
     private:
         ScriptedFileSystem& owner_;
         std::string path_;
         bool writing_;
+        FileMode mode_ = FileMode::plain;
+        std::string written_;
         std::size_t offset_ = 0;
     };
 
