@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quor::forms {
+
+// The ten printed fields, in the order of the print layout and of the editor's form fields
+// (controls 250 to 259).
+enum class FormField : std::uint8_t {
+    date,
+    recipientName,
+    recipientAccount,
+    bankCode,
+    bankName,
+    amount,
+    purposeLine1,
+    referenceLine,
+    payerName,
+    payerAccount,
+};
+
+inline constexpr std::size_t kFormFieldCount = 10;
+
+// The name a form description gives the field (the record's field name, "date", "amount").
+[[nodiscard]] std::string_view formFieldName(FormField field);
+[[nodiscard]] std::optional<FormField> formFieldByName(std::string_view name);
+[[nodiscard]] constexpr std::size_t fieldIndex(FormField field) {
+    return static_cast<std::size_t>(field);
+}
+
+// One printed rectangle of the paper form, in tenths of a millimetre from the form's top-left
+// corner, with the form's own caption (Windows-1252).
+struct FormBox {
+    std::string id;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::string caption;
+};
+
+// Where a printed field belongs on the form and how much of it fits there.
+struct FieldPlacement {
+    // Index into FormDescription::boxes; none when the form has no place for the field.
+    std::optional<std::size_t> box;
+    // Characters the box holds (at the print font's ten characters to the inch).
+    int capacity = 0;
+    // For boxes divided into one cell per character (IBAN, BIC): the distance from one cell to
+    // the next in hundredths of a millimetre; 0 for a box without cells.
+    int cellPitchHundredths = 0;
+};
+
+struct FormDescription {
+    std::string name; // Windows-1252, shown to the user
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::vector<FormBox> boxes;
+    std::array<FieldPlacement, kFormFieldCount> fields{};
+
+    [[nodiscard]] const FieldPlacement& placement(FormField field) const {
+        return fields[fieldIndex(field)];
+    }
+    // The field's box, or nullptr when the form has none for it.
+    [[nodiscard]] const FormBox* boxOf(FormField field) const;
+    // The caption that names the field to the user: its box's caption, else the field's name.
+    [[nodiscard]] std::string fieldCaption(FormField field) const;
+};
+
+// The distance of cell `index` (0-based) from the start of a cell-divided field in tenths of a
+// millimetre, rounded to the nearest tenth; index times the capacity's pitch for free fields
+// is meaningless, so 0 is returned for them.
+[[nodiscard]] int cellOffsetTenths(const FieldPlacement& placement, int index);
+
+struct FormReadResult {
+    std::optional<FormDescription> form;
+    int errorLine = 0;   // 1-based line the message is about; 0 when none
+    std::string message; // German, Windows-1252, naming the line
+};
+
+// Reads a form description:
+//
+//   quor-form 1                                  first line that is not blank or a comment
+//   name "Überweisung"                           once
+//   size WIDTH HEIGHT                            once, before the boxes
+//   box ID X Y WIDTH HEIGHT "Caption"            any number, inside the size
+//   field FIELD BOX CAPACITY [pitch TENTHS]      once for each of the ten fields
+//   field FIELD -                                the form has no place for the field
+//
+// Lengths are tenths of a millimetre; the pitch may carry one decimal ("25.4"). Lines starting
+// with '#' are comments. Texts in double quotes are Windows-1252 bytes without quotes or
+// control characters inside.
+[[nodiscard]] FormReadResult readFormDescription(std::string_view text);
+
+} // namespace quor::forms

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace quor::resources {
+
+// The bytes of classic.form and sepa.form (Windows-1252).
+[[nodiscard]] std::string_view classicFormText();
+[[nodiscard]] std::string_view sepaFormText();
+
+} // namespace quor::resources
