@@ -7,6 +7,7 @@
 #include "platform/dde.h"
 #include "platform/progman/progman_server.h"
 #include "platform/qt/canvas/qt_canvas.h"
+#include "platform/qt/dialog/german_qt_texts.h"
 #include "platform/qt/dialog/qt_dialog.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/installer/frame_painting.h"
@@ -150,6 +151,7 @@ int runInstaller(const InstallerStart& start) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("InstallApp"));
+    (void)quor::platform::qt::loadGermanQtTexts();
 
     quor::install::InstallerStart start;
     start.places = quor::platform::DesktopPlaces::fromEnvironment();

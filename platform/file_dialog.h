@@ -19,7 +19,8 @@ public:
     virtual ~FileDialogs() = default;
     // initialName is a file name or a mask such as "*.DAT" (Windows-1252). Returns the full
     // path chosen (Windows-1252, at most kPathBufferSize - 1 bytes), or nothing on Cancel.
-    // Moving through directories changes the process's current directory.
+    // Moving through directories and Cancel leave the process's current directory alone; OK
+    // makes the chosen file's directory current.
     virtual std::optional<std::string> runFileDialog(FileDialogKind kind,
                                                      std::string_view initialName) = 0;
 };

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev fonts-dejavu-core
+  qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   libcups2-dev cups printer-driver-cups-pdf poppler-utils fonts-liberation
   xvfb xauth x11-utils imagemagick
   desktop-file-utils

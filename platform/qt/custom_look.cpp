@@ -28,21 +28,31 @@ QStringList customLookSearchPath() {
     return {QCoreApplication::applicationDirPath(), systemDirectory()};
 }
 
-std::optional<QString> findFileIgnoringCase(const QString& directory, const QString& name) {
+QStringList filesIgnoringCase(const QString& directory, const QString& name) {
     const QDir dir(directory);
-    if (directory.isEmpty() || !dir.exists()) {
-        return std::nullopt;
+    if (directory.isEmpty() || name.isEmpty() || !dir.exists()) {
+        return {};
     }
     if (QFileInfo(dir.filePath(name)).isFile()) {
-        return dir.filePath(name);
+        return {dir.filePath(name)};
     }
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList found;
+    const QStringList entries =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-            return dir.filePath(entry);
+            found << dir.filePath(entry);
         }
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<QString> findFileIgnoringCase(const QString& directory, const QString& name) {
+    const QStringList found = filesIgnoringCase(directory, name);
+    if (found.isEmpty()) {
+        return std::nullopt;
+    }
+    return found.first();
 }
 
 bool loadCustomLook(const QStringList& directories) {

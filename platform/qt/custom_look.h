@@ -51,6 +51,10 @@ inline void markCustomLook(QWidget& dialog, bool customLook = true) {
 // Where BWCC.DLL is looked for, in order: the program's directory, then the system directory.
 [[nodiscard]] QStringList customLookSearchPath();
 
+// The files of `directory` whose name equals `name` ignoring case, as paths: the exact spelling
+// alone when there is such a file, else every spelling there is (sorted by name).
+[[nodiscard]] QStringList filesIgnoringCase(const QString& directory, const QString& name);
+
 // The path of the entry of `directory` whose name equals `name` ignoring case; an exact match
 // wins over other spellings.
 [[nodiscard]] std::optional<QString> findFileIgnoringCase(const QString& directory,

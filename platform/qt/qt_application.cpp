@@ -1,6 +1,7 @@
 #include "platform/qt/qt_application.h"
 
 #include "platform/qt/custom_look.h"
+#include "platform/qt/dialog/german_qt_texts.h"
 
 namespace quor::platform::qt {
 
@@ -10,6 +11,7 @@ QtApplication::QtApplication(int& argc, char** argv) : app_(argc, argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("quor"));
     // The main window's destruction posts the quit; nothing else ends the loop.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    (void)loadGermanQtTexts();
     // A missing or unreadable BWCC.DLL leaves the plain look; nothing is reported.
     customLook_ = loadCustomLook(customLookSearchPath());
 }

@@ -4,9 +4,9 @@
 
 namespace quor::platform::qt {
 
-// The application object of QUOR: the Qt application with the program's names, the custom
-// look loaded at start when a BWCC.DLL is found, and an event loop that runs until the logic
-// posts the quit (closing the last window alone does not end it).
+// The application object of QUOR: the Qt application with the program's names, Qt's own texts
+// in German, the custom look loaded at start when a BWCC.DLL is found, and an event loop that runs
+// until the logic posts the quit (closing the last window alone does not end it).
 class QtApplication {
 public:
     // argc must outlive the application, as Qt requires.

@@ -1,12 +1,20 @@
 #include "platform/qt/qt_file_dialogs.h"
 
+#include "platform/qt/custom_look.h"
+#include "platform/qt/dialog/german_qt_texts.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/dialog/qt_text.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace quor::platform::qt {
 namespace {
@@ -20,17 +28,91 @@ struct DialogTexts {
     std::string_view fileNameLabel;
     std::string_view directoryLabel;
     std::string_view filesLabel;
+    std::string_view directoriesLabel;
 };
 
 // The captions and labels as the old dialog resources gave them; the new-name dialog's
 // labels stood in English there and stay so.
 DialogTexts textsOf(platform::FileDialogKind kind) {
     if (kind == platform::FileDialogKind::newFolderName) {
-        return {"Neuer Ordner-Name", "File&name:", "Directory:", "&Dateien:"};
+        return {"Neuer Ordner-Name", "File&name:", "Directory:", "&Dateien:", "Verzeichnisse:"};
     }
     return {"Ordner \xF6"
             "ffnen",
-            "Datei&name:", "Verzeichnis:", "&Dateien:"};
+            "Datei&name:", "Verzeichnis:", "&Dateien:", "&Verzeichnisse:"};
+}
+
+// Dates and sizes in the file list as a German desktop shows them; Qt's file model takes them
+// from the system locale, which may be anything.
+class GermanFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr || !index.isValid()) {
+            return QIdentityProxyModel::data(index, role);
+        }
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            if (files->isDir(source)) {
+                return QString();
+            }
+            return germanLocale().formattedDataSize(files->size(source));
+        case 3:
+            return germanLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+// Puts a label with a mnemonic above one pane of the dialog's splitter, as the old dialog
+// labelled its two lists.
+QLabel* labelPane(QSplitter& splitter, QWidget& pane, const QString& text) {
+    const int index = splitter.indexOf(&pane);
+    if (index < 0) {
+        return nullptr;
+    }
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* label = new QLabel(text, box);
+    layout->addWidget(label);
+    // The splitter hands the pane back without a parent; the box takes it.
+    splitter.replaceWidget(index, box);
+    layout->addWidget(&pane);
+    pane.show();
+    return label;
+}
+
+// The old dialog's list labels: "&Dateien:" over the file list (leading to whichever of its two
+// views shows), "&Verzeichnisse:" over the places and directories beside it.
+void labelLists(QFileDialog& dialog, const DialogTexts& texts) {
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* files = dialog.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    QWidget* filePane = files != nullptr ? files->parentWidget() : nullptr;
+    if (splitter == nullptr || sidebar == nullptr || files == nullptr || filePane == nullptr) {
+        return;
+    }
+    if (QLabel* label = labelPane(*splitter, *sidebar, fromWindows1252(texts.directoriesLabel))) {
+        label->setBuddy(sidebar);
+    }
+    QLabel* label = labelPane(*splitter, *filePane, fromWindows1252(texts.filesLabel));
+    if (label == nullptr) {
+        return;
+    }
+    const auto followView = [files, label] {
+        QWidget* page = files->currentWidget();
+        if (auto* view = page != nullptr ? page->findChild<QAbstractItemView*>() : nullptr) {
+            label->setBuddy(view);
+        }
+    };
+    followView();
+    QObject::connect(files, &QStackedWidget::currentChanged, label, followView);
 }
 
 // Qt's file dialog with the old dialog's rules on OK: a typed mask filters the list and the
@@ -52,16 +134,39 @@ public:
             edit->clear();
             return;
         }
+        // A typed directory is looked up in the listed directory, not in the current one,
+        // which the dialog leaves alone.
+        if (!typed.isEmpty()) {
+            const QString typedPath = QDir(directory().absolutePath()).absoluteFilePath(typed);
+            if (QFileInfo(typedPath).isDir()) {
+                setDirectory(typedPath);
+                edit->clear();
+                return;
+            }
+        }
         const QStringList files = selectedFiles();
         if (files.isEmpty()) {
             QFileDialog::accept();
             return;
         }
-        const QString path = QDir::cleanPath(QFileInfo(files.first()).absoluteFilePath());
+        QString path = QDir::cleanPath(QFileInfo(files.first()).absoluteFilePath());
         if (QFileInfo(path).isDir()) {
             // Qt moves into the directory and keeps the dialog open.
             QFileDialog::accept();
             return;
+        }
+        const QFileInfo typedFile(path);
+        const QStringList spellings = filesIgnoringCase(typedFile.path(), typedFile.fileName());
+        if (spellings.size() > 1 && !QFileInfo::exists(path)) {
+            // Several files differ only in case: the list shows just them, to pick one.
+            setNameFilter(typedFile.fileName());
+            if (edit != nullptr) {
+                edit->clear();
+            }
+            return;
+        }
+        if (!spellings.isEmpty()) {
+            path = spellings.first();
         }
         if (const std::optional<PathProblem> problem = checkChosenPath(path)) {
             refuse(*problem);
@@ -139,7 +244,6 @@ std::optional<std::string> QtFileDialogs::runFileDialog(platform::FileDialogKind
     }
     dialog.setLabelText(QFileDialog::FileName, fromWindows1252(texts.fileNameLabel));
     dialog.setLabelText(QFileDialog::LookIn, fromWindows1252(texts.directoryLabel));
-    dialog.setLabelText(QFileDialog::FileType, fromWindows1252(texts.filesLabel));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     // Folder names are found whatever their case, as on the old file system.
@@ -152,12 +256,8 @@ std::optional<std::string> QtFileDialogs::runFileDialog(platform::FileDialogKind
     if (QLineEdit* edit = dialog.nameEdit()) {
         edit->setMaxLength(static_cast<int>(platform::kPathBufferSize - 1));
     }
-    // Every move of the dialog to another directory goes through its file system model,
-    // whether by a click, a typed directory name or the look-in list.
-    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
-        QObject::connect(model, &QFileSystemModel::rootPathChanged,
-                         [](const QString& directory) { QDir::setCurrent(directory); });
-    }
+    dialog.setProxyModel(new GermanFileColumns(&dialog));
+    labelLists(dialog, texts);
 
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty()) {
         return std::nullopt;

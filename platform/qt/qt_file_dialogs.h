@@ -33,9 +33,11 @@ enum class PathProblem {
 [[nodiscard]] std::string_view pathProblemText(PathProblem problem);
 
 // The two file dialogs of the folder commands, as Qt's own (non-native) file dialog with the
-// old captions and labels. The full path comes back with its case kept. The process's current
-// directory follows the dialog's directory while the user moves through directories and after
-// OK.
+// old captions and labels. The full path comes back with its case kept. A typed name that no
+// file has finds the file that has it in other letters; where several do, the list shows just
+// them. The dialog starts in the process's current directory and leaves it alone while the
+// user moves through directories and on Cancel, so that a folder named relative to it stays
+// where it was; after OK the current directory is the chosen file's.
 class QtFileDialogs final : public platform::FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}

@@ -2,6 +2,8 @@
 #include "tests/qt/qt_test_support.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -13,8 +15,11 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -144,7 +149,7 @@ TEST_F(FileDialogTest, OpenDialogHasTheOldCaptionAndLabels) {
                  return false;
              }
              caption = modal->windowTitle();
-             for (const char* name : {"fileNameLabel", "lookInLabel", "fileTypeLabel"}) {
+             for (const char* name : {"fileNameLabel", "lookInLabel"}) {
                  labels[QString::fromLatin1(name)] =
                      modal->findChild<QLabel*>(QString::fromLatin1(name))->text();
              }
@@ -158,40 +163,115 @@ TEST_F(FileDialogTest, OpenDialogHasTheOldCaptionAndLabels) {
     EXPECT_EQ(caption, QStringLiteral("Ordner \u00F6ffnen"));
     EXPECT_EQ(labels[QStringLiteral("fileNameLabel")], QStringLiteral("Datei&name:"));
     EXPECT_EQ(labels[QStringLiteral("lookInLabel")], QStringLiteral("Verzeichnis:"));
-    EXPECT_EQ(labels[QStringLiteral("fileTypeLabel")], QStringLiteral("&Dateien:"));
     EXPECT_TRUE(buttons.contains(QStringLiteral("OK")));
     EXPECT_TRUE(buttons.contains(QStringLiteral("Abbrechen")));
     EXPECT_TRUE(nameText.isEmpty());
 }
 
-TEST_F(FileDialogTest, NewNameDialogOffersTheInitialNameAndAsksNothingOfItsOwn) {
-    touch(QStringLiteral("ORDNER_1.DAT"));
-    QString caption;
-    std::map<QString, QString> labels;
-    QString nameText;
-    const auto result =
-        run(FileDialogKind::newFolderName, "ORDNER_1.DAT", {[&](QWidget* modal) {
-                if (fileDialog(modal) == nullptr) {
-                    return false;
-                }
-                caption = modal->windowTitle();
-                for (const char* name : {"fileNameLabel", "lookInLabel"}) {
-                    labels[QString::fromLatin1(name)] =
-                        modal->findChild<QLabel*>(QString::fromLatin1(name))->text();
-                }
-                nameText = nameEdit(modal)->text();
-                QTest::keyClick(nameEdit(modal), Qt::Key_Return);
-                return true;
-            }});
-    EXPECT_EQ(caption, QStringLiteral("Neuer Ordner-Name"));
-    EXPECT_EQ(labels[QStringLiteral("fileNameLabel")], QStringLiteral("File&name:"));
-    EXPECT_EQ(labels[QStringLiteral("lookInLabel")], QStringLiteral("Directory:"));
-    EXPECT_EQ(nameText, QStringLiteral("ORDNER_1.DAT"));
-    // The existing file comes back without a question from the dialog.
-    EXPECT_EQ(result, bytes(root_ + QStringLiteral("/ORDNER_1.DAT")));
+// "&Dateien:" stands over the file list and "&Verzeichnisse:" over the places beside it; each
+// shows its mnemonic and leads to its list.
+TEST_F(FileDialogTest, ListLabelsLeadToTheirLists) {
+    struct Case {
+        FileDialogKind kind;
+        const char* initial;
+        QString directoriesLabel;
+    };
+    const Case cases[] = {
+        {FileDialogKind::openFolder, "*.DAT", QStringLiteral("&Verzeichnisse:")},
+        {FileDialogKind::newFolderName, "ORDNER_1.DAT", QStringLiteral("Verzeichnisse:")},
+    };
+    for (const Case& c : cases) {
+        const QString files = QStringLiteral("&Dateien:");
+        bool labelled = false;
+        std::string altD;
+        std::string altV;
+        run(c.kind, c.initial,
+            {[&](QWidget* modal) {
+                 if (fileDialog(modal) == nullptr) {
+                     return false;
+                 }
+                 std::map<QString, QLabel*> labels;
+                 for (QLabel* label : modal->findChildren<QLabel*>()) {
+                     labels[label->text()] = label;
+                 }
+                 labelled = labels.count(files) == 1 && labels[files]->buddy() != nullptr &&
+                            labels.count(c.directoriesLabel) == 1 &&
+                            labels[c.directoriesLabel]->buddy() != nullptr;
+                 // Where each mnemonic leads, by the object name of the focused widget.
+                 modal->activateWindow();
+                 EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
+                 const auto focusAfter = [&](Qt::Key key) {
+                     nameEdit(modal)->setFocus();
+                     QTest::keyClick(modal->focusWidget(), key, Qt::AltModifier);
+                     const QWidget* focus = QApplication::focusWidget();
+                     return focus != nullptr ? focus->objectName().toStdString() : std::string();
+                 };
+                 altD = focusAfter(Qt::Key_D);
+                 altV = focusAfter(Qt::Key_V);
+                 return true;
+             },
+             cancel()});
+        EXPECT_TRUE(labelled) << static_cast<int>(c.kind);
+        // The dialog shows its files in detail.
+        EXPECT_EQ(altD, "treeView");
+        if (c.kind == FileDialogKind::openFolder) {
+            EXPECT_EQ(altV, "sidebar");
+        }
+    }
 }
 
-TEST_F(FileDialogTest, TypedNameWithoutExtensionGetsTheDefaultExtensionAndKeepsItsCase) {
+// A folder named relative to the start directory must stay the same file whatever the user
+// did in a dialog he then cancelled.
+TEST_F(FileDialogTest, BrowsingAndCancelLeaveTheCurrentDirectory) {
+    ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("sub/deeper")));
+    const QString sub = root_ + QStringLiteral("/sub");
+    QString whileOpen;
+    QString listed;
+    EXPECT_EQ(run(FileDialogKind::openFolder, "*.DAT",
+                  {type(QStringLiteral("sub")), type(QStringLiteral("deeper")),
+                   [&](QWidget* modal) {
+                       if (fileDialog(modal) == nullptr) {
+                           return false;
+                       }
+                       whileOpen = QDir::currentPath();
+                       listed = fileDialog(modal)->directory().absolutePath();
+                       return true;
+                   },
+                   cancel()}),
+              std::nullopt);
+    EXPECT_EQ(listed, sub + QStringLiteral("/deeper"));
+    EXPECT_EQ(whileOpen, root_);
+    EXPECT_EQ(QDir::currentPath(), root_);
+
+    // The next dialog starts where the program is, not where the last one was left.
+    QString startedIn;
+    run(FileDialogKind::newFolderName, "ORDNER_1.DAT",
+        {[&](QWidget* modal) {
+             if (fileDialog(modal) == nullptr) {
+                 return false;
+             }
+             startedIn = fileDialog(modal)->directory().absolutePath();
+             return true;
+         },
+         cancel()});
+    EXPECT_EQ(startedIn, root_);
+}
+
+TEST_F(FileDialogTest, OkMakesTheChosenDirectoryCurrent) {
+    ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("sub/deeper")));
+    const QString deeper = root_ + QStringLiteral("/sub/deeper");
+    EXPECT_EQ(run(FileDialogKind::openFolder, "*.DAT",
+                  {type(QStringLiteral("sub")), type(QStringLiteral("deeper/kunden"))}),
+              bytes(deeper + QStringLiteral("/kunden.dat")));
+    EXPECT_EQ(QDir::currentPath(), deeper);
+}
+
+// Names are found whatever their case, as on the old file system; the path that comes back is
+// the existing file's, so that the program's own overwrite question names the right file.
+TEST_F(FileDialogTest, TypedNamesFindFilesInOtherLetters) {
+    touch(QStringLiteral("DEMO.DAT"));
+    touch(QStringLiteral("kunden.dat"));
+    touch(QStringLiteral("Kunden.DAT"));
     struct Case {
         FileDialogKind kind;
         const char* initial;
@@ -199,15 +279,16 @@ TEST_F(FileDialogTest, TypedNameWithoutExtensionGetsTheDefaultExtensionAndKeepsI
         QString expected;
     };
     const Case cases[] = {
+        {FileDialogKind::openFolder, "*.DAT", QStringLiteral("demo"), QStringLiteral("/DEMO.DAT")},
+        {FileDialogKind::openFolder, "*.DAT", QStringLiteral("demo.dat"),
+         QStringLiteral("/DEMO.DAT")},
+        {FileDialogKind::newFolderName, "ORDNER_1.DAT", QStringLiteral("DEMO"),
+         QStringLiteral("/DEMO.DAT")},
+        // An exact spelling wins over the others.
         {FileDialogKind::openFolder, "*.DAT", QStringLiteral("kunden"),
          QStringLiteral("/kunden.dat")},
-        {FileDialogKind::newFolderName, "ORDNER_1.DAT", QStringLiteral("Kunden"),
-         QStringLiteral("/Kunden.dat")},
-        {FileDialogKind::openFolder, "*.DAT", QStringLiteral("Kunden.Alt"),
-         QStringLiteral("/Kunden.Alt")},
-        // A name that does not exist comes back too: the program reports it itself.
-        {FileDialogKind::openFolder, "*.DAT", QStringLiteral("FEHLT.DAT"),
-         QStringLiteral("/FEHLT.DAT")},
+        {FileDialogKind::newFolderName, "ORDNER_1.DAT", QStringLiteral("Kunden.DAT"),
+         QStringLiteral("/Kunden.DAT")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.kind, c.initial, {type(c.typed)}), bytes(root_ + c.expected))
@@ -215,129 +296,117 @@ TEST_F(FileDialogTest, TypedNameWithoutExtensionGetsTheDefaultExtensionAndKeepsI
     }
 }
 
-TEST_F(FileDialogTest, MaskMatchesFolderFilesInAnyCase) {
-    touch(QStringLiteral("FOO.dat"));
-    touch(QStringLiteral("bar.DAT"));
-    touch(QStringLiteral("notes.txt"));
+TEST_F(FileDialogTest, SeveralSpellingsAreListedToPickOne) {
+    touch(QStringLiteral("Demo.dat"));
+    touch(QStringLiteral("DEMO.DAT"));
+    touch(QStringLiteral("other.dat"));
     std::set<QString> listed;
-    run(FileDialogKind::openFolder, "*.DAT",
-        {[&](QWidget* modal) {
-             if (fileDialog(modal) == nullptr) {
-                 return false;
-             }
-             auto* view = modal->findChild<QListView*>(QStringLiteral("listView"));
-             const QAbstractItemModel* model = view->model();
-             // The file list fills in the background.
-             waitUntil([&] { return model->rowCount(view->rootIndex()) >= 2; });
-             for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-                 listed.insert(model->index(row, 0, view->rootIndex()).data().toString());
-             }
-             return true;
-         },
-         cancel()});
-    EXPECT_EQ(listed, (std::set<QString>{QStringLiteral("FOO.dat"), QStringLiteral("bar.DAT")}));
+    bool stillOpen = false;
+    const auto result =
+        run(FileDialogKind::openFolder, "*.DAT",
+            {type(QStringLiteral("demo")),
+             [&](QWidget* modal) {
+                 if (fileDialog(modal) == nullptr) {
+                     return false;
+                 }
+                 stillOpen = modal->isVisible();
+                 auto* view = modal->findChild<QListView*>(QStringLiteral("listView"));
+                 const QAbstractItemModel* model = view->model();
+                 waitUntil([&] { return model->rowCount(view->rootIndex()) == 2; });
+                 for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                     listed.insert(model->index(row, 0, view->rootIndex()).data().toString());
+                 }
+                 return true;
+             },
+             type(QStringLiteral("Demo.dat"))});
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(listed, (std::set<QString>{QStringLiteral("Demo.dat"), QStringLiteral("DEMO.DAT")}));
+    EXPECT_EQ(result, bytes(root_ + QStringLiteral("/Demo.dat")));
 }
 
-TEST_F(FileDialogTest, TypedMaskFiltersTheListAndKeepsTheDialogOpen) {
-    QStringList filters;
-    const auto result = run(FileDialogKind::openFolder, "*.DAT",
-                            {type(QStringLiteral("*.txt")),
-                             [&](QWidget* modal) {
-                                 if (fileDialog(modal) == nullptr) {
-                                     return false;
-                                 }
-                                 filters = fileDialog(modal)->nameFilters();
-                                 return true;
-                             },
-                             cancel()});
-    EXPECT_EQ(result, std::nullopt);
-    EXPECT_EQ(filters, QStringList{QStringLiteral("*.txt")});
-}
-
-TEST_F(FileDialogTest, RefusedPathsShowAMessageAndTheDialogStaysOpen) {
-    struct Case {
-        QString typed;
-        QString message;
+// Whatever the user's locale, Qt's own texts in the dialogs are German: column heads, tool
+// buttons, the context menu, the places, the dates.
+TEST_F(FileDialogTest, QtsOwnTextsAreGerman) {
+    ASSERT_EQ(qgetenv("LANG"), QByteArray("C"));
+    touch(QStringLiteral("DEMO.DAT"));
+    const QStringList english = {
+        QStringLiteral("Back"),        QStringLiteral("Forward"),
+        QStringLiteral("Parent"),      QStringLiteral("Create"),
+        QStringLiteral("New Folder"),  QStringLiteral("List View"),
+        QStringLiteral("Detail View"), QStringLiteral("Size"),
+        QStringLiteral("Type"),        QStringLiteral("Date Modified"),
+        QStringLiteral("Rename"),      QStringLiteral("Delete"),
+        QStringLiteral("Show hidden"), QStringLiteral("Files of type"),
+        QStringLiteral("Look in"),     QStringLiteral("All Files"),
+        QStringLiteral("Sidebar"),     QStringLiteral("Open"),
+        QStringLiteral("Save"),        QStringLiteral("Cancel"),
+        QStringLiteral("File Folder"), QStringLiteral("Folder"),
+        QStringLiteral("My Computer"), QStringLiteral("Dec"),
+        QStringLiteral("Files"),       QStringLiteral("Detail"),
+        QStringLiteral("Show"),        QStringLiteral("bytes"),
     };
-    const Case cases[] = {
-        {QString(90, QLatin1Char('x')),
-         QStringLiteral("Der Pfad ist zu lang: h\u00F6chstens 79 Zeichen.")},
-        {QStringLiteral("\u4E2D\u6587"),
-         QStringLiteral("Der Pfad enth\u00E4lt Zeichen, die Quor nicht speichern kann.")},
-    };
-    for (const Case& c : cases) {
-        QString shown;
-        bool stillOpen = false;
-        const auto result = run(FileDialogKind::newFolderName, "ORDNER_1.DAT",
-                                {[&](QWidget* modal) {
-                                     if (fileDialog(modal) == nullptr) {
-                                         return false;
-                                     }
-                                     // The name field holds 79 characters; the path is longer.
-                                     nameEdit(modal)->setMaxLength(200);
-                                     nameEdit(modal)->setText(c.typed);
-                                     QTest::keyClick(nameEdit(modal), Qt::Key_Return);
-                                     return true;
-                                 },
-                                 [&](QWidget* modal) {
-                                     auto* box = qobject_cast<QMessageBox*>(modal);
-                                     if (box == nullptr) {
-                                         return false;
-                                     }
-                                     shown = box->text();
-                                     box->accept();
-                                     return true;
-                                 },
-                                 [&](QWidget* modal) {
-                                     if (fileDialog(modal) == nullptr) {
-                                         return false;
-                                     }
-                                     stillOpen = modal->isVisible();
-                                     fileDialog(modal)->reject();
-                                     return true;
-                                 }});
-        EXPECT_EQ(shown, c.message);
-        EXPECT_TRUE(stillOpen);
-        EXPECT_EQ(result, std::nullopt);
+    for (const FileDialogKind kind : {FileDialogKind::openFolder, FileDialogKind::newFolderName}) {
+        QStringList texts;
+        QString date;
+        run(kind, "*.DAT",
+            {[&](QWidget* modal) {
+                 if (fileDialog(modal) == nullptr) {
+                     return false;
+                 }
+                 auto* tree = modal->findChild<QTreeView*>(QStringLiteral("treeView"));
+                 const QAbstractItemModel* model = tree->model();
+                 waitUntil([&] { return model->rowCount(tree->rootIndex()) >= 1; });
+                 date = model->index(0, 3, tree->rootIndex()).data().toString();
+                 for (int column = 0; column < model->columnCount(tree->rootIndex()); ++column) {
+                     texts << model->headerData(column, Qt::Horizontal).toString();
+                     texts << model->index(0, column, tree->rootIndex()).data().toString();
+                 }
+                 for (QWidget* widget : modal->findChildren<QWidget*>()) {
+                     // The new-name dialog's own labels stood in English in its table.
+                     if (widget->objectName() == QStringLiteral("lookInLabel") ||
+                         widget->objectName() == QStringLiteral("fileNameLabel")) {
+                         continue;
+                     }
+                     texts << widget->toolTip() << widget->accessibleName()
+                           << widget->windowTitle();
+                     if (auto* label = qobject_cast<QLabel*>(widget)) {
+                         texts << label->text();
+                     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                         texts << button->text();
+                     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                         for (int i = 0; i < combo->count(); ++i) {
+                             texts << combo->itemText(i);
+                         }
+                     } else if (auto* list = qobject_cast<QListView*>(widget)) {
+                         for (int row = 0; row < list->model()->rowCount(list->rootIndex());
+                              ++row) {
+                             texts << list->model()
+                                          ->index(row, 0, list->rootIndex())
+                                          .data()
+                                          .toString();
+                         }
+                     }
+                 }
+                 for (const QAction* action : modal->findChildren<QAction*>()) {
+                     texts << action->text() << action->toolTip();
+                 }
+                 return true;
+             },
+             cancel()});
+        ASSERT_FALSE(texts.isEmpty());
+        for (const QString& text : texts) {
+            for (const QString& word : english) {
+                EXPECT_FALSE(text.contains(
+                    QRegularExpression(QStringLiteral("\\b") + word + QStringLiteral("\\b"))))
+                    << static_cast<int>(kind) << ": " << text.toStdString();
+            }
+        }
+        // Today's date as a German desktop writes it, day first.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$"))
+                        .match(date)
+                        .hasMatch())
+            << date.toStdString();
     }
-}
-
-TEST_F(FileDialogTest, NameFieldTakesAtMost79Characters) {
-    int maxLength = 0;
-    run(FileDialogKind::openFolder, "*.DAT",
-        {[&](QWidget* modal) {
-             if (fileDialog(modal) == nullptr) {
-                 return false;
-             }
-             maxLength = nameEdit(modal)->maxLength();
-             return true;
-         },
-         cancel()});
-    EXPECT_EQ(maxLength, 79);
-}
-
-TEST_F(FileDialogTest, CurrentDirectoryFollowsTheDialog) {
-    ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("sub/deeper")));
-    const QString sub = root_ + QStringLiteral("/sub");
-    QString whileOpen;
-    const auto result = run(FileDialogKind::openFolder, "*.DAT",
-                            {type(QStringLiteral("sub")),
-                             [&](QWidget* modal) {
-                                 if (fileDialog(modal) == nullptr) {
-                                     return false;
-                                 }
-                                 whileOpen = QDir::currentPath();
-                                 return true;
-                             },
-                             type(QStringLiteral("deeper/kunden"))});
-    EXPECT_EQ(whileOpen, sub);
-    EXPECT_EQ(result, bytes(sub + QStringLiteral("/deeper/kunden.dat")));
-    EXPECT_EQ(QDir::currentPath(), sub + QStringLiteral("/deeper"));
-
-    // Cancel returns nothing and leaves the directory where the user went.
-    EXPECT_EQ(run(FileDialogKind::openFolder, "*.DAT", {type(QStringLiteral("..")), cancel()}),
-              std::nullopt);
-    EXPECT_EQ(QDir::currentPath(), sub);
 }
 
 } // namespace

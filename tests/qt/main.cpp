@@ -11,6 +11,11 @@
 // the machine is found and Qt's own files land there.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // An English locale, so that the tests see whether Qt's own texts are German regardless.
+    qputenv("LANG", "C");
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_TIME", "LANGUAGE"}) {
+        qunsetenv(name);
+    }
     QTemporaryDir home;
     if (!home.isValid()) {
         return EXIT_FAILURE;
