@@ -71,7 +71,11 @@ bool emitFolder(const FolderHeader& header, const PrintLayout& layout,
         return false;
     }
     const std::uint8_t equalKeys = templates.equalKeysAllowed() ? 1 : 0;
-    return sink(&equalKeys, 1);
+    if (!sink(&equalKeys, 1)) {
+        return false;
+    }
+    const std::vector<std::uint8_t> sepa = sepaExtensionBytes(templates);
+    return sepa.empty() || sink(sepa.data(), sepa.size());
 }
 
 // Collects the pieces into chunks so that a large folder takes few system calls.
@@ -176,7 +180,8 @@ ReadFolderStatus checkRecords(std::span<const std::uint8_t> rest, int count) {
 
 // Makes the folder from a checked head and a checked block of records.
 ReadFolderResult buildFolder(std::span<const std::uint8_t, recordsOffset> head,
-                             const StoredHead& stored, std::unique_ptr<std::uint8_t[]> block) {
+                             const StoredHead& stored, std::unique_ptr<std::uint8_t[]> block,
+                             std::span<const std::uint8_t> trailing) {
     const std::size_t blockSize = recordBlockSize(stored.count);
     const bool equalKeysAllowed = block[blockSize - 1] != 0;
     ReadFolderResult result;
@@ -190,7 +195,30 @@ ReadFolderResult buildFolder(std::span<const std::uint8_t, recordsOffset> head,
         !templates.adoptBlock(std::move(block), blockSize, stored.count, 2, storedRecordSize)) {
         return refused(ReadFolderStatus::outOfMemory);
     }
+    result.sepaBlock = readSepaExtension(trailing, templates);
     return result;
+}
+
+// The bytes behind the collection, as far as a SEPA block can reach.
+ReadFolderStatus readTrailing(int fd, std::vector<std::uint8_t>& out) {
+    const std::size_t limit = maxSepaExtensionSize();
+    std::array<std::uint8_t, 4096> chunk{};
+    try {
+        while (out.size() < limit) {
+            const std::size_t wanted = std::min(chunk.size(), limit - out.size());
+            const ssize_t got = readFully(fd, chunk.data(), wanted);
+            if (got < 0) {
+                return ReadFolderStatus::readFailed;
+            }
+            out.insert(out.end(), chunk.data(), chunk.data() + got);
+            if (static_cast<std::size_t>(got) < wanted) {
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return ReadFolderStatus::outOfMemory;
+    }
+    return ReadFolderStatus::ok;
 }
 
 WriteFolderStatus writeStatus(platform::FileReplaceStatus status) {
@@ -243,7 +271,7 @@ ReadFolderResult readFolder(std::span<const std::uint8_t> bytes) {
         return refused(ReadFolderStatus::outOfMemory);
     }
     std::memcpy(block.get(), rest.data(), blockSize);
-    return buildFolder(head, stored, std::move(block));
+    return buildFolder(head, stored, std::move(block), rest.subspan(blockSize));
 }
 
 ReadFolderResult readFolder(const std::filesystem::path& path) {
@@ -277,6 +305,13 @@ ReadFolderResult readFolder(const std::filesystem::path& path) {
     if (have < 0) {
         return refused(ReadFolderStatus::readFailed, errno);
     }
+    std::vector<std::uint8_t> trailing;
+    if (static_cast<std::size_t>(have) == blockSize) {
+        if (const ReadFolderStatus status = readTrailing(fd, trailing);
+            status != ReadFolderStatus::ok) {
+            return refused(status, status == ReadFolderStatus::readFailed ? errno : 0);
+        }
+    }
     file.reset();
     if (const ReadFolderStatus status =
             checkRecords(std::span<const std::uint8_t>(block.get(), static_cast<std::size_t>(have)),
@@ -284,7 +319,7 @@ ReadFolderResult readFolder(const std::filesystem::path& path) {
         status != ReadFolderStatus::ok) {
         return refused(status);
     }
-    return buildFolder(head, stored, std::move(block));
+    return buildFolder(head, stored, std::move(block), trailing);
 }
 
 bool canOpenForReadWrite(const std::filesystem::path& path) {
@@ -302,14 +337,14 @@ std::optional<std::vector<std::uint8_t>> folderBytes(const FolderHeader& header,
     std::vector<std::uint8_t> out;
     try {
         out.reserve(folderFileSize(static_cast<std::size_t>(templates.count())));
+        auto sink = [&out](const std::uint8_t* data, std::size_t length) {
+            out.insert(out.end(), data, data + length);
+            return true;
+        };
+        (void)emitFolder(header, layout, templates, sink);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    auto sink = [&out](const std::uint8_t* data, std::size_t length) {
-        out.insert(out.end(), data, data + length);
-        return true;
-    };
-    (void)emitFolder(header, layout, templates, sink);
     return out;
 }
 

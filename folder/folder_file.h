@@ -48,12 +48,15 @@ struct ReadFolderResult {
     ReadFolderStatus status = ReadFolderStatus::cannotOpen;
     int errorNumber = 0; // errno of a failed system call, else 0
     std::optional<FolderFile> folder;
+    // What became of a SEPA block behind the collection; its data is in the collection.
+    SepaBlockStatus sepaBlock = SepaBlockStatus::absent;
 
     [[nodiscard]] bool ok() const { return status == ReadFolderStatus::ok; }
 };
 
-// Reads a folder from its bytes. Bytes behind the last block are ignored; the records keep the
-// order of the file and the stored capacity is raised to the count where it is smaller.
+// Reads a folder from its bytes. Bytes behind the last block are ignored, except for a SEPA
+// block; the records keep the order of the file and the stored capacity is raised to the count
+// where it is smaller.
 [[nodiscard]] ReadFolderResult readFolder(std::span<const std::uint8_t> bytes);
 // Opens the file for reading and writing and reads the folder in it.
 [[nodiscard]] ReadFolderResult readFolder(const std::filesystem::path& path);

@@ -30,7 +30,7 @@ TemplateCollection::TemplateCollection(TemplateCollection&& other) noexcept
       capacity_(std::exchange(other.capacity_, 0)), growthStep_(other.growthStep_),
       equalKeysAllowed_(other.equalKeysAllowed_), block_(std::move(other.block_)),
       blockSize_(std::exchange(other.blockSize_, 0)),
-      blockRecords_(std::exchange(other.blockRecords_, 0)) {}
+      blockRecords_(std::exchange(other.blockRecords_, 0)), sepa_(std::exchange(other.sepa_, {})) {}
 
 TemplateCollection& TemplateCollection::operator=(TemplateCollection&& other) noexcept {
     if (this != &other) {
@@ -43,6 +43,7 @@ TemplateCollection& TemplateCollection::operator=(TemplateCollection&& other) no
         block_ = std::move(other.block_);
         blockSize_ = std::exchange(other.blockSize_, 0);
         blockRecords_ = std::exchange(other.blockRecords_, 0);
+        sepa_ = std::exchange(other.sepa_, {});
     }
     return *this;
 }
@@ -210,6 +211,7 @@ bool TemplateCollection::removeAt(int index) {
     if (index < 0 || index >= count_) {
         return false;
     }
+    sepa_.forget(items_[index]);
     destroy(items_[index]);
     std::copy(items_.get() + index + 1, items_.get() + count_, items_.get() + index);
     --count_;
@@ -217,6 +219,8 @@ bool TemplateCollection::removeAt(int index) {
 }
 
 void TemplateCollection::removeAll() {
+    sepa_.forgetAllRecords();
+    sepa_.setUnreadableBlock(false);
     if (blockRecords_ == count_) {
         // Every record lies in the block: no record to delete one by one.
         block_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folder/sepa_extension.h"
 #include "folder/transfer_template.h"
 
 #include <cstddef>
@@ -83,8 +84,22 @@ public:
 
     // Removes and destroys the record at index; false for an index outside 0 .. count - 1.
     [[nodiscard]] bool removeAt(int index);
-    // Removes and destroys every record; capacity and growth step stay.
+    // Removes and destroys every record; capacity and growth step stay, and so do the SEPA
+    // settings.
     void removeAll();
+
+    // The folder's SEPA data. The accounts of a record stay with it whatever moves it and go
+    // when it is removed.
+    [[nodiscard]] const SepaFolderData& sepa() const { return sepa_; }
+    [[nodiscard]] SepaFolderData& sepa() { return sepa_; }
+    [[nodiscard]] const SepaAccounts& sepaAccountsAt(int index) const {
+        return sepa_.accountsOf(at(index));
+    }
+    // False for an index outside 0 .. count - 1 or when memory runs out.
+    [[nodiscard]] bool setSepaAccountsAt(int index, const SepaAccounts& accounts) {
+        const TransferTemplate* record = at(index);
+        return record != nullptr && sepa_.setAccounts(record, accounts);
+    }
 
     // The first record in collection order for which test(record) is true, or nullptr.
     template <class Test>
@@ -128,6 +143,7 @@ private:
     std::unique_ptr<std::uint8_t[]> block_;
     std::size_t blockSize_ = 0;
     int blockRecords_ = 0;
+    SepaFolderData sepa_;
 };
 
 } // namespace quor

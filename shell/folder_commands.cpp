@@ -47,15 +47,23 @@ void FolderCommands::adopt(FolderFile&& folder) {
     state_.templates = std::move(folder.templates);
 }
 
+bool FolderCommands::mayDropUnreadableSepa(std::string_view path) {
+    return !state_.templates.sepa().unreadableBlock() ||
+           boxes_.messageBox(sepaDropQuestion(path), kWarningCaption,
+                             platform::MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 bool FolderCommands::askToSaveChanges() {
     if (state_.folderSaved) {
         return true;
     }
     switch (
         boxes_.messageBox(kUnsavedQuestion, kProgramEndCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES:
+    case IDYES: {
         // Going on after a failed save would throw the unsaved changes away.
-        return saveFolder() != SaveOutcome::failed;
+        const SaveOutcome outcome = saveFolder();
+        return outcome != SaveOutcome::failed && outcome != SaveOutcome::declined;
+    }
     case IDNO:
         return true;
     default:
@@ -85,6 +93,9 @@ bool FolderCommands::openFolder() {
             adopt(std::move(*read.folder));
             state_.folderSaved = true;
             state_.folderOpen = true;
+            if (read.sepaBlock == SepaBlockStatus::damaged) {
+                (void)boxes_.messageBox(sepaDamagedMessage(path), kWarningCaption, kNoteFlags);
+            }
             return true;
         }
         if (read.status != ReadFolderStatus::cannotOpen) {
@@ -105,12 +116,16 @@ SaveOutcome FolderCommands::saveFolder() {
         return SaveOutcome::noFolder;
     }
     const std::string_view path = state_.folderPath.text();
+    if (!mayDropUnreadableSepa(path)) {
+        return SaveOutcome::declined;
+    }
     const WriteFolderResult written = writeFolder(toFilesystemPath(path), state_.folderHeader,
                                                   state_.printLayout, state_.templates);
     if (!written.ok()) {
         (void)boxes_.messageBox(writeFailureMessage(path, written), kErrorCaption, kNoteFlags);
         return SaveOutcome::failed;
     }
+    state_.templates.sepa().setUnreadableBlock(false);
     state_.folderSaved = true;
     (void)boxes_.messageBox(kFolderSavedMessage, kNoteCaption, kNoteFlags);
     return SaveOutcome::saved;
@@ -131,6 +146,9 @@ void FolderCommands::saveFolderAs() {
     if (folderExists(path) &&
         boxes_.messageBox(kOverwriteQuestion, kWarningCaption,
                           MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
+        return;
+    }
+    if (!mayDropUnreadableSepa(state_.folderPath.text())) {
         return;
     }
     // Written first, taken over only when the write succeeded: a failed save-as leaves the
@@ -172,8 +190,10 @@ bool FolderCommands::newFolder() {
     state_.defaultHeader = defaultHeader();
     // The empty folder is written before the open one is given up, so that a failed write
     // leaves the open folder as it was. It keeps the collection's capacity and growth step.
-    const TemplateCollection empty(state_.templates.capacity(), state_.templates.growthStep(),
-                                   state_.templates.equalKeysAllowed());
+    TemplateCollection empty(state_.templates.capacity(), state_.templates.growthStep(),
+                             state_.templates.equalKeysAllowed());
+    // Like the calibration, the folder's form and the payer's IBAN carry over.
+    empty.sepa().setSettings(state_.templates.sepa().settings());
     const WriteFolderResult written =
         writeFolder(toFilesystemPath(path), state_.defaultHeader, state_.printLayout, empty);
     if (!written.ok()) {

@@ -11,6 +11,7 @@ enum class SaveOutcome {
     saved,
     noFolder, // "Kein Ordner offen!" was shown; nothing was written
     failed,   // the write failed and was reported; the old file is intact
+    declined, // the user would not drop an unreadable SEPA block; nothing was written
 };
 
 // The commands of the "Ordner" menu on the application state: new (101), open (102), save (103)
@@ -35,6 +36,8 @@ public:
 
 private:
     void adopt(FolderFile&& folder);
+    // Before a save of a folder whose SEPA block could not be read: false when the user keeps it.
+    [[nodiscard]] bool mayDropUnreadableSepa(std::string_view path);
 
     ApplicationState& state_;
     platform::MessageBoxes& boxes_;

@@ -87,6 +87,18 @@ std::string writeFailureMessage(std::string_view path, const WriteFolderResult& 
     return text;
 }
 
+std::string sepaDamagedMessage(std::string_view path) {
+    return "Die SEPA-Angaben im Ordner " + std::string(path) +
+           " sind besch\xE4"
+           "digt und werden nicht verwendet.";
+}
+
+std::string sepaDropQuestion(std::string_view path) {
+    return "Die SEPA-Angaben im Ordner " + std::string(path) +
+           " sind besch\xE4"
+           "digt. Beim Sichern gehen sie verloren. Trotzdem sichern?";
+}
+
 std::string readFailureMessage(std::string_view path, const ReadFolderResult& result) {
     std::string text = "Der Ordner ";
     text += path;

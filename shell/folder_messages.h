@@ -13,6 +13,11 @@ namespace quor::shell {
                                               const WriteFolderResult& result);
 [[nodiscard]] std::string readFailureMessage(std::string_view path, const ReadFolderResult& result);
 
+// A SEPA block that could not be read: the note when the folder opens and the question before a
+// save drops it.
+[[nodiscard]] std::string sepaDamagedMessage(std::string_view path);
+[[nodiscard]] std::string sepaDropQuestion(std::string_view path);
+
 // A folder that is there but cannot be used as one (too short, wrong type words, a count out of
 // range), as opposed to one that could not be opened or read.
 [[nodiscard]] bool isDamagedFolder(ReadFolderStatus status);

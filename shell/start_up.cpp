@@ -34,6 +34,9 @@ std::optional<std::string> loadStartState(ApplicationState& state,
         state.printLayout = read.folder->layout;
         state.templates = std::move(read.folder->templates);
         state.folderOpen = true;
+        if (read.sepaBlock == SepaBlockStatus::damaged) {
+            return sepaDamagedMessage(path);
+        }
         return std::nullopt;
     }
     if (read.status == ReadFolderStatus::cannotOpen) {

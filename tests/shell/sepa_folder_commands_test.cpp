@@ -1,0 +1,98 @@
+// The folder commands with a folder that carries SEPA data: the data survives a save, and a
+// SEPA block that cannot be read is reported once and dropped only when the user agrees.
+#include "shell_test_support.h"
+
+namespace quor::shell::testing {
+namespace {
+
+using platform::IDNO;
+using platform::IDYES;
+using platform::MB_DEFBUTTON2;
+using platform::MB_ICONEXCLAMATION;
+using platform::MB_ICONQUESTION;
+using platform::MB_OK;
+using platform::MB_YESNO;
+
+class SepaFolderCommandsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        TemplateCollection templates;
+        for (const char* name : {"Otto", "Berta"}) {
+            ASSERT_TRUE(templates.insert(makeTemplate(name)).ok());
+        }
+        ASSERT_TRUE(templates.setSepaAccountsAt(
+            1, SepaAccounts{"DE89370400440532013000", "COBADEFFXXX", ""}));
+        ASSERT_TRUE(
+            writeFolder(dir / "sepa.dat", defaultHeader(), defaultPrintLayout(), templates).ok());
+        goodFile = readBytes(dir / "sepa.dat");
+        damagedFile = goodFile;
+        damagedFile.back() ^= 0x5A; // the CRC no longer fits
+        writeFolderFile(dir / "start.dat", {"Anna"});
+        writeBytes(dir / "Quor.INI", settingsBytes(inDir("start.dat")));
+    }
+
+    std::string damagedNote() const {
+        return "Die SEPA-Angaben im Ordner " + inDir("sepa.dat") +
+               " sind besch\xE4"
+               "digt und werden nicht verwendet.";
+    }
+
+    std::vector<std::uint8_t> goodFile;
+    std::vector<std::uint8_t> damagedFile;
+};
+
+TEST_F(SepaFolderCommandsTest, SavingKeepsTheSepaDataOfEveryRecord) {
+    startWindow();
+    fileDialogs.results.push_back(inDir("sepa.dat"));
+    window->onCommand(cmdOpenFolder);
+    ASSERT_TRUE(boxes.calls.empty());
+    EXPECT_EQ(state().templates.sepaAccountsAt(1).recipientBic, "COBADEFFXXX");
+    window->onCommand(cmdSaveFolder);
+    EXPECT_EQ(readBytes(dir / "sepa.dat"), goodFile);
+}
+
+TEST_F(SepaFolderCommandsTest, ADamagedBlockIsReportedAndDroppedOnlyWhenTheUserAgrees) {
+    writeBytes(dir / "sepa.dat", damagedFile);
+    startWindow();
+    fileDialogs.results.push_back(inDir("sepa.dat"));
+    window->onCommand(cmdOpenFolder);
+    ASSERT_EQ(boxes.calls.size(), 1U);
+    EXPECT_EQ(boxes.calls[0].text, damagedNote());
+    EXPECT_EQ(boxes.calls[0].caption, "Achtung!");
+    EXPECT_EQ(boxes.calls[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_TRUE(state().folderOpen);
+    EXPECT_EQ(state().templates.count(), 2);
+    EXPECT_EQ(editor.openedOn, std::vector<std::string>{inDir("sepa.dat")});
+
+    const std::string question = "Die SEPA-Angaben im Ordner " + inDir("sepa.dat") +
+                                 " sind besch\xE4"
+                                 "digt. Beim Sichern gehen sie verloren. Trotzdem sichern?";
+    boxes.answers.push_back(IDNO);
+    window->onCommand(cmdSaveFolder);
+    ASSERT_EQ(boxes.calls.size(), 2U);
+    EXPECT_EQ(boxes.calls[1].text, question);
+    EXPECT_EQ(boxes.calls[1].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    EXPECT_EQ(readBytes(dir / "sepa.dat"), damagedFile);
+
+    boxes.answers.push_back(IDYES);
+    window->onCommand(cmdSaveFolder);
+    ASSERT_EQ(boxes.calls.size(), 4U); // the question, then "gesichert"
+    EXPECT_EQ(readBytes(dir / "sepa.dat").size(), folderFileSize(2));
+    // Once dropped, nothing is asked again.
+    window->onCommand(cmdSaveFolder);
+    EXPECT_EQ(boxes.calls.size(), 5U);
+}
+
+TEST_F(SepaFolderCommandsTest, ADamagedBlockAtStartIsReportedOnce) {
+    writeBytes(dir / "sepa.dat", damagedFile);
+    writeBytes(dir / "Quor.INI", settingsBytes(inDir("sepa.dat")));
+    startWindow();
+    ASSERT_EQ(boxes.calls.size(), 1U);
+    EXPECT_EQ(boxes.calls[0].text, damagedNote());
+    EXPECT_TRUE(state().folderOpen);
+    EXPECT_TRUE(state().templates.sepa().unreadableBlock());
+}
+
+} // namespace
+} // namespace quor::shell::testing
