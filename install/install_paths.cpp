@@ -6,10 +6,26 @@ namespace quor::install {
 
 std::string targetPath(std::string_view directory, std::string_view fileName) {
     std::string path(directory);
-    if (path.empty() || path.back() != '\\') {
-        path += '\\';
+    const std::size_t last = path.find_last_of("\\/");
+    if (last == std::string::npos || last + 1 != path.size()) {
+        path += last == std::string::npos ? '\\' : path[last];
     }
     path += fileName;
+    return path;
+}
+
+std::optional<std::string> withHomeDirectory(std::string_view directory,
+                                             std::optional<std::string_view> home) {
+    const bool inHome = !directory.empty() && directory[0] == '~' &&
+                        (directory.size() == 1 || isPathSeparator(directory[1]));
+    if (!inHome) {
+        return std::string(directory);
+    }
+    if (!home) {
+        return std::nullopt;
+    }
+    std::string path(*home);
+    path += directory.substr(1);
     return path;
 }
 

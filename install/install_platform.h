@@ -51,6 +51,8 @@ public:
                                                                   FileMode mode) = 0;
     // The system directory as a path text; nothing when it has none.
     [[nodiscard]] virtual std::optional<std::string> systemDirectory() = 0;
+    // The user's home directory as a path text; nothing when it has none.
+    [[nodiscard]] virtual std::optional<std::string> homeDirectory() = 0;
     // A buffer from the heap; nothing when memory is short.
     [[nodiscard]] virtual std::unique_ptr<char[]> takeBuffer(std::size_t size) = 0;
 };

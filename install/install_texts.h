@@ -20,6 +20,11 @@ inline constexpr std::string_view kDirectoryRefusedMessage =
     "enthalten und weder mit einem Leerzeichen beginnen noch enden. Bitte w\xE4hlen Sie einen "
     "anderen Namen.";
 
+// The edit holds more than the 50 characters a target directory may have; it is not cut.
+inline constexpr std::string_view kDirectoryTooLongMessage =
+    "Der Verzeichnisname darf h\xF6"
+    "chstens 50 Zeichen lang sein. Bitte w\xE4hlen Sie einen k\xFCrzeren Namen.";
+
 inline constexpr std::string_view kOutOfMemoryMessage = "Kein Speicherplatz mehr frei!";
 inline constexpr std::string_view kDiskFullMessage = "Festplatte voll!";
 inline constexpr std::string_view kCannotReadFormat = "Die Datei %s kann nicht gelesen werden!";

@@ -198,7 +198,7 @@ void InstallWindow::copySystemLibrary() {
     const std::optional<std::string> systemDirectory = files_.systemDirectory();
     std::string library;
     if (systemDirectory) {
-        library = *systemDirectory + "\\" + std::string(kSystemLibraryName);
+        library = targetPath(*systemDirectory, kSystemLibraryName);
         if (canOpenFile(library)) {
             // An existing library is left alone.
             return;

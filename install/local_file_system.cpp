@@ -190,12 +190,25 @@ std::unique_ptr<InstallFile> LocalFileSystem::createFile(std::string_view path, 
                                      wanted & ~currentUmask());
 }
 
-std::optional<std::string> LocalFileSystem::systemDirectory() {
-    if (systemDirectory_.empty()) {
+namespace {
+
+// The path as a Windows-1252 text; nothing for no path or one the code page cannot hold.
+std::optional<std::string> pathText(const std::filesystem::path& path) {
+    if (path.empty()) {
         return std::nullopt;
     }
-    platform::Windows1252Conversion text = platform::utf8ToWindows1252(systemDirectory_.string());
+    platform::Windows1252Conversion text = platform::utf8ToWindows1252(path.string());
     return std::move(text.bytes);
+}
+
+} // namespace
+
+std::optional<std::string> LocalFileSystem::systemDirectory() {
+    return pathText(systemDirectory_);
+}
+
+std::optional<std::string> LocalFileSystem::homeDirectory() {
+    return pathText(drives_.driveC);
 }
 
 std::unique_ptr<char[]> LocalFileSystem::takeBuffer(std::size_t size) {

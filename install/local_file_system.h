@@ -33,6 +33,8 @@ public:
     // refused.
     std::unique_ptr<InstallFile> createFile(std::string_view path, FileMode mode) override;
     std::optional<std::string> systemDirectory() override;
+    // The place of drive C:.
+    std::optional<std::string> homeDirectory() override;
     std::unique_ptr<char[]> takeBuffer(std::size_t size) override;
 
     [[nodiscard]] std::optional<std::filesystem::path> localPath(std::string_view path) const;

@@ -40,21 +40,31 @@ void SetupDialog::notify(platform::DialogControls& dialog, const platform::Contr
 }
 
 void SetupDialog::accept(platform::DialogControls& dialog, int button, std::string_view drive) {
+    // One character more than may be typed, so that a longer name shows rather than being cut.
     const std::string typed =
-        dialog.itemText(resources::kSetupDirectoryEdit, kTargetDirectoryLimit + 1);
-    // The directory goes into a menu command and a desktop entry; refused here rather than
-    // read back as something else there.
-    if (!isAcceptableTargetDirectory(typed)) {
-        (void)dialog.messageBox(kDirectoryRefusedMessage, kInstallCaption,
-                                MB_OK | MB_ICONEXCLAMATION);
-        dialog.setFocus(resources::kSetupDirectoryEdit);
+        dialog.itemText(resources::kSetupDirectoryEdit, kTargetDirectoryLimit + 2);
+    if (typed.size() > kTargetDirectoryLimit) {
+        refuse(dialog, kDirectoryTooLongMessage);
         return;
     }
-    state_.targetDirectory = typed;
+    const std::optional<std::string> home = files_.homeDirectory();
+    const std::optional<std::string> directory = withHomeDirectory(typed, home);
+    // The directory goes into a menu command and a desktop entry; refused here rather than
+    // read back as something else there.
+    if (!directory || !isAcceptableTargetDirectory(*directory)) {
+        refuse(dialog, kDirectoryRefusedMessage);
+        return;
+    }
+    state_.targetDirectory = *directory;
     state_.setupAborted = false;
     confirmExistingDirectory(dialog);
     state_.sourceDrive = std::string(drive);
     dialog.endDialog(button);
+}
+
+void SetupDialog::refuse(platform::DialogControls& dialog, std::string_view message) {
+    (void)dialog.messageBox(message, kInstallCaption, MB_OK | MB_ICONEXCLAMATION);
+    dialog.setFocus(resources::kSetupDirectoryEdit);
 }
 
 void SetupDialog::confirmExistingDirectory(platform::DialogControls& dialog) {

@@ -18,6 +18,8 @@ public:
 
 private:
     void accept(platform::DialogControls& dialog, int button, std::string_view drive);
+    // The typed directory is not taken: the message, and the edit gets the focus back.
+    void refuse(platform::DialogControls& dialog, std::string_view message);
     void confirmExistingDirectory(platform::DialogControls& dialog);
 
     InstallerState& state_;

@@ -37,6 +37,39 @@ struct LevelsCase {
     std::vector<std::string> levels;
 };
 
+TEST(InstallPaths, AFileNameJoinsTheDirectoryWithItsOwnSeparator) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Quor", "C:\\Quor\\DEMO.DAT"},
+        {"C:\\Quor\\", "C:\\Quor\\DEMO.DAT"},
+        {"/opt/quor", "/opt/quor/DEMO.DAT"},
+        {"/opt/quor/", "/opt/quor/DEMO.DAT"},
+        {"/opt\\quor", "/opt\\quor\\DEMO.DAT"},
+        {"C:", "C:\\DEMO.DAT"},
+        {"Quor", "Quor\\DEMO.DAT"},
+        {"", "\\DEMO.DAT"},
+    };
+    for (const auto& [directory, path] : cases) {
+        EXPECT_EQ(targetPath(directory, "DEMO.DAT"), path) << directory;
+    }
+}
+
+TEST(InstallPaths, ATildeAtTheStartIsTheHomeDirectory) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"~", "/home/anna"},
+        {"~/Quor", "/home/anna/Quor"},
+        {"~\\Quor", "/home/anna\\Quor"},
+        // Only a "~" of its own: other names keep it.
+        {"~anna/Quor", "~anna/Quor"},
+        {"C:\\~Quor", "C:\\~Quor"},
+        {"/tmp/~", "/tmp/~"},
+    };
+    for (const auto& [typed, directory] : cases) {
+        EXPECT_EQ(withHomeDirectory(typed, "/home/anna"), directory) << typed;
+    }
+    EXPECT_EQ(withHomeDirectory("~/Quor", std::nullopt), std::nullopt);
+    EXPECT_EQ(withHomeDirectory("C:\\Quor", std::nullopt), "C:\\Quor");
+}
+
 TEST(InstallPaths, AFilePathNeedsEveryLevelOfItsDirectoryOutermostFirst) {
     const LevelsCase cases[] = {
         {"C:\\Quor\\QUOR.EXE", {"C:", "C:\\Quor"}},

@@ -309,14 +309,6 @@ TEST_F(InstallRun, EveryMissingLevelOfTheTargetIsCreatedInTurn) {
     EXPECT_EQ(files.files.at("D:\\Progs\\Quor\\QUOR.HLP"), "help");
 }
 
-TEST_F(InstallRun, ATargetDirectoryOfMoreThanFiftyCharactersIsCut) {
-    const std::string typed = "C:\\" + std::string(57, 'q');
-    answerSetup(typed);
-    EXPECT_TRUE(start());
-    EXPECT_EQ(window->state().targetDirectory, typed.substr(0, 50));
-    EXPECT_EQ(created()[0], typed.substr(0, 50) + "\\DEMO.DAT");
-}
-
 struct SizeCase {
     std::size_t bytes;
     int reads;
@@ -390,6 +382,21 @@ TEST_F(InstallRun, AnExistingLibraryIsLeftAlone) {
     EXPECT_EQ(host.texts.at(105), "QUOR.HLP");
     EXPECT_EQ(created().size(), 4U);
     EXPECT_THAT(host.boxes, IsEmpty());
+}
+
+TEST_F(InstallRun, MessagesJoinPathAndNameWithThePathsOwnSeparator) {
+    files.directories.insert("/srv");
+    files.uncreatable.insert("/srv/datei/DEMO.DAT");
+    files.systemDir = "/home/anna/.local/share/quor/system";
+    files.uncreatable.insert("/home/anna/.local/share/quor/system/BWCC.DLL");
+    answerSetup("/srv/datei");
+    EXPECT_TRUE(start());
+
+    EXPECT_THAT(boxTexts(),
+                ElementsAre("Die Datei /srv/datei/DEMO.DAT kann nicht erstellt werden!",
+                            "Die Datei /home/anna/.local/share/quor/system/BWCC.DLL kann nicht "
+                            "erstellt werden!",
+                            std::string(kSystemLibraryMessage)));
 }
 
 TEST_F(InstallRun, ALibraryMissingOnTheDiskIsReportedTwice) {

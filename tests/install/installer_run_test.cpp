@@ -193,6 +193,31 @@ TEST_F(InstallerRun, TheCancelButtonStopsTheCopyBeforeTheNextFile) {
     EXPECT_FALSE(std::filesystem::exists(start.places.systemDirectory() / "BWCC.DLL"));
 }
 
+// The edit takes only what the code page holds; a character that gets in all the same is
+// refused rather than read as a '?', which would install into another directory.
+TEST_F(InstallerRun, ACharacterTheCodePageCannotHoldIsRefused) {
+    ScriptedUser user(
+        {{kSetupCaption,
+          [](QWidget& dialog) {
+              auto* edit = dialog.findChild<QLineEdit*>();
+              ASSERT_NE(edit, nullptr);
+              edit->setText(QStringLiteral("C:\\Qu\u03A9r"));
+              QTest::mouseClick(buttonNamed(dialog, kDriveA), Qt::LeftButton);
+              // Still open after the message: the user declines.
+              if (QPushButton* decline = buttonNamed(dialog, kDecline)) {
+                  QTest::mouseClick(decline, Qt::LeftButton);
+              }
+          }},
+         {QString::fromUtf8("Der Verzeichnisname darf keines der Zeichen [ ] ( ) , \" % und keine "
+                            "Steuerzeichen enthalten und weder mit einem Leerzeichen beginnen "
+                            "noch enden. Bitte w\u00E4hlen Sie einen anderen Namen."),
+          ScriptedUser::click(kOk)},
+         {QStringLiteral("Installation beendet"), ScriptedUser::click(kOk)}});
+    EXPECT_EQ(run(user), 0);
+    EXPECT_FALSE(std::filesystem::exists(home / "Qu?r"));
+    EXPECT_FALSE(std::filesystem::exists(start.places.mergedMenus()));
+}
+
 class DeclinedRun : public InstallerRun, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DeclinedRun, EndsWithoutInstallingAnything) {

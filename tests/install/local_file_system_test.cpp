@@ -211,6 +211,7 @@ TEST_F(LocalFiles, DirectorySearchesFindFilesTooAndCreationTakesOneLevel) {
 
 TEST_F(LocalFiles, NamesTheSystemDirectoryAndFindsTheLibraryInIt) {
     EXPECT_EQ(files.systemDirectory(), system.string());
+    EXPECT_EQ(files.homeDirectory(), home.string());
     const std::string library = *files.systemDirectory() + "\\BWCC.DLL";
     EXPECT_FALSE(files.canOpenReadWrite(library));
     write(system / "bwcc.dll", "library");

@@ -87,6 +87,7 @@ public:
         return std::make_unique<File>(*this, name, mode);
     }
     std::optional<std::string> systemDirectory() override { return systemDir; }
+    std::optional<std::string> homeDirectory() override { return home; }
     std::unique_ptr<char[]> takeBuffer(std::size_t size) override {
         if (noMemory) {
             return nullptr;
@@ -106,6 +107,7 @@ public:
     std::optional<std::size_t> spaceLeft;
     bool noMemory = false;
     std::optional<std::string> systemDir = "S:\\SYSTEM";
+    std::optional<std::string> home = "/home/anna";
     std::vector<std::size_t> bufferSizes;
     std::function<void(const std::string&)> onCreate;
     int openFiles = 0;

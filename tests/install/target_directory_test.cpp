@@ -62,6 +62,68 @@ INSTANTIATE_TEST_SUITE_P(Characters, RefusedDirectory,
                                            " C:\\Quor", "C:\\Quor "),
                          caseName);
 
+// A name longer than the 50 characters a directory may have is refused, not cut; 50 are taken.
+struct LengthCase {
+    std::size_t characters;
+    bool refused;
+};
+
+class DirectoryLength : public InstallRun, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(DirectoryLength, IsRefusedAboveFiftyCharacters) {
+    const std::string typed = "C:\\" + std::string(GetParam().characters - 3, 'q');
+    bool endedAtFirst = false;
+    host.setupScript = [&](ScriptedDialog& dialog) {
+        dialog.type(111, typed);
+        dialog.click(112);
+        endedAtFirst = dialog.ended;
+        dialog.type(111, "C:\\Quor");
+        dialog.click(112);
+    };
+    EXPECT_TRUE(start());
+
+    EXPECT_EQ(endedAtFirst, !GetParam().refused);
+    if (GetParam().refused) {
+        ASSERT_EQ(host.boxes.size(), 1U);
+        EXPECT_EQ(host.boxes[0].text, kDirectoryTooLongMessage);
+        EXPECT_EQ(host.boxes[0].flags, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        EXPECT_EQ(host.boxes[0].owner, "setup");
+        EXPECT_EQ(host.setupFocus, 111);
+        EXPECT_EQ(window->state().targetDirectory, "C:\\Quor");
+    } else {
+        EXPECT_THAT(host.boxes, IsEmpty());
+        EXPECT_EQ(window->state().targetDirectory, typed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DirectoryLength,
+                         ::testing::Values(LengthCase{50, false}, LengthCase{51, true},
+                                           LengthCase{80, true}),
+                         [](const ::testing::TestParamInfo<LengthCase>& param) {
+                             return "Characters" + std::to_string(param.param.characters);
+                         });
+
+TEST_F(InstallRun, ATildeInstallsIntoTheHomeDirectory) {
+    answerSetup("~/Quor");
+    EXPECT_TRUE(start());
+
+    EXPECT_THAT(host.boxes, IsEmpty());
+    EXPECT_EQ(window->state().targetDirectory, "/home/anna/Quor");
+    EXPECT_EQ(files.files.at("/home/anna/Quor/QUOR.EXE"), "program");
+    EXPECT_THAT(server->commands,
+                ElementsAre("[CreateGroup(Quor)]", "[AddItem(/home/anna/Quor/QUOR.EXE, Quor)]"));
+}
+
+TEST_F(InstallRun, ATildeWithoutAHomeDirectoryTextIsRefused) {
+    files.home.reset();
+    answerSetup("~/Quor", 113);
+    EXPECT_TRUE(start());
+
+    EXPECT_THAT(boxTexts(), ElementsAre(std::string(kDirectoryRefusedMessage),
+                                        std::string(kInstallEndedMessage)));
+    EXPECT_THAT(created(), IsEmpty());
+}
+
 // The whole road with the program manager of this desktop: the installer's command, the server
 // reading it, the entry it writes, a menu reading that entry.
 class AcceptedDirectory : public ::testing::TestWithParam<std::string> {

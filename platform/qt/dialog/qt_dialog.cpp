@@ -137,7 +137,10 @@ QString labelText(std::string_view bytes) {
     return text;
 }
 
-// An edit only takes what Windows-1252 holds; should anything else get in, it reads as '?'.
+// An edit only takes what Windows-1252 holds; should anything else get in, it reads as the
+// substitute control character SUB, which the logic can tell from a typed '?'.
+constexpr char kSubstitute = '\x1A';
+
 std::string editBytes(const QString& text) {
     if (std::optional<std::string> bytes = toWindows1252(text)) {
         return *std::move(bytes);
@@ -145,7 +148,7 @@ std::string editBytes(const QString& text) {
     std::string bytes;
     for (const QChar character : text) {
         const std::optional<std::string> one = toWindows1252(QString(character));
-        bytes += one && one->size() == 1 ? (*one)[0] : '?';
+        bytes += one && one->size() == 1 ? (*one)[0] : kSubstitute;
     }
     return bytes;
 }
