@@ -7,6 +7,7 @@
 #include "platform/dde.h"
 #include "platform/progman/progman_server.h"
 #include "platform/qt/canvas/qt_canvas.h"
+#include "platform/qt/dialog/dialog_units.h"
 #include "platform/qt/dialog/german_qt_texts.h"
 #include "platform/qt/dialog/qt_dialog.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
@@ -16,7 +17,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -115,6 +118,16 @@ private:
     QPointer<qt::FramePainting> painting_;
 };
 
+// A window without an owner stands where its table puts it on the screen, so that the setup
+// dialog, placed by its own table relative to this window, stays on a small screen too.
+void placeOnScreen(QWidget& window, const resources::DialogTemplate& table) {
+    const qt::DialogBaseUnits units = qt::dialogBaseUnits(qt::dialogFont());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint origin = screen != nullptr ? screen->availableGeometry().topLeft() : QPoint();
+    const QPoint offset(qt::horizontalPixels(units, table.x), qt::verticalPixels(units, table.y));
+    window.setGeometry(QRect(origin + offset, window.size()));
+}
+
 } // namespace
 
 int runInstaller(const InstallerStart& start) {
@@ -134,6 +147,7 @@ int runInstaller(const InstallerStart& start) {
     };
     qt::QtDialog window(resources::installMainDialog(), handler, nullptr, std::move(providers));
     window.window().setModal(false);
+    placeOnScreen(window.window(), resources::installMainDialog());
     window.window().setWindowIcon(qt::quorApplicationIcon());
     host.attach(window, logic);
     window.setup();

@@ -3,12 +3,15 @@
 // the installed program is started where it was installed.
 
 #include "install/installer_main.h"
+#include "platform/qt/dialog/dialog_units.h"
+#include "resources/install/install_dialogs.h"
 #include "tests/install/desktop_entry_reader.h"
 #include "tests/install/scripted_user.h"
 #include "tests/install/temporary_directory.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QTest>
 #include <chrono>
 #include <gmock/gmock.h>
@@ -216,6 +219,32 @@ TEST_F(InstallerRun, ACharacterTheCodePageCannotHoldIsRefused) {
     EXPECT_EQ(run(user), 0);
     EXPECT_FALSE(std::filesystem::exists(home / "Qu?r"));
     EXPECT_FALSE(std::filesystem::exists(start.places.mergedMenus()));
+}
+
+// The main window stands where its table puts it, so that the setup dialog stays on an
+// 800 x 600 screen.
+TEST_F(InstallerRun, TheSetupDialogStaysOnASmallScreen) {
+    QRect mainWindow;
+    QRect setup;
+    QRect screen;
+    ScriptedUser user({{kSetupCaption,
+                        [&](QWidget& dialog) {
+                            mainWindow = dialog.parentWidget()->geometry();
+                            setup = dialog.frameGeometry();
+                            screen = dialog.screen()->availableGeometry();
+                            QTest::mouseClick(buttonNamed(dialog, kDecline), Qt::LeftButton);
+                        }},
+                       {QStringLiteral("Installation beendet"), ScriptedUser::click(kOk)}});
+    EXPECT_EQ(run(user), 0);
+
+    const platform::qt::DialogBaseUnits units =
+        platform::qt::dialogBaseUnits(platform::qt::dialogFont());
+    const resources::DialogTemplate& table = resources::installMainDialog();
+    EXPECT_EQ(mainWindow.topLeft(),
+              screen.topLeft() + QPoint(platform::qt::horizontalPixels(units, table.x),
+                                        platform::qt::verticalPixels(units, table.y)));
+    EXPECT_TRUE(QRect(screen.topLeft(), QSize(800, 600)).contains(setup))
+        << setup.x() << "," << setup.y() << " " << setup.width() << "x" << setup.height();
 }
 
 class DeclinedRun : public InstallerRun, public ::testing::WithParamInterface<bool> {};
