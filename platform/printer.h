@@ -17,9 +17,22 @@ inline constexpr std::string_view kPdfDriver = "PDF";
 struct PrintStatus {
     bool ok = true;
     std::string reason;
+    // A failure because the print service itself does not answer, not the printer.
+    bool serviceUnreachable = false;
+    // A job the spooler took but holds back, because the printer is stopped or the job is
+    // held: the printer's name (Windows-1252); empty for a job on its way to the paper.
+    std::string waitingAt;
 
     [[nodiscard]] static PrintStatus success() { return {}; }
-    [[nodiscard]] static PrintStatus failure(std::string why) { return {false, std::move(why)}; }
+    [[nodiscard]] static PrintStatus failure(std::string why) {
+        return {false, std::move(why), false, {}};
+    }
+    [[nodiscard]] static PrintStatus unreachable(std::string why) {
+        return {false, std::move(why), true, {}};
+    }
+    [[nodiscard]] static PrintStatus waiting(std::string printer) {
+        return {true, {}, false, std::move(printer)};
+    }
 };
 
 // An open printer device, what the old desktop called a printer device context. Positions are
@@ -41,7 +54,8 @@ public:
     // Draws a Windows-1252 text with the top-left corner of its character cell at (x, y).
     [[nodiscard]] virtual PrintStatus drawText(int x, int y, std::string_view text) = 0;
     [[nodiscard]] virtual PrintStatus endPage() = 0;
-    // Ends the job and hands it over; fails when the printer or spooler did not take it.
+    // Ends the job and hands it over; fails when the printer or spooler did not take it, and
+    // tells when the spooler took it but holds it back.
     [[nodiscard]] virtual PrintStatus endDocument() = 0;
 };
 

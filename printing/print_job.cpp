@@ -65,10 +65,10 @@ std::string fieldText(const TransferTemplate& record, FieldIndex field) {
     return {};
 }
 
-// A job reports the first of its steps that failed.
-void step(platform::PrintStatus& outcome, const platform::PrintStatus& next) {
-    if (outcome.ok && !next.ok) {
-        outcome = next;
+// A job reports the first of its steps that failed, else what its last step said.
+void step(platform::PrintStatus& outcome, platform::PrintStatus next) {
+    if (outcome.ok) {
+        outcome = std::move(next);
     }
 }
 
@@ -110,12 +110,19 @@ platform::PrintStatus printFields(platform::PrinterContext& device, const Printe
     return platform::PrintStatus::success();
 }
 
-std::string printFailureMessage(const PrintJobResult& result) {
+std::string printJobMessage(const PrintJobResult& result) {
     switch (result.failure) {
     case PrintFailure::none:
-        return {};
+        if (result.waitingAt.empty()) {
+            return {};
+        }
+        return "Der Drucker \x84" + result.waitingAt +
+               "\x93 ist angehalten. Der Auftrag wartet und wird gedruckt, sobald der Drucker "
+               "wieder bereit ist.";
     case PrintFailure::noDevice:
         return "Kein Drucker verf\xFCgbar. Bitte richten Sie einen Standarddrucker ein.";
+    case PrintFailure::serviceUnreachable:
+        return "Der Druckdienst ist nicht erreichbar. Das Formular wurde nicht gedruckt.";
     case PrintFailure::refused:
         break;
     }
@@ -149,17 +156,20 @@ PrintJobResult runPrintJob(PrinterDevice& printer, const PrintLayout& layout, Pr
             // A started document is always ended, so the device is free for the next job.
             step(outcome, device->endDocument());
         }
+        // A job held back by the spooler still reached it and comes out once the printer runs.
         result.reachedDevice = outcome.ok;
-        if (!outcome.ok) {
-            result.failure = PrintFailure::refused;
+        if (outcome.ok) {
+            result.waitingAt = std::move(outcome.waitingAt);
+        } else {
+            result.failure = outcome.serviceUnreachable ? PrintFailure::serviceUnreachable
+                                                        : PrintFailure::refused;
             result.reason = std::move(outcome.reason);
         }
     }
     form.setFormCursor(platform::CursorShape::arrow);
 
-    if (!result.reachedDevice) {
-        owner.messageBox(printFailureMessage(result), kPrintCaption,
-                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    if (const std::string message = printJobMessage(result); !message.empty()) {
+        owner.messageBox(message, kPrintCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
     return result;
 }

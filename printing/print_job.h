@@ -55,24 +55,29 @@ public:
 
 enum class PrintFailure {
     none,
-    noDevice, // no printer could be opened at start-up
-    refused,  // the device or its spooler did not take the job
+    noDevice,           // no printer could be opened at start-up
+    refused,            // the device or its spooler did not take the job
+    serviceUnreachable, // the print service does not answer
 };
 
 struct PrintJobResult {
     bool reachedDevice = false;
     PrintFailure failure = PrintFailure::none;
     std::string reason; // the device's own words on a refusal, Windows-1252
+    // The printer at which a job that reached the spooler waits (stopped printer, held job).
+    std::string waitingAt;
 };
 
 inline constexpr std::string_view kPrintCaption = "Drucken";
 
-// The note a failed job shows; empty for a job that reached its device.
-[[nodiscard]] std::string printFailureMessage(const PrintJobResult& result);
+// The note a job shows: why it failed, or where it waits; empty for a job on its way to the
+// paper.
+[[nodiscard]] std::string printJobMessage(const PrintJobResult& result);
 
 // One form on one page of the default printer, under the hour-glass. Reads the form back
-// before printing, so what the fields show is what is printed. When the page reached no device
-// the user is told so through `owner`. Changes neither the folder nor its saved state.
+// before printing, so what the fields show is what is printed. When the page reached no device,
+// or waits at a stopped printer, the user is told so through `owner`. Changes neither the
+// folder nor its saved state.
 PrintJobResult runPrintJob(PrinterDevice& printer, const PrintLayout& layout, PrintableForm& form,
                            platform::MessageBoxes& owner);
 

@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   libcups2-dev cups printer-driver-cups-pdf poppler-utils fonts-liberation
+  fonts-liberation2
   xvfb xauth x11-utils imagemagick
   desktop-file-utils
 )

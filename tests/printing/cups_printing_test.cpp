@@ -39,6 +39,20 @@ protected:
             return;
         }
         directory = pattern;
+        startScheduler();
+        setenv("HOME", (directory / "home").c_str(), 1);              // no lpoptions of the user's
+        setenv("XDG_CONFIG_HOME", (directory / "config").c_str(), 1); // no desktop.ini
+    }
+
+    static void TearDownTestSuite() {
+        stopScheduler();
+        if (!directory.empty()) {
+            std::error_code ignored;
+            fs::remove_all(directory, ignored);
+        }
+    }
+
+    static void startScheduler() {
         const testing::CommandResult started = testing::runCommand(
             shellQuoted(QUOR_CUPS_TEST_SERVER) + " start " + shellQuoted(directory.string()) + " " +
             std::to_string(getpid()) + " 2>&1");
@@ -52,21 +66,15 @@ protected:
         }
         std::string socket = started.output.substr(0, started.output.find('\n'));
         setenv("CUPS_SERVER", socket.c_str(), 1);
-        setenv("HOME", (directory / "home").c_str(), 1);              // no lpoptions of the user's
-        setenv("XDG_CONFIG_HOME", (directory / "config").c_str(), 1); // no desktop.ini
         cupsSetServer(socket.c_str());
         running = true;
     }
 
-    static void TearDownTestSuite() {
+    static void stopScheduler() {
         if (running) {
             (void)testing::runCommand(shellQuoted(QUOR_CUPS_TEST_SERVER) + " stop " +
                                       shellQuoted(directory.string()) + " 2>&1");
             running = false;
-        }
-        if (!directory.empty()) {
-            std::error_code ignored;
-            fs::remove_all(directory, ignored);
         }
     }
 
@@ -197,6 +205,57 @@ TEST_F(CupsPrinting, JobTheSchedulerRefusesIsReported) {
                                         0),
               0U)
         << owner.shown[0].text;
+}
+
+struct HoldBackCase {
+    const char* name;
+    std::string holdBack; // makes the spooler keep the next job
+    std::string release;  // undoes it; the kept job then ends in `finalState`
+    ipp_jstate_t finalState;
+};
+
+TEST_F(CupsPrinting, JobTheSpoolerKeepsCountsAndTheUserIsTold) {
+    const std::string queue = kQueue;
+    const HoldBackCase cases[] = {
+        {"stopped queue", "cupsdisable " + queue, "cupsenable " + queue, IPP_JSTATE_COMPLETED},
+        {"held job", "lpadmin -p " + queue + " -o job-hold-until-default=indefinite",
+         "lpadmin -p " + queue + " -R job-hold-until-default && cancel -a " + queue,
+         IPP_JSTATE_CANCELED},
+    };
+    printer.openPrinterDevice();
+    ASSERT_NE(printer.deviceHandle(), nullptr);
+    for (const HoldBackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.shown.clear();
+        queueCommand(c.holdBack);
+        const PrintJobResult result = printForm();
+        queueCommand(c.release);
+
+        // It reached the spooler, so the editor counts it.
+        EXPECT_TRUE(result.reachedDevice) << result.reason;
+        EXPECT_EQ(result.failure, PrintFailure::none);
+        ASSERT_EQ(owner.shown.size(), 1U);
+        EXPECT_EQ(owner.shown[0].text,
+                  "Der Drucker \x84QuorPDF\x93 ist angehalten. Der Auftrag wartet und wird "
+                  "gedruckt, sobald der Drucker wieder bereit ist.");
+        EXPECT_EQ(owner.shown[0].caption, "Drucken");
+        EXPECT_EQ(waitForJobs(), c.finalState);
+    }
+}
+
+TEST_F(CupsPrinting, SchedulerThatHasGoneAwayIsToldAsSuch) {
+    printer.openPrinterDevice();
+    ASSERT_NE(printer.deviceHandle(), nullptr);
+    stopScheduler();
+    const PrintJobResult result = printForm();
+    startScheduler();
+    ASSERT_TRUE(running) << startFailure;
+
+    EXPECT_FALSE(result.reachedDevice);
+    EXPECT_EQ(result.failure, PrintFailure::serviceUnreachable);
+    ASSERT_EQ(owner.shown.size(), 1U);
+    EXPECT_EQ(owner.shown[0].text,
+              "Der Druckdienst ist nicht erreichbar. Das Formular wurde nicht gedruckt.");
 }
 
 } // namespace

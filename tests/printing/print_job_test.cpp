@@ -208,11 +208,53 @@ TEST_F(PrintJobTest, RefusalIsReportedAndAStartedDocumentIsEnded) {
     }
 }
 
-TEST(PrintFailureMessage, EndsWithOneFullStop) {
-    EXPECT_EQ(printFailureMessage({true, PrintFailure::none, ""}), "");
-    EXPECT_EQ(printFailureMessage({false, PrintFailure::refused, ""}),
+struct HandOverCase {
+    const char* name;
+    platform::PrintStatus handedOver;
+    bool reachedDevice;
+    PrintFailure failure;
+    std::string message; // empty: no message
+};
+
+TEST_F(PrintJobTest, HandOverDecidesWhetherTheFormCountsAndWhatTheUserIsTold) {
+    const HandOverCase cases[] = {
+        {"on its way", platform::PrintStatus::success(), true, PrintFailure::none, ""},
+        // The spooler keeps the job: it reached the device and is printed later.
+        {"waiting", platform::PrintStatus::waiting("B\xFCro"), true, PrintFailure::none,
+         "Der Drucker \x84"
+         "B\xFCro\x93 ist angehalten. Der Auftrag wartet und wird gedruckt, "
+         "sobald der Drucker wieder bereit ist."},
+        {"no service", platform::PrintStatus::unreachable("Verbindung abgelehnt"), false,
+         PrintFailure::serviceUnreachable,
+         "Der Druckdienst ist nicht erreichbar. Das Formular wurde nicht gedruckt."},
+    };
+    for (const HandOverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.shown.clear();
+        printers.handedOver = c.handedOver;
+        open();
+        form.shown.setText(TextField::recipientName, "N");
+        const PrintJobResult result = run();
+
+        EXPECT_EQ(printers.log.back(), "cursor arrow");
+        EXPECT_EQ(result.reachedDevice, c.reachedDevice);
+        EXPECT_EQ(result.failure, c.failure);
+        if (c.message.empty()) {
+            EXPECT_TRUE(owner.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(owner.shown.size(), 1U);
+        EXPECT_EQ(owner.shown[0].text, c.message);
+        EXPECT_EQ(owner.shown[0].caption, "Drucken");
+        EXPECT_EQ(owner.shown[0].flags, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+}
+
+TEST(PrintJobMessage, EndsWithOneFullStop) {
+    EXPECT_EQ(printJobMessage({true, PrintFailure::none, "", ""}), "");
+    EXPECT_EQ(printJobMessage({false, PrintFailure::refused, "", ""}),
               "Der Druckauftrag wurde vom Drucker abgelehnt.");
-    EXPECT_EQ(printFailureMessage({false, PrintFailure::refused, "Warteschlange gestoppt."}),
+    EXPECT_EQ(printJobMessage({false, PrintFailure::refused, "Warteschlange gestoppt.", ""}),
               "Der Druckauftrag wurde vom Drucker abgelehnt: Warteschlange gestoppt.");
 }
 

@@ -29,6 +29,8 @@ public:
 
     Step refuse = Step::none;
     std::string refusal = "Papierstau";
+    // What the hand-over of a job says when it is not refused.
+    platform::PrintStatus handedOver = platform::PrintStatus::success();
 
     [[nodiscard]] int dotsPerInchX() const override { return dpiX_; }
     [[nodiscard]] int dotsPerInchY() const override { return dpiY_; }
@@ -48,7 +50,7 @@ public:
     }
     [[nodiscard]] platform::PrintStatus endDocument() override {
         log_.push_back("endDocument");
-        return outcome(Step::endDocument);
+        return refuse == Step::endDocument ? outcome(Step::endDocument) : handedOver;
     }
 
 private:
@@ -70,6 +72,7 @@ public:
     int dpiY = 300;
     bool deviceAvailable = true;
     RecordingPrinter::Step refuse = RecordingPrinter::Step::none;
+    platform::PrintStatus handedOver = platform::PrintStatus::success();
 
     CallLog log;
     struct Request {
@@ -91,6 +94,7 @@ public:
         }
         auto device = std::make_unique<RecordingPrinter>(dpiX, dpiY, log);
         device->refuse = refuse;
+        device->handedOver = handedOver;
         lastDevice = device.get();
         return device;
     }

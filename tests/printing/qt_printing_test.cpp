@@ -7,6 +7,10 @@
 #include "qt_test_environment.h"
 #include "sample_form.h"
 
+#include <QFile>
+#include <QFontDatabase>
+#include <QRawFont>
+#include <QStringList>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -225,11 +229,32 @@ TEST(DesktopConfig, FileFollowsXdgConfigHome) {
     setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
 
-TEST(PrintFont, IsTheMonospacedLiberationMono) {
+TEST(PrintFont, IsTheLiberationMonoBuiltIntoTheProgram) {
     const QFont font = platform::qt::printFont(300);
-    EXPECT_EQ(font.family(), QStringLiteral("Liberation Mono"))
-        << "fonts-liberation is not installed";
+    EXPECT_EQ(font.family(), QStringLiteral("Liberation Mono"));
     EXPECT_EQ(font.pixelSize(), 50); // 12 points at 300 dots per inch
+
+    // What is drawn comes from the program's copy, not from a font of the machine that
+    // shares its name (another version may have other glyphs or metrics).
+    QFile resource(QString::fromLatin1(platform::qt::kPrintFontResource));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    const QRawFont builtIn(resource.readAll(), 50);
+    ASSERT_TRUE(builtIn.isValid());
+    const QRawFont used = QRawFont::fromFont(font);
+    EXPECT_EQ(used.fontTable("head"), builtIn.fontTable("head"));
+    EXPECT_EQ(used.fontTable("name"), builtIn.fontTable("name"));
+    // Ten characters to the inch: 30 dots at 300 dots per inch.
+    EXPECT_DOUBLE_EQ(used.averageCharWidth(), 30.0);
+
+    if (std::getenv("QUOR_TEST_WITHOUT_SYSTEM_FONTS") != nullptr) {
+        // The run that hides the machine's fonts must really see no other font, apart from
+        // the generic names fontconfig always offers.
+        QStringList families = QFontDatabase::families();
+        families.removeAll(QStringLiteral("Monospace"));
+        families.removeAll(QStringLiteral("Sans Serif"));
+        families.removeAll(QStringLiteral("Serif"));
+        EXPECT_EQ(families.join(u','), QStringLiteral("Liberation Mono"));
+    }
 }
 
 } // namespace

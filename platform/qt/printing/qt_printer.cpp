@@ -16,10 +16,12 @@
 #include <QPrinterInfo>
 #include <QStringList>
 #include <algorithm>
-#include <array>
+#include <chrono>
 #include <cmath>
 #include <cups/cups.h>
 #include <optional>
+#include <set>
+#include <thread>
 #include <utility>
 
 namespace quor::platform::qt {
@@ -46,20 +48,12 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-// The family of the bundled-by-package font, loaded once from its file.
+// The family of the print font built into the program, registered once from its resource.
 QString formFontFamily() {
     static const QString family = [] {
-        constexpr std::array<const char*, 4> kFiles = {
-            "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
-            "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf",
-            "/usr/share/fonts/truetype/freefont/FreeMono.ttf",
-            "/usr/share/fonts/opentype/freefont/FreeMono.otf",
-        };
-        for (const char* file : kFiles) {
-            if (!QFile::exists(QString::fromLatin1(file))) {
-                continue;
-            }
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        QFile file(QString::fromLatin1(kPrintFontResource));
+        if (file.open(QIODevice::ReadOnly)) {
+            const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
             if (!families.isEmpty()) {
                 return families.front();
@@ -79,24 +73,119 @@ std::pair<QByteArray, QByteArray> splitQueueName(const QString& printerName) {
     return {printerName.left(slash).toUtf8(), printerName.mid(slash + 1).toUtf8()};
 }
 
+// Whether the scheduler answers at all, apart from what it says about a queue.
+bool cupsSchedulerAnswers() {
+    constexpr int kConnectMilliseconds = 3000;
+    http_t* connection = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                                      1, kConnectMilliseconds, nullptr);
+    if (connection == nullptr) {
+        return false;
+    }
+    httpClose(connection);
+    return true;
+}
+
+// CUPS's last error as a failure; the service's absence is told as such, whatever CUPS made
+// of it ("does not exist" is its answer for a queue it could not ask about).
+PrintStatus cupsFailure(std::string what) {
+    if (!cupsSchedulerAnswers()) {
+        return PrintStatus::unreachable("Der Druckdienst (CUPS) antwortet nicht");
+    }
+    return PrintStatus::failure(std::move(what) +
+                                toWindows1252Lossy(QString::fromUtf8(cupsLastErrorString())));
+}
+
 // Whether the queue exists and takes jobs; the reason when not. Also leaves CUPS's last error
 // at success, so that the outcome of the job's hand-over can be read afterwards.
-std::optional<std::string> cupsQueueRefusal(const QString& printerName) {
+std::optional<PrintStatus> cupsQueueRefusal(const QString& printerName) {
     const auto [queue, instance] = splitQueueName(printerName);
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
                                          instance.isEmpty() ? nullptr : instance.constData());
     if (dest == nullptr) {
-        return "Der Drucker " + quoted(printerName) + " ist nicht erreichbar (" +
-               toWindows1252Lossy(QString::fromUtf8(cupsLastErrorString())) + ")";
+        PrintStatus refusal =
+            cupsFailure("Der Drucker " + quoted(printerName) + " ist nicht erreichbar (");
+        if (!refusal.serviceUnreachable) {
+            refusal.reason += ")";
+        }
+        return refusal;
     }
     const char* accepting =
         cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool refuses = accepting != nullptr && std::string_view(accepting) == "false";
     cupsFreeDests(1, dest);
     if (refuses) {
-        return "Die Warteschlange " + quoted(printerName) + " nimmt keine Auftr\xE4ge an";
+        return PrintStatus::failure("Die Warteschlange " + quoted(printerName) +
+                                    " nimmt keine Auftr\xE4ge an");
     }
     return std::nullopt;
+}
+
+// The jobs of this user in the queue that still wait or print.
+std::set<int> activeJobsOfMine(const QByteArray& queue) {
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+    std::set<int> ids;
+    for (int i = 0; i < count; ++i) {
+        ids.insert(jobs[i].id);
+    }
+    cupsFreeJobs(count, jobs);
+    return ids;
+}
+
+std::optional<ipp_jstate_t> jobState(const QByteArray& queue, int id) {
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+    std::optional<ipp_jstate_t> state;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id == id) {
+            state = jobs[i].state;
+        }
+    }
+    cupsFreeJobs(count, jobs);
+    return state;
+}
+
+bool queueStopped(const QByteArray& queue) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+    if (dest == nullptr) {
+        return false;
+    }
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool stopped =
+        state != nullptr && std::string_view(state) == std::to_string(IPP_PSTATE_STOPPED);
+    cupsFreeDests(1, dest);
+    return stopped;
+}
+
+// Whether the job just handed over stays in the spooler instead of going to the paper: the
+// queue is stopped, or the job is held or stopped. Looks for up to two seconds; a job that is
+// printing, or gone, is on its way.
+bool handedJobWaits(const QByteArray& queue, const std::set<int>& activeBefore) {
+    std::optional<int> job;
+    for (const int id : activeJobsOfMine(queue)) {
+        if (activeBefore.count(id) == 0) {
+            job = id; // ids grow, so the last new one is the newest
+        }
+    }
+    if (!job) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (true) {
+        const std::optional<ipp_jstate_t> state = jobState(queue, *job);
+        if (!state || *state == IPP_JSTATE_PROCESSING) {
+            return false;
+        }
+        if (*state == IPP_JSTATE_HELD || *state == IPP_JSTATE_STOPPED || queueStopped(queue)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 class QtPrinterContext final : public platform::PrinterContext {
@@ -122,8 +211,8 @@ public:
         printer_->setDocName(fromBytes(name));
         printer_->setCreator(QStringLiteral("Quor"));
         if (kind_ == Kind::cups) {
-            if (std::optional<std::string> refusal = cupsQueueRefusal(target_)) {
-                return PrintStatus::failure(std::move(*refusal));
+            if (std::optional<PrintStatus> refusal = cupsQueueRefusal(target_)) {
+                return std::move(*refusal);
             }
         }
         if (!painter_.begin(printer_.get())) {
@@ -164,15 +253,23 @@ public:
         if (!painter_.isActive()) {
             return PrintStatus::failure("Es ist kein Druckauftrag begonnen");
         }
+        if (kind_ != Kind::cups) {
+            return painter_.end() ? PrintStatus::success() : PrintStatus::failure(cannotFinish());
+        }
+        const QByteArray queue = splitQueueName(target_).first;
+        // Qt tells neither the job's number nor its fate; the jobs waiting before tell the
+        // new one apart. Asking also leaves CUPS's last error at success when CUPS answers.
+        const std::set<int> activeBefore = activeJobsOfMine(queue);
         if (!painter_.end()) {
             return PrintStatus::failure(cannotFinish());
         }
-        if (kind_ == Kind::cups && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
             // Qt hands the job to CUPS in end() and keeps the answer to itself; CUPS keeps it
             // for this thread.
-            return PrintStatus::failure(
-                "Der Drucker " + quoted(target_) +
-                " meldet: " + toWindows1252Lossy(QString::fromUtf8(cupsLastErrorString())));
+            return cupsFailure("Der Drucker " + quoted(target_) + " meldet: ");
+        }
+        if (handedJobWaits(queue, activeBefore)) {
+            return PrintStatus::waiting(toWindows1252Lossy(target_));
         }
         return PrintStatus::success();
     }

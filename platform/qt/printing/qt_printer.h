@@ -35,9 +35,12 @@ public:
 // The CUPS default destination as an entry, or empty when CUPS names none or is unreachable.
 [[nodiscard]] std::string cupsDefaultPrinterEntry();
 
-// Liberation Mono (Debian package fonts-liberation), loaded from its file so the choice does
-// not rest on fontconfig; FreeMono (fonts-freefont-ttf) next; else the best monospaced family
-// the system offers. 12 points at the given resolution, without kerning.
+// The print font's file inside the program's resources: Liberation Mono, built in from the
+// Debian package at build time, so that every machine prints with the metrics the layouts were
+// measured with (ten characters to the inch), whatever fonts it has.
+inline constexpr const char* kPrintFontResource = ":/quor/fonts/LiberationMono-Regular.ttf";
+
+// The built-in Liberation Mono at 12 points at the given resolution, without kerning.
 [[nodiscard]] QFont printFont(int dotsPerInch);
 
 // A Windows-1252 rendering of a message from the system; characters the code page lacks
