@@ -46,6 +46,13 @@ constexpr ControlTemplate staticText(int id, std::string_view text, int x, int y
     return ControlTemplate{id, ControlKind::staticText, text, x, y, width, height, align};
 }
 
+// A name for screen readers of a control whose label does not stand just before it in the
+// table (Windows-1252 bytes).
+struct AccessibleName {
+    int control;
+    std::string_view name;
+};
+
 struct DialogTemplate {
     std::string_view name;
     std::string_view caption;
@@ -56,6 +63,7 @@ struct DialogTemplate {
     bool systemMenu = true;
     bool customLook = true; // uses the custom-control look when it is loaded
     std::span<const ControlTemplate> controls;
+    std::span<const AccessibleName> accessibleNames = {};
 };
 
 } // namespace quor::resources

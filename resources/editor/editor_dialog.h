@@ -53,12 +53,7 @@ inline constexpr int kEditorDividerLine = 111;
 // DLG_AUSFUELLEN: the transfer form, the invoice fields and the editor's buttons.
 [[nodiscard]] const DialogTemplate& transferEditorDialog();
 
-// Names for screen readers of the controls that have no label of their own in the table
-// (Windows-1252 bytes).
-struct AccessibleName {
-    int control;
-    std::string_view name;
-};
+// Names for screen readers of the controls that have no label of their own in the table.
 [[nodiscard]] std::span<const AccessibleName> transferEditorAccessibleNames();
 
 } // namespace quor::resources

@@ -26,7 +26,8 @@ inline QString describeWindow(QWidget& window) {
 
 inline QPushButton* buttonNamed(QWidget& window, const QString& text) {
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
-        if (button->text() == text && button->isVisible()) {
+        // A button's text may carry its mnemonic ("&Nein").
+        if (QString(button->text()).remove(QLatin1Char('&')) == text && button->isVisible()) {
             return button;
         }
     }

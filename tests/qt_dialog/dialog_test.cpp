@@ -1,11 +1,14 @@
 #include "dialog_test_support.h"
 #include "platform/qt/custom_look.h"
 #include "platform/qt/dialog/dialog_units.h"
+#include "platform/qt/dialog/qt_message_boxes.h"
 
 #include <QAccessible>
 #include <QButtonGroup>
+#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -102,8 +105,15 @@ TEST_F(QtDialogTest, DialogStandsAtItsPlaceOverTheOwner) {
     static constexpr testing::DialogTemplate noSystemMenu{"DLG", "",    0,    0,       40,
                                                           30,    false, true, controls};
     QtDialog bare(noSystemMenu, handler, &owner);
-    EXPECT_FALSE(bare.window().windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(bare.window().windowFlags() & Qt::WindowSystemMenuHint);
+    // No dialog can be minimized or maximized; one without a system menu keeps its close
+    // button, since on X11 asking for no window function at all would allow every one.
+    for (QtDialog* shown : {&placed, &bare}) {
+        const Qt::WindowFlags flags = shown->window().windowFlags();
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    }
 }
 
 TEST_F(QtDialogTest, AlignmentsAndButtonRolesFollowTheTable) {
@@ -481,6 +491,39 @@ TEST_F(QtDialogTest, MessageBoxesOfADialogAreOwnedByIt) {
                                  MB_OK | MB_ICONEXCLAMATION),
               IDOK);
     EXPECT_EQ(parent, &dialog->window());
+}
+
+// Message boxes keep the desktop's look, also over a dialog in the custom look: their OK button
+// is the same in every box.
+TEST_F(QtDialogTest, MessageBoxButtonsLookTheSameOverEveryOwner) {
+    ASSERT_TRUE(QResource::registerResource(QStringLiteral(QUOR_TEST_CUSTOM_LOOK)));
+    {
+        QFile sheet(QString::fromLatin1(kCustomLookStyleSheetPath));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    }
+    open(kSampleDialog);
+    show();
+    QWidget plainOwner;
+    const auto okButton = [](QWidget* owner) {
+        QSize size;
+        QImage picture;
+        whenModalShows<QMessageBox>([&](QMessageBox& box) {
+            QAbstractButton* ok = box.defaultButton();
+            size = ok->size();
+            picture = ok->grab().toImage();
+            ok->click();
+        });
+        showMessageBox(owner, "Kein Ordner offen!", "Achtung!", MB_OK | MB_ICONEXCLAMATION);
+        return std::pair{size, picture};
+    };
+    const auto overDialog = okButton(&dialog->window());
+    const auto overPlain = okButton(&plainOwner);
+    qApp->setStyleSheet(QString());
+    dialog.reset();
+    ASSERT_TRUE(QResource::unregisterResource(QStringLiteral(QUOR_TEST_CUSTOM_LOOK)));
+    EXPECT_EQ(overDialog.first, overPlain.first);
+    EXPECT_TRUE(overDialog.second == overPlain.second);
 }
 
 TEST_F(QtDialogTest, CaptionCanBeReplaced) {

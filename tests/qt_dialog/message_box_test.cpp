@@ -2,6 +2,9 @@
 #include "platform/qt/dialog/qt_message_boxes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -44,19 +47,19 @@ TEST(QtMessageBoxes, ButtonsDefaultAndIconFollowTheFlags) {
         {MB_OKCANCEL | MB_ICONQUESTION, {"Abbrechen", "OK"}, "OK", QMessageBox::Question},
         {MB_OKCANCEL | MB_DEFBUTTON2, {"Abbrechen", "OK"}, "Abbrechen", QMessageBox::NoIcon},
         {MB_YESNOCANCEL | MB_ICONQUESTION,
-         {"Abbrechen", "Ja", "Nein"},
-         "Ja",
+         {"&Ja", "&Nein", "Abbrechen"},
+         "&Ja",
          QMessageBox::Question},
         {MB_YESNOCANCEL | MB_DEFBUTTON2 | MB_ICONHAND,
-         {"Abbrechen", "Ja", "Nein"},
-         "Nein",
+         {"&Ja", "&Nein", "Abbrechen"},
+         "&Nein",
          QMessageBox::Critical},
         {MB_YESNOCANCEL | MB_DEFBUTTON3 | MB_ICONASTERISK,
-         {"Abbrechen", "Ja", "Nein"},
+         {"&Ja", "&Nein", "Abbrechen"},
          "Abbrechen",
          QMessageBox::Information},
-        {MB_YESNO | MB_DEFBUTTON2, {"Ja", "Nein"}, "Nein", QMessageBox::NoIcon},
-        {MB_YESNO | MB_DEFBUTTON3, {"Ja", "Nein"}, "Ja", QMessageBox::NoIcon},
+        {MB_YESNO | MB_DEFBUTTON2, {"&Ja", "&Nein"}, "&Nein", QMessageBox::NoIcon},
+        {MB_YESNO | MB_DEFBUTTON3, {"&Ja", "&Nein"}, "&Ja", QMessageBox::NoIcon},
     };
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -85,12 +88,12 @@ TEST(QtMessageBoxes, ButtonsDefaultAndIconFollowTheFlags) {
     }
 }
 
-enum class Act { click, escape, closeWindow, enter };
+enum class Act { click, escape, closeWindow, enter, letter };
 
 struct AnswerCase {
     unsigned flags;
     Act act;
-    const char* button; // with Act::click
+    const char* button; // with Act::click: the button's text; with Act::letter: the key
     int answer;
 };
 
@@ -104,15 +107,23 @@ TEST(QtMessageBoxes, AnswersPerFlagsAndKey) {
         {MB_OKCANCEL, Act::escape, nullptr, IDCANCEL},
         {MB_OKCANCEL, Act::closeWindow, nullptr, IDCANCEL},
         {MB_OKCANCEL | MB_DEFBUTTON2, Act::enter, nullptr, IDCANCEL},
-        {MB_YESNOCANCEL, Act::click, "Ja", IDYES},
-        {MB_YESNOCANCEL, Act::click, "Nein", IDNO},
+        {MB_YESNOCANCEL, Act::click, "&Ja", IDYES},
+        {MB_YESNOCANCEL, Act::click, "&Nein", IDNO},
         {MB_YESNOCANCEL, Act::click, "Abbrechen", IDCANCEL},
         {MB_YESNOCANCEL, Act::escape, nullptr, IDCANCEL},
         {MB_YESNOCANCEL, Act::closeWindow, nullptr, IDCANCEL},
         {MB_YESNOCANCEL, Act::enter, nullptr, IDYES},
-        {MB_YESNO, Act::click, "Ja", IDYES},
-        {MB_YESNO, Act::click, "Nein", IDNO},
+        {MB_YESNO, Act::click, "&Ja", IDYES},
+        {MB_YESNO, Act::click, "&Nein", IDNO},
         {MB_YESNO | MB_DEFBUTTON2, Act::enter, nullptr, IDNO},
+        // Without a cancel button, Escape and closing say no.
+        {MB_YESNO, Act::escape, nullptr, IDNO},
+        {MB_YESNO, Act::closeWindow, nullptr, IDNO},
+        // The underlined letters answer, with or without Alt.
+        {MB_YESNO | MB_DEFBUTTON2, Act::letter, "J", IDYES},
+        {MB_YESNO, Act::letter, "N", IDNO},
+        {MB_YESNOCANCEL, Act::letter, "N", IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, Act::letter, "j", IDYES},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -132,25 +143,59 @@ TEST(QtMessageBoxes, AnswersPerFlagsAndKey) {
             case Act::enter:
                 QTest::keyClick(&box, Qt::Key_Return);
                 break;
+            case Act::letter:
+                QTest::keyClick(&box, c.button[0]);
+                break;
             }
         });
         EXPECT_EQ(QtMessageBoxes().messageBox("Text", "Titel", c.flags), c.answer);
     }
 }
 
-// A yes-or-no question has no way out but its two buttons.
-TEST(QtMessageBoxes, YesNoIgnoresEscapeAndTheCloseButton) {
-    bool stillOpen = false;
+TEST(QtMessageBoxes, ButtonsAreNamedWithoutTheirMnemonics) {
+    QStringList names;
     whenModalShows<QMessageBox>([&](QMessageBox& box) {
-        QTest::keyClick(&box, Qt::Key_Escape);
-        box.close();
-        stillOpen = box.isVisible();
-        buttonWithText(box, QStringLiteral("Ja"))->click();
+        for (const QAbstractButton* button : box.buttons()) {
+            names << button->accessibleName();
+        }
+        names.sort();
+        box.defaultButton()->click();
     });
-    EXPECT_EQ(QtMessageBoxes().messageBox("Installation trotzdem fortsetzen?",
-                                          "Installation von Quor", MB_YESNO | MB_DEFBUTTON2),
-              IDYES);
-    EXPECT_TRUE(stillOpen);
+    QtMessageBoxes().messageBox("Sichern?", "Programmende", MB_YESNOCANCEL);
+    EXPECT_EQ(names, (QStringList{"Abbrechen", "Ja", "Nein"}));
+}
+
+// The title bar shows the whole caption (the window manager's buttons and frame beside it),
+// however short the text; and a box cannot be minimized or maximized.
+TEST(QtMessageBoxes, BoxIsAsWideAsItsCaptionNeeds) {
+    struct Case {
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"Installation beendet", "Installation von Quor"},
+        {"Ok", "Garantieerkl\xE4rung zum Programm Quor"},
+    };
+    for (const Case& c : cases) {
+        int width = 0;
+        Qt::WindowFlags flags;
+        whenModalShows<QMessageBox>([&](QMessageBox& box) {
+            QApplication::processEvents();
+            width = box.width();
+            flags = box.windowFlags();
+            box.defaultButton()->click();
+        });
+        QtMessageBoxes().messageBox(c.text, c.caption, MB_OK | MB_ICONEXCLAMATION);
+        QFont title = QApplication::font("QMdiSubWindowTitleBar");
+        title.setBold(true);
+        const int captionWidth =
+            QFontMetrics(title).horizontalAdvance(QString::fromLatin1(c.caption));
+        // Three title-bar buttons of 24 pixels and a frame at least.
+        EXPECT_GE(width, captionWidth + 3 * 24 + 16) << c.caption;
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    }
 }
 
 TEST(QtMessageBoxes, TextIsPlainAndOwnedByTheParent) {

@@ -183,9 +183,13 @@ constexpr char kSchalter[] = "Schalter";
 QtDialog::QtDialog(const resources::DialogTemplate& dialogTemplate,
                    platform::DialogHandler& handler, QWidget* owner, DialogProviders providers)
     : handler_(handler), providers_(std::move(providers)) {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // Never a minimize or maximize button. The close button stays also without a system menu:
+    // on X11 a window that asks for no function at all is given every one, minimizing among
+    // them, and closing arrives as control 2 anyway.
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (dialogTemplate.systemMenu) {
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        flags |= Qt::WindowSystemMenuHint;
     }
     auto* window = new DialogWindow(owner, flags);
     window_ = window;
@@ -275,6 +279,12 @@ void QtDialog::build(const resources::DialogTemplate& dialogTemplate) {
         }
         if (next.kind == ControlKind::edit) {
             next.widget->setAccessibleName(withoutMnemonics(labelText(text)));
+        }
+    }
+    // Controls whose label stands elsewhere in the table are named by it.
+    for (const resources::AccessibleName& name : dialogTemplate.accessibleNames) {
+        if (Control* named = find(name.control)) {
+            named->widget->setAccessibleName(fromWindows1252(name.name));
         }
     }
 

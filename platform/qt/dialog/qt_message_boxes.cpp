@@ -2,9 +2,10 @@
 
 #include "platform/qt/dialog/qt_text.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QKeySequence>
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <array>
@@ -22,8 +23,9 @@ struct ButtonKind {
 
 constexpr ButtonKind kOk{QMessageBox::Ok, "OK", IDOK};
 constexpr ButtonKind kCancel{QMessageBox::Cancel, "Abbrechen", IDCANCEL};
-constexpr ButtonKind kYes{QMessageBox::Yes, "Ja", IDYES};
-constexpr ButtonKind kNo{QMessageBox::No, "Nein", IDNO};
+// J and N answer, as in every German desktop's boxes.
+constexpr ButtonKind kYes{QMessageBox::Yes, "&Ja", IDYES};
+constexpr ButtonKind kNo{QMessageBox::No, "&Nein", IDNO};
 
 constexpr std::array kOkButtons{kOk};
 constexpr std::array kOkCancelButtons{kOk, kCancel};
@@ -32,7 +34,7 @@ constexpr std::array kYesNoButtons{kYes, kNo};
 
 struct ButtonSet {
     std::span<const ButtonKind> buttons;
-    int escapeAnswer = 0; // 0: Escape and closing do nothing
+    int escapeAnswer = 0; // what Escape and the window's close button answer
 };
 
 ButtonSet buttonSet(unsigned flags) {
@@ -42,7 +44,7 @@ ButtonSet buttonSet(unsigned flags) {
     case MB_YESNOCANCEL:
         return {kYesNoCancelButtons, IDCANCEL};
     case MB_YESNO:
-        return {kYesNoButtons, 0};
+        return {kYesNoButtons, IDNO};
     default:
         // MB_OK and the button sets this program never asks for.
         return {kOkButtons, IDOK};
@@ -79,30 +81,49 @@ std::size_t defaultIndex(unsigned flags, std::size_t buttonCount) {
     return index < buttonCount ? index : 0;
 }
 
-// A box that can refuse Escape and the close button, for the questions that need an answer.
-class AnswerBox final : public QMessageBox {
+// Room the window manager takes from a title bar beside the caption: the frame, the window's
+// buttons and the padding around the caption.
+constexpr int kTitleBarAllowance = 110;
+
+// The width a caption needs in a title bar. The window manager's font is not known here; title
+// fonts are bold and rarely smaller than the program's own.
+int captionWidth(const QString& caption) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    if (font.pointSizeF() > 0 && font.pointSizeF() < 11) {
+        font.setPointSizeF(11);
+    }
+    return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarAllowance;
+}
+
+// A box at least as wide as its caption needs, so that the title bar shows all of it. Qt sizes
+// a box to its text and sets that size again whenever the layout changes.
+class CaptionedBox final : public QMessageBox {
 public:
-    AnswerBox(QWidget* parent, bool canEscape) : QMessageBox(parent), canEscape_(canEscape) {}
+    explicit CaptionedBox(QWidget* parent) : QMessageBox(parent) {}
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!canEscape_ && event->matches(QKeySequence::Cancel)) {
-            event->accept();
-            return;
-        }
-        QMessageBox::keyPressEvent(event);
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        fitCaption();
     }
 
-    void closeEvent(QCloseEvent* event) override {
-        if (!canEscape_) {
-            event->ignore();
-            return;
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest) {
+            fitCaption();
         }
-        QMessageBox::closeEvent(event);
+        return handled;
     }
 
 private:
-    bool canEscape_;
+    void fitCaption() {
+        const int needed = captionWidth(windowTitle());
+        if (isVisible() && width() < needed) {
+            // More width never needs more height: the text wraps less.
+            setFixedSize(needed, height());
+        }
+    }
 };
 
 } // namespace
@@ -116,7 +137,11 @@ int QtMessageBoxes::messageBox(std::string_view text, std::string_view caption, 
 int showMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
                    unsigned flags) {
     const ButtonSet set = buttonSet(flags);
-    AnswerBox box(parent, set.escapeAnswer != 0);
+    CaptionedBox box(parent);
+    // A title and a close button, which answers as Escape does, and no way to minimize or
+    // maximize the box.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
     box.setText(fromWindows1252(text));
     box.setWindowTitle(fromWindows1252(caption));
@@ -126,7 +151,7 @@ int showMessageBox(QWidget* parent, std::string_view text, std::string_view capt
     for (std::size_t i = 0; i < set.buttons.size(); ++i) {
         QPushButton* button = box.addButton(set.buttons[i].standard);
         button->setText(QString::fromLatin1(set.buttons[i].text));
-        button->setAccessibleName(button->text());
+        button->setAccessibleName(button->text().remove(QLatin1Char('&')));
         buttons[i] = button;
         if (set.buttons[i].answer == set.escapeAnswer) {
             box.setEscapeButton(button);
@@ -142,9 +167,8 @@ int showMessageBox(QWidget* parent, std::string_view text, std::string_view capt
             return set.buttons[i].answer;
         }
     }
-    // Closed without a button, which only a box with an escape answer allows; otherwise the
-    // last button, the one that changes nothing.
-    return set.escapeAnswer != 0 ? set.escapeAnswer : set.buttons.back().answer;
+    // Closed without a button.
+    return set.escapeAnswer;
 }
 
 } // namespace quor::platform::qt

@@ -9,10 +9,11 @@
 namespace quor::platform::qt {
 
 // Modal message boxes over a parent window, with the old desktop's flags and answers and German
-// button texts ("OK", "Abbrechen", "Ja", "Nein"). The default button is the first unless
-// MB_DEFBUTTON2 or MB_DEFBUTTON3 names one that exists. Escape and the window's close button
-// give the answer of "Abbrechen" where there is one, IDOK for a box with only "OK", and do
-// nothing in a box with "Ja" and "Nein" alone, which must be answered.
+// button texts ("OK", "Abbrechen", "&Ja", "&Nein": J and N answer). The default button is the
+// first unless MB_DEFBUTTON2 or MB_DEFBUTTON3 names one that exists. Escape and the window's
+// close button give the answer of "Abbrechen" where there is one, else of "Nein" where there is
+// one, else IDOK. A box is at least as wide as its caption needs and has no minimize or
+// maximize button.
 class QtMessageBoxes final : public platform::MessageBoxes {
 public:
     explicit QtMessageBoxes(QWidget* parent = nullptr);
