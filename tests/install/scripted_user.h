@@ -26,8 +26,10 @@ inline QString describeWindow(QWidget& window) {
 
 inline QPushButton* buttonNamed(QWidget& window, const QString& text) {
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
-        // A button's text may carry its mnemonic ("&Nein").
-        if (QString(button->text()).remove(QLatin1Char('&')) == text && button->isVisible()) {
+        // Named with or without its mnemonic ("&Nein" or "Nein").
+        const QString shown = button->text();
+        if ((shown == text || QString(shown).remove(QLatin1Char('&')) == text) &&
+            button->isVisible()) {
             return button;
         }
     }
