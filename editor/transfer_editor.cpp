@@ -1,6 +1,7 @@
 #include "editor/transfer_editor.h"
 
 #include "editor/editor_messages.h"
+#include "editor/template_search.h"
 #include "resources/editor/editor_dialog.h"
 #include "values/amount_text.h"
 
@@ -70,17 +71,6 @@ bool containsUpperCased(std::string_view field, std::string_view upperSearch) {
         }
     }
     return false;
-}
-
-// Date and amount texts hold nothing but digits, points and minus signs; a search text with
-// anything else cannot occur in them, and they need not be made.
-bool couldBeNumberText(std::string_view upperSearch) {
-    for (const char c : upperSearch) {
-        if ((c < '0' || c > '9') && c != '.' && c != '-') {
-            return false;
-        }
-    }
-    return true;
 }
 
 // A collection that takes each name once refuses a record whose name it holds.
@@ -395,20 +385,6 @@ void TransferEditor::eraseForm() {
     recordToControls();
 }
 
-bool TransferEditor::templateContains(const TransferTemplate& record,
-                                      std::string_view upperSearch) const {
-    for (const FormField& form : kFormFields) {
-        if (containsUpperCased(record.text(form.field), upperSearch)) {
-            return true;
-        }
-    }
-    if (!couldBeNumberText(upperSearch)) {
-        return false;
-    }
-    return containsUpperCased(dateText(record.formDate()), upperSearch) ||
-           containsUpperCased(amountText(record.amount()).view(), upperSearch);
-}
-
 void TransferEditor::searchTemplates() {
     const TemplateCollection& templates = context_.templates;
     if (templates.count() == 0) {
@@ -416,7 +392,7 @@ void TransferEditor::searchTemplates() {
         return;
     }
     const std::string search = dialog_->itemText(kEditorSearchEdit, kValueBuffer);
-    const std::string upperSearch = upperCased(search);
+    TemplateSearch searchFor(search);
     const std::int16_t start = currentIndex_;
     bool found = false;
 
@@ -426,7 +402,7 @@ void TransferEditor::searchTemplates() {
     int index = currentIndex_;
     while (index < templateCount_ - 1 && !found) {
         ++index;
-        found = templateContains(*templates.at(index), upperSearch);
+        found = searchFor.matches(*templates.at(index));
     }
     dialog_->setCursor(platform::CursorShape::arrow);
 

@@ -87,8 +87,6 @@ private:
     void deleteTemplate();
     void eraseForm();
     void searchTemplates();
-    [[nodiscard]] bool templateContains(const TransferTemplate& record,
-                                        std::string_view search) const;
 
     // Invoice data, term, discount, reference line and totals.
     void computeTransferAmount();

@@ -120,11 +120,23 @@ DateReading readDate(std::string_view text) {
 }
 
 std::string dateText(DateNumber date) {
+    return std::string(dateChars(date).view());
+}
+
+DateText dateChars(DateNumber date) {
+    DateText text;
     if (date == 0) {
-        return {};
+        return text;
     }
-    return integerText(date % 100) + "." + integerText((date % 10000) / 100) + "." +
-           integerText(date / 10000);
+    char* const begin = text.chars_.data();
+    char* const end = begin + text.chars_.size();
+    char* out = std::to_chars(begin, end, date % 100).ptr;
+    *out++ = '.';
+    out = std::to_chars(out, end, (date % 10000) / 100).ptr;
+    *out++ = '.';
+    out = std::to_chars(out, end, date / 10000).ptr;
+    text.length_ = static_cast<std::size_t>(out - begin);
+    return text;
 }
 
 void advanceDate(std::uint16_t& day, std::uint16_t& month, std::uint16_t& year, std::uint8_t n) {

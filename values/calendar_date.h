@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,6 +66,23 @@ struct DateReading {
 
 // day.month.year without leading zeros; empty for 0.
 [[nodiscard]] std::string dateText(DateNumber date);
+
+// The same text without heap allocation, for loops over many dates.
+class DateText {
+public:
+    // The longest text, "-99.-99.-214748", has 15 characters.
+    static constexpr std::size_t kCapacity = 16;
+
+    [[nodiscard]] std::string_view view() const { return {chars_.data(), length_}; }
+
+private:
+    friend DateText dateChars(DateNumber date);
+
+    std::array<char, kCapacity> chars_{};
+    std::size_t length_ = 0;
+};
+
+[[nodiscard]] DateText dateChars(DateNumber date);
 
 // Moves the date on by n days; n = 0 or above 128 leaves it where it is.
 void advanceDate(std::uint16_t& day, std::uint16_t& month, std::uint16_t& year, std::uint8_t n);

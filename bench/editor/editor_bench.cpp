@@ -1,7 +1,10 @@
 // The transfer editor's speed: one keystroke in the invoice amount (221) through to the new
 // transfer amount (255), in the scripted dialog and in the real Qt dialog side by side; and a
-// search through a full folder of 16380 templates that finds nothing, against the jump to a
-// recipient over the same folder.
+// search through a full folder of 16380 templates that finds nothing, against the plain search
+// that makes and tests every text, a scan of the folder's bytes and the jump to a recipient over
+// the same folder.
+#include "bench/goal_report.h"
+#include "editor/template_search.h"
 #include "editor/transfer_editor.h"
 #include "resources/editor/editor_dialog.h"
 #include "tests/editor/scripted_editor_dialog.h"
@@ -16,6 +19,9 @@
 #endif
 
 #include <benchmark/benchmark.h>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,8 +45,11 @@ public:
     }
 };
 
-// A folder of `count` filled-in templates with names in collection order.
-TemplateCollection filledFolder(int count) {
+// A folder of `count` filled-in templates with names in collection order. Dates and amounts
+// repeat (27 dates, 1000 amounts) unless every template is to have its own.
+enum class Values : std::uint8_t { repeating, distinct };
+
+TemplateCollection filledFolder(int count, Values values = Values::repeating) {
     TemplateCollection templates(static_cast<std::int16_t>(count), 200);
     for (int i = 0; i < count; ++i) {
         auto record = std::make_unique<TransferTemplate>();
@@ -53,8 +62,15 @@ TemplateCollection filledFolder(int count) {
         record->setText(TextField::referenceLine, "Rechnung Nr. ");
         record->setText(TextField::payerName, "Erika Mustermann");
         record->setText(TextField::payerAccount, "7654321");
-        record->setFormDate(19930201 + i % 27);
-        record->setAmount(parseAmount(std::to_string(i % 1000) + ".25").value);
+        if (values == Values::repeating) {
+            record->setFormDate(19930201 + i % 27);
+            record->setAmount(parseAmount(std::to_string(i % 1000) + ".25").value);
+        } else {
+            record->setFormDate(packDate(static_cast<std::uint16_t>(1 + i % 28),
+                                         static_cast<std::uint16_t>(1 + i / 28 % 12),
+                                         static_cast<std::uint16_t>(1981 + i / 336)));
+            record->setAmount(parseAmount(std::to_string(i) + ".25").value);
+        }
         (void)templates.append(std::move(record));
     }
     return templates;
@@ -62,7 +78,8 @@ TemplateCollection filledFolder(int count) {
 
 // The editor over a folder, with everything it needs.
 struct Workbench {
-    explicit Workbench(int count) : templates(filledFolder(count)) {}
+    explicit Workbench(int count, Values values = Values::repeating)
+        : templates(filledFolder(count, values)) {}
 
     editor::EditorContext context() {
         return {templates, "/home/anna/ORDNER_1.DAT", folderSaved, layout, printer, clock};
@@ -143,8 +160,9 @@ BENCHMARK(BM_KeystrokeInAmountQt);
 #endif
 
 // From the first template through all 16379 after it, without a hit: the longest search.
-void searchNothing(benchmark::State& state, std::string_view text) {
-    Workbench bench(TemplateCollection::maxCount);
+void searchNothing(benchmark::State& state, std::string_view text,
+                   Values values = Values::repeating) {
+    Workbench bench(TemplateCollection::maxCount, values);
     editor::TransferEditor editor(bench.context());
     ScriptedEditorDialog dialog(resources::transferEditorDialog());
     dialog.open(editor);
@@ -175,6 +193,52 @@ void BM_SearchNothingDigits(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchNothingDigits)->Unit(benchmark::kMillisecond);
 
+// Every template with a date and an amount of its own: no text is tested twice.
+void BM_SearchNothingDigitsDistinct(benchmark::State& state) {
+    searchNothing(state, "99999.99", Values::distinct);
+}
+BENCHMARK(BM_SearchNothingDigitsDistinct)->Unit(benchmark::kMillisecond);
+
+// The plain search over the same folder: every text made and tested with fieldContains.
+void searchNothingPlain(benchmark::State& state, std::string_view text) {
+    const TemplateCollection templates = filledFolder(TemplateCollection::maxCount);
+    for (auto _ : state) {
+        bool found = false;
+        for (int i = 1; i < templates.count() && !found; ++i) {
+            found = editor::templateContainsPlain(*templates.at(i), text);
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void BM_SearchNothingPlainLetters(benchmark::State& state) {
+    searchNothingPlain(state, "Zzyzx");
+}
+BENCHMARK(BM_SearchNothingPlainLetters)->Unit(benchmark::kMillisecond);
+
+void BM_SearchNothingPlainDigits(benchmark::State& state) {
+    searchNothingPlain(state, "99999.99");
+}
+BENCHMARK(BM_SearchNothingPlainDigits)->Unit(benchmark::kMillisecond);
+
+// What memory speed allows: every byte of every template after the first looked at once.
+void BM_ScanFolderBytes(benchmark::State& state) {
+    const TemplateCollection templates = filledFolder(TemplateCollection::maxCount);
+    for (auto _ : state) {
+        std::uint64_t folded = 0;
+        for (int i = 1; i < templates.count(); ++i) {
+            const TransferTemplate::Bytes& bytes = templates.at(i)->bytes();
+            for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, bytes.data() + at, sizeof word);
+                folded ^= word;
+            }
+        }
+        benchmark::DoNotOptimize(folded);
+    }
+}
+BENCHMARK(BM_ScanFolderBytes)->Unit(benchmark::kMillisecond);
+
 // The peer: a jump to the last recipient over the same folder compares every name once.
 void BM_JumpToLastRecipient(benchmark::State& state) {
     Workbench bench(TemplateCollection::maxCount);
@@ -202,11 +266,15 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
 #endif
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quor::bench::runWithGoals(
+        argc, argv,
+        {{"search letters", "BM_SearchNothingLetters", "", 1.0},
+         {"search digits", "BM_SearchNothingDigits", "", 1.0},
+         {"search digits, every value distinct", "BM_SearchNothingDigitsDistinct", "", -1},
+         {"search letters / plain search", "BM_SearchNothingLetters",
+          "BM_SearchNothingPlainLetters", -1},
+         {"search digits / plain search", "BM_SearchNothingDigits", "BM_SearchNothingPlainDigits",
+          -1},
+         {"search letters / byte scan", "BM_SearchNothingLetters", "BM_ScanFolderBytes", -1},
+         {"search digits / byte scan", "BM_SearchNothingDigits", "BM_ScanFolderBytes", -1}});
 }

@@ -157,6 +157,7 @@ TEST(CalendarDate, PackAndText) {
     EXPECT_EQ(dateText(19930231), "31.2.1993");
     EXPECT_EQ(dateText(661969035), "35.90.66196");
     EXPECT_EQ(dateText(-19930201), "-1.-2.-1993");
+    EXPECT_EQ(dateText(std::numeric_limits<DateNumber>::min()), "-48.-36.-214748");
 }
 
 TEST(CalendarDate, AdvanceDate) {

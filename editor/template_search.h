@@ -1,0 +1,63 @@
+#pragma once
+
+#include "folder/transfer_template.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace quor::editor {
+
+// One run of "Suche" over many templates. A template matches exactly when fieldContains holds
+// for one of its texts: the eight text fields, the dateText of formDate and the amountText of
+// amount. The text fields are scanned where they lie in the record, sixteen bytes at a time;
+// the date and amount texts are made only for a search text that could occur in them, and
+// each distinct date or amount is tested once per run.
+class TemplateSearch {
+public:
+    explicit TemplateSearch(std::string_view searchText);
+
+    [[nodiscard]] bool matches(const TransferTemplate& record);
+
+    // Whether the search text occurs in a text of any length; for data kept beside a record.
+    [[nodiscard]] bool occursIn(std::string_view text) const;
+
+private:
+    // The verdicts for values already tested, in a table indexed by a hash of the value; a
+    // value that finds its place taken is tested again. Without memory for the table every
+    // value is tested.
+    class VerdictMemo {
+    public:
+        template <typename Test>
+        bool verdict(std::uint64_t value, Test test);
+
+    private:
+        static constexpr int kIndexBits = 12;
+        std::unique_ptr<std::uint64_t[]> entries_{
+            new (std::nothrow) std::uint64_t[std::size_t{1} << kIndexBits]()};
+        std::uint64_t lastValue_ = 0;
+        int lastHit_ = -1; // -1: nothing tested yet
+    };
+
+    [[nodiscard]] bool inTextFields(const TransferTemplate& record) const;
+    [[nodiscard]] bool matchesAt(const char* text) const;
+
+    // Byte i of a text matches when (byte | orMask_[i]) == want_[i]: letters compare with
+    // their case bit set, every other byte as it is.
+    std::string orMask_;
+    std::string want_;
+    // Record texts end at their first zero byte, so a search text holding one is in none.
+    bool inRecordTexts_ = false;
+    bool couldBeNumberText_ = false;
+    VerdictMemo dates_;
+    VerdictMemo amounts_;
+};
+
+// The plain test that the search agrees with: each text made and tested with fieldContains,
+// in the order of the fields.
+[[nodiscard]] bool templateContainsPlain(const TransferTemplate& record, std::string_view search);
+
+} // namespace quor::editor
