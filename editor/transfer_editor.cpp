@@ -108,7 +108,7 @@ TransferEditor::TransferEditor(const EditorContext& context) : context_(context)
 
 void TransferEditor::notify(platform::DialogControls& dialog, const platform::ControlEvent& event) {
     using Event = const platform::ControlEvent&;
-    static constexpr std::array<Binding, 20> kBindings = {{
+    static constexpr std::array<Binding, 24> kBindings = {{
         {kEditorCloseButton, [](TransferEditor& e, Event) { e.close(); }},
         {kEditorScrollBar,
          [](TransferEditor& e, Event ev) { e.navigate(ev.scrollCode, ev.thumbPosition); }},
@@ -132,6 +132,10 @@ void TransferEditor::notify(platform::DialogControls& dialog, const platform::Co
         {kEditorInsertButton, [](TransferEditor& e, Event) { e.insertTemplate(); }},
         {kEditorSearchButton, [](TransferEditor& e, Event) { e.searchTemplates(); }},
         {kEditorPrintButton, [](TransferEditor& e, Event) { e.printForm(); }},
+        {kEditorRecipientIbanEdit, [](TransferEditor& e, Event ev) { e.onSepaField(ev); }},
+        {kEditorRecipientBicEdit, [](TransferEditor& e, Event ev) { e.onSepaField(ev); }},
+        {kEditorPayerIbanEdit, [](TransferEditor& e, Event ev) { e.onSepaField(ev); }},
+        {kEditorGiroCodeButton, [](TransferEditor& e, Event) { e.showGiroCode(); }},
     }};
     dialog_ = &dialog;
     for (const Binding& binding : kBindings) {
@@ -152,7 +156,7 @@ void TransferEditor::setup(platform::DialogControls& dialog) {
     templateCount_ = context_.templates.count();
     if (templateCount_ > 0) {
         currentIndex_ = 0;
-        workRecord_ = *context_.templates.at(0);
+        takeTemplate(0);
         recordToControls();
     }
 
@@ -180,6 +184,7 @@ void TransferEditor::recordToControls() {
         setText(form.control, workRecord_.text(form.field));
     }
     reference_ = ReferenceParts{std::string(workRecord_.text(TextField::referenceLine)), {}, {}};
+    sepaToControls();
 }
 
 const TransferTemplate& TransferEditor::controlsToRecord() {
@@ -191,6 +196,7 @@ const TransferTemplate& TransferEditor::controlsToRecord() {
         workRecord_.setText(form.field,
                             dialog_->itemText(form.control, fieldLayout(form.field).size));
     }
+    controlsToSepa();
     return workRecord_;
 }
 
@@ -256,7 +262,7 @@ void TransferEditor::navigate(int code, int thumbPosition) {
     scrollPos_ = currentIndex_;
     dialog_->setScrollPos(kEditorScrollBar, scrollPos_, true);
     updateDisplays();
-    workRecord_ = *context_.templates.at(currentIndex_);
+    takeTemplate(currentIndex_);
     // On the same template the form keeps what the user typed.
     if (currentIndex_ != old) {
         recordToControls();
@@ -270,7 +276,7 @@ void TransferEditor::jumpToRecipient() {
     }
     const int index = recipientJumpIndex(context_.templates,
                                          dialog_->itemText(kEditorRecipientJumpEdit, kValueBuffer));
-    workRecord_ = *context_.templates.at(index);
+    takeTemplate(index);
     recordToControls();
     currentIndex_ = static_cast<std::int16_t>(index);
     scrollPos_ = currentIndex_;
@@ -290,6 +296,11 @@ void TransferEditor::insertTemplate() {
     const InsertResult inserted = context_.templates.insert(workRecord_);
     if (!inserted.ok()) {
         reportInsertFailure(inserted.status);
+        return;
+    }
+    if (!storeSepaAt(inserted.index, workSepa_)) {
+        (void)context_.templates.removeAt(inserted.index);
+        reportInsertFailure(InsertStatus::outOfMemory);
         return;
     }
     // The place it went to is the place indexOf finds it at.
@@ -322,6 +333,7 @@ void TransferEditor::replaceTemplate() {
         note(kNoMemoryMessage, kWarningCaption);
         return;
     }
+    const SepaAccounts previousSepa = context_.templates.sepaAccountsAt(currentIndex_);
     (void)context_.templates.removeAt(currentIndex_);
 
     // Rewritten from what was read: dates and amounts in their own text forms, texts cut to
@@ -342,6 +354,8 @@ void TransferEditor::replaceTemplate() {
         stored = context_.templates.append(std::move(previous));
     }
     currentIndex_ = static_cast<std::int16_t>(stored.index);
+    // Only memory running out could stop this, and then the record is kept without them.
+    (void)storeSepaAt(stored.index, replaced ? workSepa_ : previousSepa);
     if (replaced) {
         context_.folderSaved = false;
     }
@@ -376,12 +390,14 @@ void TransferEditor::deleteTemplate() {
     updateScrollBar();
     updateDisplays();
     clearTemplate(workRecord_);
+    workSepa_ = SepaAccounts{};
     recordToControls();
     note(templateCount_ == 0 ? kLastRemovedMessage : kRemovedMessage, kNoteCaption);
 }
 
 void TransferEditor::eraseForm() {
     clearTemplate(workRecord_);
+    workSepa_ = SepaAccounts{};
     recordToControls();
 }
 
@@ -402,20 +418,22 @@ void TransferEditor::searchTemplates() {
     int index = currentIndex_;
     while (index < templateCount_ - 1 && !found) {
         ++index;
-        found = searchFor.matches(*templates.at(index));
+        found =
+            searchFor.matches(*templates.at(index)) || sepaContains(*templates.at(index), search);
     }
     dialog_->setCursor(platform::CursorShape::arrow);
 
     if (found) {
         currentIndex_ = static_cast<std::int16_t>(index);
-        workRecord_ = *templates.at(index);
+        takeTemplate(index);
     } else {
         currentIndex_ = start;
         if (start != -1) {
-            workRecord_ = *templates.at(start);
+            takeTemplate(start);
         } else {
             // None was current (just deleted): none stays current and the form stays blank.
             clearTemplate(workRecord_);
+            workSepa_ = SepaAccounts{};
         }
         std::string message = "\"" + search + "\"";
         message += kNotFoundSuffix;

@@ -5,6 +5,7 @@
 #include "folder/template_collection.h"
 #include "folder/transfer_template.h"
 #include "platform/dialog.h"
+#include "platform/giro_code.h"
 #include "printing/print_job.h"
 #include "printing/printer_device.h"
 #include "values/calendar_date.h"
@@ -26,6 +27,8 @@ struct EditorContext {
     const PrintLayout& printLayout;
     printing::PrinterDevice& printer;
     const Clock& clock;
+    // Shows the GiroCode of the form; none in a build without the window.
+    platform::GiroCodeViewer* giroCode = nullptr;
 };
 
 // What the editor reads of its date, amount, jump and search edits.
@@ -63,6 +66,8 @@ public:
     [[nodiscard]] int scrollPage() const { return scrollPage_; }
     [[nodiscard]] int scrollPos() const { return scrollPos_; }
     [[nodiscard]] const TransferTemplate& workRecord() const { return workRecord_; }
+    // The SEPA accounts of the form, as last read or shown.
+    [[nodiscard]] const SepaAccounts& workSepa() const { return workSepa_; }
     [[nodiscard]] std::string_view referenceBase() const { return reference_.base; }
     [[nodiscard]] std::string_view invoiceNumberText() const { return reference_.invoiceNumber; }
     [[nodiscard]] std::string_view invoiceDateSuffix() const { return reference_.dateSuffix; }
@@ -102,6 +107,16 @@ private:
     void printForm();
     void updateTotals();
 
+    // SEPA accounts of the form (sepa_fields.cpp): they go with workRecord into and out of the
+    // collection.
+    void takeTemplate(int index);
+    void sepaToControls();
+    void controlsToSepa();
+    void onSepaField(const platform::ControlEvent& event);
+    [[nodiscard]] bool storeSepaAt(int index, const SepaAccounts& accounts);
+    [[nodiscard]] bool sepaContains(const TransferTemplate& record, std::string_view search) const;
+    void showGiroCode();
+
     void setText(int control, std::string_view text);
     // Writes 211 without the jump that a change of 211 makes.
     void clearRecipientJump();
@@ -112,6 +127,7 @@ private:
     platform::DialogControls* dialog_ = nullptr;
 
     TransferTemplate workRecord_;
+    SepaAccounts workSepa_;
     std::int16_t currentIndex_ = -1;
     std::int16_t resumeIndex_ = 0;
     std::int16_t templateCount_ = 0;

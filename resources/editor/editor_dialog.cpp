@@ -15,7 +15,7 @@ constexpr TextAlign kCentre = TextAlign::center;
 // Labels stand just before the control they name, so that the dialog layer hands their text to
 // screen readers; decoration comes last and never takes the focus. The term buttons are 38
 // units wide rather than 35, so that "10 Tage" is not clipped in the dialog font.
-constexpr std::array<ControlTemplate, 51> kControls = {{
+constexpr std::array<ControlTemplate, 62> kControls = {{
     {-1, Kind::staticText, "Empf\xE4ng.", 230, 61, 35, 8, kLeft, false, false},
     {211, Kind::edit, {}, 230, 70, 30, 12, kLeft, true, true},
     {-1, Kind::staticText, "Datum:", 14, 137, 34, 8, kLeft, false, false},
@@ -67,13 +67,26 @@ constexpr std::array<ControlTemplate, 51> kControls = {{
     {104, Kind::shadeFrame, {}, 110, 130, 100, 50, kLeft, false, false},
     {109, Kind::shadeLine, {}, 100, 18, 100, 2, kLeft, false, false},
     {kEditorDividerLine, Kind::shadeLine, {}, 265, 0, 2, 190, kLeft, false, false},
+    // SEPA, below everything above, which keeps its place: the accounts in a row of their own,
+    // and the GiroCode button in the free place of the button column.
+    staticText(-1, "IBAN des Empf\xE4ngers", 14, 193, 112, 8),
+    {kEditorRecipientIbanEdit, Kind::edit, {}, 14, 202, 112, 12, kLeft, false, true},
+    staticText(kEditorRecipientIbanNote, {}, 14, 215, 112, 16),
+    staticText(-1, "BIC", 131, 193, 50, 8),
+    {kEditorRecipientBicEdit, Kind::edit, {}, 131, 202, 50, 12, kLeft, false, true},
+    staticText(kEditorRecipientBicNote, {}, 131, 215, 50, 16),
+    staticText(-1, "IBAN des Kontoinhabers", 186, 193, 112, 8),
+    {kEditorPayerIbanEdit, Kind::edit, {}, 186, 202, 112, 12, kLeft, false, true},
+    staticText(kEditorPayerIbanNote, {}, 186, 215, 112, 16),
+    {kEditorGiroCodeButton, Kind::pushButton, "&GiroCode", 270, 105, 32, 20, kCentre, false, true},
+    {-1, Kind::shadeFrame, {}, 10, 189, 292, 44, kLeft, false, false},
 }};
 
 // Replaced by the folder's path when the editor opens.
 constexpr std::string_view kCaption = "\xDC"
                                       "berweisung";
 
-constexpr DialogTemplate kDialog{"DLG_AUSFUELLEN", kCaption, 20, 20, 305, 190, false, true,
+constexpr DialogTemplate kDialog{"DLG_AUSFUELLEN", kCaption, 20, 20, 305, 238, false, true,
                                  kControls};
 
 // The fields of the paper form carry their labels in print, not in the dialog.

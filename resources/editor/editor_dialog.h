@@ -44,6 +44,14 @@ enum EditorControl : int {
     kEditorReferenceLineEdit = 257,
     kEditorPayerNameEdit = 258,
     kEditorPayerAccountEdit = 259,
+    // SEPA: the accounts of the form, a note under each, and the GiroCode window.
+    kEditorRecipientIbanEdit = 260,
+    kEditorRecipientBicEdit = 261,
+    kEditorPayerIbanEdit = 262,
+    kEditorRecipientIbanNote = 263,
+    kEditorRecipientBicNote = 264,
+    kEditorPayerIbanNote = 265,
+    kEditorGiroCodeButton = 121,
 };
 
 // The decoration shares its number with the replace button; it comes after the button in the

@@ -219,9 +219,9 @@ TEST_F(EditorDialog, CharactersWindows1252CannotHoldAreRefusedAsTyped) {
 
 TEST_F(EditorDialog, TheKeyboardReachesTheControlsInTheTablesOrder) {
     // Radio groups take one tab stop for the checked button; the arrows move within them.
-    const std::vector<int> expected = {211, 220, 222, 221, 230, 240, 250, 251, 252,
-                                       253, 254, 255, 256, 257, 258, 259, 120, 210,
-                                       2,   113, 114, 111, 212, 119, 243, 112};
+    const std::vector<int> expected = {211, 220, 222, 221, 230, 240, 250, 251, 252, 253,
+                                       254, 255, 256, 257, 258, 259, 120, 210, 2,   113,
+                                       114, 111, 212, 119, 243, 112, 260, 261, 262, 121};
     EXPECT_EQ(tabChain(), expected);
     // A custom percentage leaves no discount button checked; the group keeps its tab stop.
     typeInto(kEditorInvoiceAmountEdit, "100");

@@ -68,6 +68,17 @@ const std::vector<ExpectedControl> kNumbered = {
     {111, K::shadeLine, "", 265, 0, 2, 190},
 };
 
+// The SEPA additions behind them, in their tab order.
+const std::vector<ExpectedControl> kSepaNumbered = {
+    {260, K::edit, "", 14, 202, 112, 12},
+    {263, K::staticText, "", 14, 215, 112, 16},
+    {261, K::edit, "", 131, 202, 50, 12},
+    {264, K::staticText, "", 131, 215, 50, 16},
+    {262, K::edit, "", 186, 202, 112, 12},
+    {265, K::staticText, "", 186, 215, 112, 16},
+    {121, K::pushButton, "&GiroCode", 270, 105, 32, 20, TextAlign::center},
+};
+
 bool takesInput(ControlKind kind) {
     return kind == K::edit || kind == K::pushButton || kind == K::pictureButton ||
            kind == K::autoRadioButton || kind == K::verticalScrollBar;
@@ -79,7 +90,8 @@ TEST(EditorDialogTable, HasTheFrameOfTheDialog) {
     EXPECT_EQ(dialog.caption, "\xDC"
                               "berweisung");
     EXPECT_EQ(dialog.width, 305);
-    EXPECT_EQ(dialog.height, 190);
+    // Grown by the row of SEPA fields below the form.
+    EXPECT_EQ(dialog.height, 238);
     EXPECT_FALSE(dialog.systemMenu);
     EXPECT_TRUE(dialog.customLook);
 }
@@ -91,9 +103,11 @@ TEST(EditorDialogTable, HoldsEveryNumberedControlInOrderAtItsPlace) {
             numbered.push_back(control);
         }
     }
-    ASSERT_EQ(numbered.size(), kNumbered.size());
-    for (std::size_t i = 0; i < kNumbered.size(); ++i) {
-        const ExpectedControl& want = kNumbered[i];
+    std::vector<ExpectedControl> expected = kNumbered;
+    expected.insert(expected.end(), kSepaNumbered.begin(), kSepaNumbered.end());
+    ASSERT_EQ(numbered.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ExpectedControl& want = expected[i];
         const ControlTemplate& got = numbered[i];
         SCOPED_TRACE(want.id);
         EXPECT_EQ(got.id, want.id);
@@ -122,9 +136,19 @@ TEST(EditorDialogTable, RadioGroupsStartAt230And240) {
 TEST(EditorDialogTable, LabelsStandBeforeWhatTheyNameAndInsideTheDialog) {
     const auto controls = transferEditorDialog().controls;
     const std::vector<std::pair<std::string_view, int>> labels = {
-        {"Empf\xE4ng.", 211}, {"Datum:", 220},   {"Nr.", 222},     {"Betrag:", 221},
-        {"A", 210},           {"Anzahl", 115},   {"aktuell", 116}, {"gesamt:", 117},
-        {"Summe:", 118},      {"% Skonto", 243},
+        {"Empf\xE4ng.", 211},
+        {"Datum:", 220},
+        {"Nr.", 222},
+        {"Betrag:", 221},
+        {"A", 210},
+        {"Anzahl", 115},
+        {"aktuell", 116},
+        {"gesamt:", 117},
+        {"Summe:", 118},
+        {"% Skonto", 243},
+        {"IBAN des Empf\xE4ngers", 260},
+        {"BIC", 261},
+        {"IBAN des Kontoinhabers", 262},
     };
     for (const auto& [labelText, next] : labels) {
         const std::string_view text = labelText;
@@ -136,9 +160,16 @@ TEST(EditorDialogTable, LabelsStandBeforeWhatTheyNameAndInsideTheDialog) {
         EXPECT_EQ((label + 1)->id, next) << text;
         EXPECT_EQ(label->id, -1);
     }
-    for (const ControlTemplate& control : controls) {
-        EXPECT_LE(control.x + control.width, 305) << control.id << " " << control.text;
-        EXPECT_LE(control.y + control.height, 190) << control.id << " " << control.text;
+    // What was there before the SEPA row keeps within the old 190 units.
+    const auto sepaRow = std::find_if(controls.begin(), controls.end(),
+                                      [](const ControlTemplate& c) {
+                                          return c.id == 111 && c.kind == K::shadeLine;
+                                      }) +
+                         1;
+    for (auto control = controls.begin(); control != controls.end(); ++control) {
+        const int bottom = control < sepaRow ? 190 : 238;
+        EXPECT_LE(control->x + control->width, 305) << control->id << " " << control->text;
+        EXPECT_LE(control->y + control->height, bottom) << control->id << " " << control->text;
     }
 }
 

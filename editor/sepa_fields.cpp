@@ -1,0 +1,138 @@
+// The SEPA accounts of the form: three fields below the form that take IBANs and a BIC as
+// typed or pasted, show them grouped and say at the field what looks wrong, without ever
+// refusing a value; and the GiroCode of the form.
+#include "editor/transfer_editor.h"
+#include "resources/editor/editor_dialog.h"
+#include "sepa/epc_payload.h"
+#include "sepa/iban.h"
+
+#include <array>
+
+namespace quor::editor {
+
+namespace {
+
+using namespace resources;
+
+// Room for a pasted IBAN with blanks between its groups, and more.
+constexpr std::size_t kAccountBuffer = 128;
+
+struct SepaField {
+    int edit;
+    int note;
+    bool isIban;
+    std::string SepaAccounts::*value;
+};
+
+constexpr std::array<SepaField, 3> kSepaFields = {{
+    {kEditorRecipientIbanEdit, kEditorRecipientIbanNote, true, &SepaAccounts::recipientIban},
+    {kEditorRecipientBicEdit, kEditorRecipientBicNote, false, &SepaAccounts::recipientBic},
+    {kEditorPayerIbanEdit, kEditorPayerIbanNote, true, &SepaAccounts::payerIban},
+}};
+
+std::string normalized(const SepaField& field, std::string_view typed) {
+    return sepa::normalizeAccountText(typed,
+                                      field.isIban ? sepa::maxIbanLength : sepa::maxBicLength);
+}
+
+std::string shownText(const SepaField& field, std::string_view value) {
+    return field.isIban ? sepa::groupInFours(value) : std::string(value);
+}
+
+std::string warningFor(const SepaField& field, std::string_view value) {
+    return field.isIban ? sepa::ibanWarning(value) : sepa::bicWarning(value);
+}
+
+} // namespace
+
+void TransferEditor::takeTemplate(int index) {
+    workRecord_ = *context_.templates.at(index);
+    workSepa_ = context_.templates.sepaAccountsAt(index);
+}
+
+void TransferEditor::sepaToControls() {
+    SepaAccounts shown = workSepa_;
+    // A template without a payer IBAN of its own is paid from the folder's account.
+    if (shown.payerIban.empty()) {
+        shown.payerIban = context_.templates.sepa().settings().defaultPayerIban;
+    }
+    for (const SepaField& field : kSepaFields) {
+        setText(field.edit, shownText(field, shown.*field.value));
+        setText(field.note, warningFor(field, shown.*field.value));
+    }
+}
+
+void TransferEditor::controlsToSepa() {
+    for (const SepaField& field : kSepaFields) {
+        workSepa_.*field.value = normalized(field, dialog_->itemText(field.edit, kAccountBuffer));
+    }
+}
+
+void TransferEditor::onSepaField(const platform::ControlEvent& event) {
+    for (const SepaField& field : kSepaFields) {
+        if (field.edit != event.control) {
+            continue;
+        }
+        const std::string typed = dialog_->itemText(field.edit, kAccountBuffer);
+        const std::string value = normalized(field, typed);
+        const std::string warning = warningFor(field, value);
+        if (event.code == platform::Notification::killFocus) {
+            // Left: shown in its own form, and what is wrong with it said.
+            if (const std::string shown = shownText(field, value); shown != typed) {
+                setText(field.edit, shown);
+            }
+            setText(field.note, warning);
+        } else if (event.code == platform::Notification::change && warning.empty()) {
+            // While typing, a note goes as soon as the value is right; a new one waits until
+            // the field is left, so that a half-typed IBAN is not scolded.
+            setText(field.note, {});
+        }
+        return;
+    }
+}
+
+bool TransferEditor::storeSepaAt(int index, const SepaAccounts& accounts) {
+    return context_.templates.setSepaAccountsAt(index, accounts);
+}
+
+bool TransferEditor::sepaContains(const TransferTemplate& record, std::string_view search) const {
+    const SepaAccounts& accounts = context_.templates.sepa().accountsOf(&record);
+    if (accounts.empty()) {
+        return false;
+    }
+    // IBANs are kept without blanks: a search typed with them finds them all the same.
+    const std::string wanted = sepa::normalizeAccountText(search, kAccountBuffer);
+    if (wanted.empty()) {
+        return false;
+    }
+    for (const SepaField& field : kSepaFields) {
+        if ((accounts.*field.value).find(wanted) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TransferEditor::showGiroCode() {
+    if (context_.giroCode == nullptr) {
+        return;
+    }
+    controlsToRecord();
+    const sepa::GiroCodeForm form{workRecord_.text(TextField::recipientName),
+                                  workSepa_.recipientIban,
+                                  workSepa_.recipientBic,
+                                  workRecord_.amount(),
+                                  workRecord_.text(TextField::purposeLine1),
+                                  workRecord_.text(TextField::referenceLine)};
+    const sepa::GiroCodePayload payload = sepa::buildGiroCode(form);
+    platform::GiroCodeContent content;
+    if (payload.ok()) {
+        content.payload = payload.bytes;
+        content.summary = sepa::giroCodeSummary(form, payload);
+    } else {
+        content.problem = sepa::giroCodeProblemText(form, payload);
+    }
+    context_.giroCode->showGiroCode(content);
+}
+
+} // namespace quor::editor

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace quor::platform {
+
+// What the GiroCode window shows: the code of a form with what it holds, or why there is none.
+struct GiroCodeContent {
+    std::string payload; // the code's bytes, UTF-8; empty when no code can be made
+    std::string summary; // Windows-1252: what the code holds, one line each
+    std::string problem; // Windows-1252: which field is missing or too long
+};
+
+class GiroCodeViewer {
+public:
+    virtual ~GiroCodeViewer() = default;
+    // Shows the window modally over the editor.
+    virtual void showGiroCode(const GiroCodeContent& content) = 0;
+};
+
+} // namespace quor::platform

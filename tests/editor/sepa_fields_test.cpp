@@ -1,0 +1,206 @@
+// The SEPA fields of the form: normalised and grouped as typed or pasted, notes at the field
+// that never block, the accounts travelling with their template, the search over IBANs and the
+// GiroCode of the form.
+#include "editor_test_support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quor::editor::testing {
+namespace {
+
+constexpr std::string_view kIban = "DE89370400440532013000";
+constexpr std::string_view kGrouped = "DE89 3704 0044 0532 0130 00";
+constexpr std::string_view kOtherIban = "AT611904300234573201";
+constexpr std::string_view kPayerIban = "DE02120300000000202051";
+const std::string kCheckDigitNote = "Pr\xFC"
+                                    "fziffer stimmt nicht \x96 bitte Tippfehler pr\xFC"
+                                    "fen";
+
+class RecordingGiroCode final : public platform::GiroCodeViewer {
+public:
+    void showGiroCode(const platform::GiroCodeContent& content) override {
+        shown.push_back(content);
+    }
+    std::vector<platform::GiroCodeContent> shown;
+};
+
+class SepaEditor : public EditorFixture {
+protected:
+    void openWithGiroCode() {
+        printer.openPrinterDevice();
+        editor = std::make_unique<TransferEditor>(
+            EditorContext{templates, folderPath, folderSaved, layout, printer, clock, &giroCode});
+        dialog.open(*editor);
+    }
+
+    void addWithAccounts(const TemplateFields& fields, const SepaAccounts& accounts) {
+        const InsertResult inserted = templates.insert(makeTemplate(fields));
+        ASSERT_TRUE(inserted.ok());
+        ASSERT_TRUE(templates.setSepaAccountsAt(inserted.index, accounts));
+    }
+
+    const SepaAccounts& accountsOf(std::string_view name) const {
+        return templates.sepa().accountsOf(templates.firstMatching(
+            [&](const TransferTemplate& record) { return record.recipientName() == name; }));
+    }
+
+    RecordingGiroCode giroCode;
+};
+
+TEST_F(SepaEditor, FieldsTakeWhatIsTypedOrPastedAndShowItGrouped) {
+    add({"Meier"});
+    open();
+    struct Case {
+        int control;
+        std::string_view input;
+        bool pasted;
+        std::string_view shownAfterwards;
+        std::string_view note;
+    };
+    const std::string wrongLength = "Eine IBAN aus DE hat 22 Stellen, hier sind es 21";
+    const Case cases[] = {
+        {kEditorRecipientIbanEdit, "de89 3704 0044 0532 0130 00", false, kGrouped, ""},
+        {kEditorRecipientIbanEdit, "DE89370400440532013000", true, kGrouped, ""},
+        {kEditorRecipientIbanEdit, " DE89\t3704 0044\n0532 0130 00 ", true, kGrouped, ""},
+        {kEditorRecipientIbanEdit, "DE88370400440532013000", true, "DE88 3704 0044 0532 0130 00",
+         kCheckDigitNote},
+        {kEditorRecipientIbanEdit, "DE8937040044053201300", false, "DE89 3704 0044 0532 0130 0",
+         wrongLength},
+        {kEditorRecipientBicEdit, "cobadeffxxx", false, "COBADEFFXXX", ""},
+        {kEditorRecipientBicEdit, "COBADEF", true, "COBADEF",
+         "Eine BIC hat 8 oder 11 Stellen, hier sind es 7"},
+        {kEditorPayerIbanEdit, "at61 1904 3002 3457 3201", true, "AT61 1904 3002 3457 3201", ""},
+    };
+    const std::map<int, int> notes = {{kEditorRecipientIbanEdit, kEditorRecipientIbanNote},
+                                      {kEditorRecipientBicEdit, kEditorRecipientBicNote},
+                                      {kEditorPayerIbanEdit, kEditorPayerIbanNote}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input));
+        dialog.focus(c.control);
+        if (c.pasted) {
+            dialog.paste(c.control, c.input);
+        } else {
+            dialog.retype(c.control, c.input);
+        }
+        // Nothing is said while the field is being typed into.
+        EXPECT_EQ(shown(notes.at(c.control)), "");
+        dialog.focus(kEditorSearchEdit);
+        EXPECT_EQ(shown(c.control), c.shownAfterwards);
+        EXPECT_EQ(shown(notes.at(c.control)), c.note);
+    }
+    EXPECT_TRUE(dialog.messages.empty()); // warnings only, never a message box
+}
+
+TEST_F(SepaEditor, ANoteGoesAsSoonAsTheValueIsRight) {
+    add({"Meier"});
+    open();
+    dialog.focus(kEditorRecipientIbanEdit);
+    dialog.paste(kEditorRecipientIbanEdit, "DE88370400440532013000");
+    dialog.focus(kEditorSearchEdit);
+    ASSERT_EQ(shown(kEditorRecipientIbanNote), kCheckDigitNote);
+    dialog.focus(kEditorRecipientIbanEdit);
+    dialog.paste(kEditorRecipientIbanEdit, kIban);
+    EXPECT_EQ(shown(kEditorRecipientIbanNote), "");
+}
+
+TEST_F(SepaEditor, AccountsGoWithTheirTemplate) {
+    add({"Adler"});
+    addWithAccounts({"Meier"}, {std::string(kIban), "COBADEFFXXX", std::string(kPayerIban)});
+    open();
+    EXPECT_EQ(shown(kEditorRecipientIbanEdit), "");
+    dialog.scroll(platform::SB_LINEDOWN);
+    EXPECT_EQ(shown(kEditorRecipientIbanEdit), kGrouped);
+    EXPECT_EQ(shown(kEditorRecipientBicEdit), "COBADEFFXXX");
+    EXPECT_EQ(shown(kEditorPayerIbanEdit), "DE02 1203 0000 0000 2020 51");
+
+    // Insert stores the form's accounts, even one that looks wrong.
+    dialog.retype(kEditorRecipientNameEdit, "Zander");
+    dialog.paste(kEditorRecipientIbanEdit, "DE88370400440532013000");
+    dialog.click(kEditorInsertButton);
+    EXPECT_EQ(accountsOf("Zander").recipientIban, "DE88370400440532013000");
+    EXPECT_EQ(accountsOf("Zander").recipientBic, "COBADEFFXXX");
+    EXPECT_EQ(accountsOf("Meier").recipientIban, kIban);
+
+    // Replace moves Meier (renamed Berta) to its new place with its new accounts.
+    dialog.scroll(platform::SB_THUMBPOSITION, 1);
+    ASSERT_EQ(shown(kEditorRecipientNameEdit), "Meier");
+    dialog.retype(kEditorRecipientNameEdit, "Berta");
+    dialog.paste(kEditorRecipientIbanEdit, kOtherIban);
+    dialog.click(kEditorReplaceButton);
+    EXPECT_EQ(editor->currentIndex(), 1);
+    EXPECT_EQ(accountsOf("Berta").recipientIban, kOtherIban);
+    EXPECT_EQ(templates.sepaAccountsAt(0), SepaAccounts{});
+    EXPECT_EQ(shown(kEditorRecipientIbanEdit), "AT61 1904 3002 3457 3201");
+
+    // Delete takes them away; the form is blank.
+    dialog.answers.push_back(platform::IDYES);
+    dialog.click(kEditorDeleteButton);
+    EXPECT_EQ(templates.count(), 2);
+    EXPECT_EQ(shown(kEditorRecipientIbanEdit), "");
+    EXPECT_EQ(shown(kEditorRecipientBicEdit), "");
+    EXPECT_EQ(accountsOf("Zander").recipientIban, "DE88370400440532013000");
+    EXPECT_EQ(templates.sepa().accountsOf(templates.at(0)), SepaAccounts{});
+}
+
+TEST_F(SepaEditor, EraseBlanksTheAccountsAndTheFolderAccountStandsIn) {
+    addWithAccounts({"Meier"}, {std::string(kIban), "COBADEFF", ""});
+    templates.sepa().setSettings({SepaForm::sepa, std::string(kPayerIban)});
+    open();
+    EXPECT_EQ(shown(kEditorPayerIbanEdit), "DE02 1203 0000 0000 2020 51");
+    dialog.click(kEditorEraseButton);
+    EXPECT_EQ(shown(kEditorRecipientIbanEdit), "");
+    EXPECT_EQ(shown(kEditorRecipientBicEdit), "");
+    EXPECT_EQ(shown(kEditorPayerIbanEdit), "DE02 1203 0000 0000 2020 51");
+    EXPECT_EQ(accountsOf("Meier").recipientIban, kIban); // the folder is untouched
+}
+
+TEST_F(SepaEditor, SearchFindsIbansWithOrWithoutBlanks) {
+    add({"Adler"});
+    add({"Berta"});
+    addWithAccounts({"Meier"}, {std::string(kIban), "COBADEFFXXX", ""});
+    open();
+    for (const std::string_view search : {"0532 0130", "05320130", "de89", "cobadeff"}) {
+        SCOPED_TRACE(std::string(search));
+        dialog.scroll(platform::SB_TOP);
+        dialog.retype(kEditorSearchEdit, search);
+        dialog.click(kEditorSearchButton);
+        EXPECT_EQ(shown(kEditorRecipientNameEdit), "Meier");
+        EXPECT_TRUE(dialog.messages.empty());
+    }
+    dialog.scroll(platform::SB_TOP);
+    dialog.retype(kEditorSearchEdit, "0532 0131");
+    dialog.click(kEditorSearchButton);
+    EXPECT_EQ(lastMessage().text, "\"0532 0131\" nicht gefunden!");
+}
+
+TEST_F(SepaEditor, GiroCodeShowsTheFormsCodeOrSaysWhatIsMissing) {
+    addWithAccounts({"Franz M\xFCller", "12.30", "R17", 0, "", "", "", "Miete"},
+                    {std::string(kIban), "", ""});
+    openWithGiroCode();
+    dialog.click(kEditorGiroCodeButton);
+    ASSERT_EQ(giroCode.shown.size(), 1U);
+    EXPECT_EQ(giroCode.shown[0].payload, "BCD\n002\n1\nSCT\n\nFranz M\xC3\xBC"
+                                         "ller\nDE89370400440532013000\nEUR12.30\n\n\nMiete R17");
+    EXPECT_EQ(giroCode.shown[0].problem, "");
+    EXPECT_NE(giroCode.shown[0].summary.find("IBAN: DE89 3704 0044 0532 0130 00"),
+              std::string::npos);
+
+    // What the form shows counts, not what the folder holds.
+    dialog.retype(kEditorAmountEdit, "0");
+    dialog.click(kEditorGiroCodeButton);
+    ASSERT_EQ(giroCode.shown.size(), 2U);
+    EXPECT_EQ(giroCode.shown[1].payload, "");
+    EXPECT_EQ(giroCode.shown[1].problem,
+              "F\xFCr den GiroCode fehlt der Betrag (0.01 bis 999999999.99 EUR).");
+    dialog.retype(kEditorAmountEdit, "5");
+    dialog.clear(kEditorRecipientIbanEdit);
+    dialog.click(kEditorGiroCodeButton);
+    EXPECT_EQ(giroCode.shown[2].problem, "F\xFCr den GiroCode fehlt die IBAN des Empf\xE4ngers.");
+    EXPECT_TRUE(editor->workSepa().recipientIban.empty());
+    EXPECT_TRUE(folderSaved);
+}
+
+} // namespace
+} // namespace quor::editor::testing
