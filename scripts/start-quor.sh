@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 
 scripts/bootstrap.sh
 cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+# Only what the start needs (the program, the files it finds beside it and the demonstration
+# folder), not the tests and benchmarks; scripts/test.sh builds those.
+cmake --build --preset default --target quor_start -j "$(nproc)"
 
 top=$(pwd)
 quor=$top/build/default/QUOR
