@@ -218,6 +218,29 @@ TEST_F(LocalFiles, NamesTheSystemDirectoryAndFindsTheLibraryInIt) {
     EXPECT_TRUE(files.canOpenReadWrite(library));
 }
 
+// One installer run on the real file system: the user types the directory and answers yes when
+// it exists.
+struct RunOnDisk {
+    void run(InstallFileSystem& files, std::string typed) {
+        host.setupScript = [typed = std::move(typed)](testing::ScriptedDialog& dialog) {
+            dialog.type(111, typed);
+            dialog.click(112);
+        };
+        host.answers = {platform::IDYES};
+        InstallWindow window{host, files, exchange};
+        host.window = &window;
+        ASSERT_TRUE(window.setUp());
+        poster.runAll();
+        host.window = nullptr;
+    }
+
+    testing::Log log;
+    testing::ScriptedPoster poster;
+    platform::DdeExchange exchange{poster};
+    testing::ScriptedHost host{log, poster};
+    testing::RecordingServer server{exchange, log};
+};
+
 // A run into an existing directory where someone has planted links to files outside it: the
 // installer replaces each name and never writes into what it points to.
 TEST(PlantedLinks, AreReplacedAndWhatTheyNameStaysAsItWas) {
@@ -251,24 +274,12 @@ TEST(PlantedLinks, AreReplacedAndWhatTheyNameStaysAsItWas) {
     std::filesystem::create_symlink(kept[2].file, target / "QUOR.HLP");
     std::filesystem::create_symlink(outside / "bwcc.dll", system / "BWCC.DLL");
 
-    testing::Log log;
-    testing::ScriptedPoster poster;
-    platform::DdeExchange exchange{poster};
     LocalFileSystem files{platform::DriveMap{disk, temporary.path(), home}, system};
-    testing::ScriptedHost host{log, poster};
-    testing::RecordingServer server{exchange, log};
-    host.setupScript = [](testing::ScriptedDialog& dialog) {
-        dialog.type(111, "C:\\geteilt");
-        dialog.click(112);
-    };
-    host.answers = {platform::IDYES};
-    InstallWindow window{host, files, exchange};
-    host.window = &window;
-    ASSERT_TRUE(window.setUp());
-    poster.runAll();
+    RunOnDisk installer;
+    installer.run(files, "C:\\geteilt");
 
-    ASSERT_EQ(host.boxes.size(), 1U);
-    EXPECT_EQ(host.boxes[0].text, kDirectoryExistsQuestion);
+    ASSERT_EQ(installer.host.boxes.size(), 1U);
+    EXPECT_EQ(installer.host.boxes[0].text, kDirectoryExistsQuestion);
     for (const Outside& file : kept) {
         EXPECT_EQ(readText(file.file), "mine: " + file.file.filename().string()) << file.file;
         struct stat status {};
@@ -315,26 +326,14 @@ TEST_P(IntoTheDisk, StopsAtTheFirstFileAndLeavesTheDiskAsItWas) {
         content[name] = std::string("contents of ") + name;
         std::ofstream(disk / name, std::ios::binary) << content[name];
     }
-    testing::Log log;
-    testing::ScriptedPoster poster;
-    platform::DdeExchange exchange{poster};
     LocalFileSystem files{platform::DriveMap{disk, disk, home}, temporary.path() / "system"};
     std::filesystem::create_directories(temporary.path() / "system");
-    testing::ScriptedHost host{log, poster};
-    testing::RecordingServer server{exchange, log};
     const std::string typed = GetParam().typed;
-    host.setupScript = [&typed](testing::ScriptedDialog& dialog) {
-        dialog.type(111, typed);
-        dialog.click(112);
-    };
-    host.answers = {platform::IDYES};
-    InstallWindow window{host, files, exchange};
-    host.window = &window;
-    ASSERT_TRUE(window.setUp());
-    poster.runAll();
+    RunOnDisk installer;
+    installer.run(files, typed);
 
     std::vector<std::string> texts;
-    for (const testing::ShownBox& box : host.boxes) {
+    for (const testing::ShownBox& box : installer.host.boxes) {
         texts.push_back(box.text);
     }
     const std::string refused = formatText(kCannotCreateFormat, targetPath(typed, "DEMO.DAT"));
@@ -345,7 +344,7 @@ TEST_P(IntoTheDisk, StopsAtTheFirstFileAndLeavesTheDiskAsItWas) {
     }
     // The run goes on as after any failed copy: the library still reaches the system directory.
     EXPECT_EQ(readText(temporary.path() / "system" / "BWCC.DLL"), content["BWCC.DLL"]);
-    EXPECT_THAT(server.commands, ::testing::ElementsAre("[CreateGroup(Quor)]"));
+    EXPECT_THAT(installer.server.commands, ::testing::ElementsAre("[CreateGroup(Quor)]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Directories, IntoTheDisk,
