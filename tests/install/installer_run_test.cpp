@@ -221,6 +221,25 @@ TEST_F(InstallerRun, ACharacterTheCodePageCannotHoldIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(start.places.mergedMenus()));
 }
 
+// Typed as in a shell, "~" is the home directory; the menu entry starts the program there.
+TEST_F(InstallerRun, ATildeTypedInstallsIntoTheHomeDirectory) {
+    ScriptedUser user({{kSetupCaption, [](QWidget& dialog) {
+                            auto* edit = dialog.findChild<QLineEdit*>();
+                            ASSERT_NE(edit, nullptr);
+                            edit->selectAll();
+                            QTest::keyClicks(edit, QStringLiteral("~/Mein Quor"));
+                            QTest::mouseClick(buttonNamed(dialog, kDriveA), Qt::LeftButton);
+                        }}});
+    EXPECT_EQ(run(user), 0);
+
+    const std::filesystem::path installed = home / "Mein Quor";
+    EXPECT_TRUE(readText(installed / "QUOR.EXE") == readText(disk / "QUOR.EXE"));
+    const auto keys = desktopEntryKeys(readText(start.places.applications() / "quor-quor.desktop"));
+    ASSERT_TRUE(keys.contains("Exec"));
+    EXPECT_THAT(execArguments(keys.at("Exec")).value_or(std::vector<std::string>{}),
+                ElementsAre((installed / "QUOR.EXE").string()));
+}
+
 // The main window stands where its table puts it, so that the setup dialog stays on an
 // 800 x 600 screen.
 TEST_F(InstallerRun, TheSetupDialogStaysOnASmallScreen) {
