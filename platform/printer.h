@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,17 @@ struct PrintStatus {
     }
 };
 
+// The sheet and its printable area in dots of the device, as the device reports them.
+struct PageGeometry {
+    int paperWidth = 0;
+    int paperHeight = 0;
+    // The printable area within the sheet; its top-left corner is the origin of the dots.
+    int printableLeft = 0;
+    int printableTop = 0;
+    int printableWidth = 0;
+    int printableHeight = 0;
+};
+
 // An open printer device, what the old desktop called a printer device context. Positions are
 // printer dots with the origin at the top left of the printable area, x to the right and y
 // downward. One job is startDocument, any number of texts, endPage and endDocument.
@@ -54,6 +66,20 @@ public:
     // Draws a Windows-1252 text with the top-left corner of its character cell at (x, y).
     [[nodiscard]] virtual PrintStatus drawText(int x, int y, std::string_view text) = 0;
     [[nodiscard]] virtual PrintStatus endPage() = 0;
+
+    // Beyond the old device: what the form view and the test page need. A device that cannot
+    // tell its page has none; one that cannot draw lines or small texts refuses them.
+    [[nodiscard]] virtual std::optional<PageGeometry> pageGeometry() const { return std::nullopt; }
+    // A straight line of the given width in dots.
+    [[nodiscard]] virtual PrintStatus drawLine(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
+                                               int /*width*/) {
+        return PrintStatus::failure("Das Ger\xE4t kann keine Linien zeichnen");
+    }
+    // A text in a font of the given cell height in dots, the top-left of its cell at (x, y).
+    [[nodiscard]] virtual PrintStatus drawSmallText(int /*x*/, int /*y*/, int /*height*/,
+                                                    std::string_view /*text*/) {
+        return PrintStatus::failure("Das Ger\xE4t kann keine kleinen Schriften drucken");
+    }
     // Ends the job and hands it over; fails when the printer or spooler did not take it, and
     // tells when the spooler took it but holds it back.
     [[nodiscard]] virtual PrintStatus endDocument() = 0;

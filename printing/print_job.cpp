@@ -74,6 +74,28 @@ void step(platform::PrintStatus& outcome, platform::PrintStatus next) {
 
 } // namespace
 
+std::string printedFieldText(const TransferTemplate& record, std::size_t field) {
+    return field < PrintLayout::fieldCount ? fieldText(record, static_cast<FieldIndex>(field))
+                                           : std::string();
+}
+
+DevicePoint correctedPoint(DevicePoint point, const PrinterDevice& printer) {
+    const forms::PrinterCorrection& correction = printer.correction();
+    if (correction.isNone()) {
+        return point;
+    }
+    return {
+        forms::correctedDot(point.x, printer.tenthsToDeviceX(correction.shiftX), correction.scaleX),
+        forms::correctedDot(point.y, printer.tenthsToDeviceY(correction.shiftY),
+                            correction.scaleY)};
+}
+
+void applyPrinterCorrection(DevicePositions& positions, const PrinterDevice& printer) {
+    for (DevicePoint& point : positions) {
+        point = correctedPoint(point, printer);
+    }
+}
+
 DevicePositions computeDevicePositions(const PrintLayout& layout, const PrinterDevice& printer) {
     const std::int16_t offsetX = printer.tenthsToDeviceX(layout.offsetX);
     const std::int16_t offsetY = printer.tenthsToDeviceY(layout.offsetY);
@@ -83,6 +105,7 @@ DevicePositions computeDevicePositions(const PrintLayout& layout, const PrinterD
         positions[i].x = addDots(offsetX, printer.tenthsToDeviceX(fields[i].x));
         positions[i].y = addDots(offsetY, printer.tenthsToDeviceY(fields[i].y));
     }
+    applyPrinterCorrection(positions, printer);
     return positions;
 }
 
@@ -138,39 +161,48 @@ std::string printJobMessage(const PrintJobResult& result) {
     return text;
 }
 
+PrintJobResult printOnePage(PrinterDevice& printer, const PageDrawing& draw) {
+    PrintJobResult result;
+    platform::PrinterContext* device = printer.deviceHandle();
+    if (device == nullptr) {
+        result.failure = PrintFailure::noDevice;
+        return result;
+    }
+    platform::PrintStatus outcome = device->startDocument(printer.documentName());
+    if (outcome.ok) {
+        step(outcome, draw(*device));
+        step(outcome, device->endPage());
+        // A started document is always ended, so the device is free for the next job.
+        step(outcome, device->endDocument());
+    }
+    // A job held back by the spooler still reached it and comes out once the printer runs.
+    result.reachedDevice = outcome.ok;
+    if (outcome.ok) {
+        result.waitingAt = std::move(outcome.waitingAt);
+    } else {
+        result.failure =
+            outcome.serviceUnreachable ? PrintFailure::serviceUnreachable : PrintFailure::refused;
+        result.reason = std::move(outcome.reason);
+    }
+    return result;
+}
+
+void reportPrintJob(const PrintJobResult& result, platform::MessageBoxes& owner) {
+    if (const std::string message = printJobMessage(result); !message.empty()) {
+        owner.messageBox(message, kPrintCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+}
+
 PrintJobResult runPrintJob(PrinterDevice& printer, const PrintLayout& layout, PrintableForm& form,
                            platform::MessageBoxes& owner) {
     form.setFormCursor(platform::CursorShape::hourGlass);
     const DevicePositions positions = computeDevicePositions(layout, printer);
     const TransferTemplate& record = form.controlsToRecord();
-
-    PrintJobResult result;
-    platform::PrinterContext* device = printer.deviceHandle();
-    if (device == nullptr) {
-        result.failure = PrintFailure::noDevice;
-    } else {
-        platform::PrintStatus outcome = device->startDocument(printer.documentName());
-        if (outcome.ok) {
-            step(outcome, printFields(*device, printer, layout, positions, record));
-            step(outcome, device->endPage());
-            // A started document is always ended, so the device is free for the next job.
-            step(outcome, device->endDocument());
-        }
-        // A job held back by the spooler still reached it and comes out once the printer runs.
-        result.reachedDevice = outcome.ok;
-        if (outcome.ok) {
-            result.waitingAt = std::move(outcome.waitingAt);
-        } else {
-            result.failure = outcome.serviceUnreachable ? PrintFailure::serviceUnreachable
-                                                        : PrintFailure::refused;
-            result.reason = std::move(outcome.reason);
-        }
-    }
+    const PrintJobResult result = printOnePage(printer, [&](platform::PrinterContext& device) {
+        return printFields(device, printer, layout, positions, record);
+    });
     form.setFormCursor(platform::CursorShape::arrow);
-
-    if (const std::string message = printJobMessage(result); !message.empty()) {
-        owner.messageBox(message, kPrintCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    }
+    reportPrintJob(result, owner);
     return result;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace quor::printing {
@@ -27,9 +28,18 @@ struct DevicePoint {
 using DevicePositions = std::array<DevicePoint, PrintLayout::fieldCount>;
 
 // Offset and field position are converted and rounded each on its own and then added as
-// 16-bit numbers, so a position can be one dot away from the conversion of their sum.
+// 16-bit numbers, so a position can be one dot away from the conversion of their sum. The
+// printer's correction, when it has one, is applied on top (applyPrinterCorrection).
 [[nodiscard]] DevicePositions computeDevicePositions(const PrintLayout& layout,
                                                      const PrinterDevice& printer);
+
+// Moves positions by the printer's correction: its shift in dots and its scale from the
+// printer's origin. A printer without correction leaves every dot as it is.
+void applyPrinterCorrection(DevicePositions& positions, const PrinterDevice& printer);
+[[nodiscard]] DevicePoint correctedPoint(DevicePoint point, const PrinterDevice& printer);
+
+// The text the job prints for field i (in the order of DevicePositions) of the record.
+[[nodiscard]] std::string printedFieldText(const TransferTemplate& record, std::size_t field);
 
 // Draws the park blank (when the layout asks for it) and the ten texts of the record in the
 // order in which the head passes them; empty texts are skipped. Stops at the first failure.
@@ -73,6 +83,13 @@ inline constexpr std::string_view kPrintCaption = "Drucken";
 // The note a job shows: why it failed, or where it waits; empty for a job on its way to the
 // paper.
 [[nodiscard]] std::string printJobMessage(const PrintJobResult& result);
+
+// One page on the default printer: starts the document, lets `draw` fill the page, ends page
+// and document (an ended start always ends the document) and says how it went.
+using PageDrawing = std::function<platform::PrintStatus(platform::PrinterContext&)>;
+[[nodiscard]] PrintJobResult printOnePage(PrinterDevice& printer, const PageDrawing& draw);
+// Tells the user through `owner` what printJobMessage says about the job, if anything.
+void reportPrintJob(const PrintJobResult& result, platform::MessageBoxes& owner);
 
 // One form on one page of the default printer, under the hour-glass. Reads the form back
 // before printing, so what the fields show is what is printed. When the page reached no device,

@@ -90,11 +90,15 @@ void PrinterDevice::openPrinterDevice() {
     const int dpiY = device_ ? device_->dotsPerInchY() : 0;
     dotsPerMmX_ = dotsPerMillimetre(dpiX);
     dotsPerMmY_ = dotsPerMillimetre(dpiY);
+    if (device_) {
+        deviceName_ = parts->deviceName;
+    }
     setDocumentName(kJobName);
 }
 
 void PrinterDevice::closePrinterDevice() {
     device_.reset();
+    deviceName_.clear();
 }
 
 std::string_view PrinterDevice::documentName() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/printer_correction.h"
 #include "platform/printer.h"
 #include "values/six_byte_real.h"
 
@@ -68,6 +69,14 @@ public:
     [[nodiscard]] SixByteReal dotsPerMmY() const { return dotsPerMmY_; }
     // The entry as read until a device was opened, then "Quor"; up to its terminator.
     [[nodiscard]] std::string_view documentName() const;
+    // The device name of the entry that was opened (the key of its printer correction); empty
+    // when no device is open.
+    [[nodiscard]] const std::string& deviceName() const { return deviceName_; }
+
+    // What this printer needs on top of every layout; applied to the device positions of every
+    // job. None by default.
+    [[nodiscard]] const forms::PrinterCorrection& correction() const { return correction_; }
+    void setCorrection(const forms::PrinterCorrection& correction) { correction_ = correction; }
 
 private:
     void setDocumentName(std::string_view text);
@@ -77,6 +86,8 @@ private:
     SixByteReal dotsPerMmX_{};
     SixByteReal dotsPerMmY_{};
     std::array<char, kDocumentNameSize> documentName_{};
+    std::string deviceName_;
+    forms::PrinterCorrection correction_;
 };
 
 } // namespace quor::printing

@@ -21,6 +21,12 @@ public:
     virtual ~CalibrationLauncher() = default;
     virtual void runPrintPositionDialog(ApplicationState& state) = 0;
     virtual void runPaperCrumpledDialog(ApplicationState& state) = 0;
+
+    // The items added beside them for the form view; a launcher without them does nothing.
+    virtual void runFormView(ApplicationState& /*state*/) {}
+    virtual void runTestPrint(ApplicationState& /*state*/) {}
+    virtual void runCorrectFromTestPrint(ApplicationState& /*state*/) {}
+    virtual void runPrinterCorrection(ApplicationState& /*state*/) {}
 };
 
 struct ShellHooks {

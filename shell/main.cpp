@@ -6,11 +6,13 @@
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/editor/qt_editor_launcher.h"
 #include "platform/qt/help/qt_help_viewer.h"
+#include "platform/qt/printing/desktop_config.h"
 #include "platform/qt/printing/qt_printer.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_main_window.h"
 #include "printing/printer_device.h"
+#include "resources/menu/form_menu_items.h"
 #include "shell/calibration_commands.h"
 #include "shell/main_window.h"
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
 
     qt::QtEditorLauncher editor(&window, printer);
     quor::shell::CalibrationCommands calibration(dialogRunner);
+    calibration.setFormServices({&printer, &messageBoxes, qt::printerCorrectionsPath(), nullptr});
     quor::shell::ShellHooks hooks;
     hooks.editor = &editor;
     hooks.calibration = &calibration;
@@ -43,8 +46,11 @@ int main(int argc, char** argv) {
     quor::shell::MainWindow logic({window, messageBoxes, helpViewer, fileDialogs, dialogRunner},
                                   hooks);
     window.setEvents(&logic);
+    window.addMenuItems(quor::resources::printPositionMenuAdditions());
     logic.start();
     printer.openPrinterDevice();
+    printer.setCorrection(
+        quor::forms::loadPrinterCorrection(qt::printerCorrectionsPath(), printer.deviceName()));
     const int result = application.exec();
     printer.closePrinterDevice();
     window.setEvents(nullptr);

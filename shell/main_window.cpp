@@ -14,7 +14,9 @@ namespace quor::shell {
 using platform::VirtualKey;
 
 bool hasHelpTopic(int command) {
-    return std::find(kHelpContexts.begin(), kHelpContexts.end(), command) != kHelpContexts.end();
+    return std::find(kHelpContexts.begin(), kHelpContexts.end(), command) != kHelpContexts.end() ||
+           std::find(kAddedHelpContexts.begin(), kAddedHelpContexts.end(), command) !=
+               kAddedHelpContexts.end();
 }
 
 MainWindow::MainWindow(const ShellPlatform& platform, ShellHooks hooks)
@@ -85,6 +87,12 @@ void MainWindow::runCommand(int command) {
             hooks_.calibration->runPaperCrumpledDialog(state_);
         }
         break;
+    case cmdFormView:
+    case cmdTestPrint:
+    case cmdCorrectFromTestPrint:
+    case cmdPrinterCorrection:
+        runFormCommand(command);
+        break;
     case cmdHelpIndex:
         showHelpIndex();
         break;
@@ -98,6 +106,27 @@ void MainWindow::runCommand(int command) {
         showAboutDialog(platform_.dialogRunner);
         break;
     default:
+        break;
+    }
+}
+
+void MainWindow::runFormCommand(int command) {
+    CalibrationLauncher* launcher = hooks_.calibration;
+    if (launcher == nullptr) {
+        return;
+    }
+    switch (command) {
+    case cmdFormView:
+        launcher->runFormView(state_);
+        break;
+    case cmdTestPrint:
+        launcher->runTestPrint(state_);
+        break;
+    case cmdCorrectFromTestPrint:
+        launcher->runCorrectFromTestPrint(state_);
+        break;
+    default:
+        launcher->runPrinterCorrection(state_);
         break;
     }
 }

@@ -28,6 +28,11 @@ enum Command : int {
     cmdFillInTransfers = 201,
     cmdPrintPosition = 301,
     cmdPaperCrumpled = 302,
+    // Added beside the calibration dialogs, in a menu table of their own.
+    cmdFormView = 303,
+    cmdTestPrint = 304,
+    cmdCorrectFromTestPrint = 305,
+    cmdPrinterCorrection = 306,
     cmdHelpIndex = 900,
     cmdHelpOnHelp = 901,
     cmdWarranty = 908,
@@ -38,6 +43,13 @@ inline constexpr std::array<int, 12> kHelpContexts = {
     cmdNewFolder,  cmdOpenFolder,      cmdSaveFolder,    cmdSaveFolderAs,
     cmdEndProgram, cmdFillInTransfers, cmdPrintPosition, cmdPaperCrumpled,
     cmdHelpIndex,  cmdHelpOnHelp,      cmdWarranty,      cmdAbout,
+};
+
+inline constexpr std::array<int, 4> kAddedHelpContexts = {
+    cmdFormView,
+    cmdTestPrint,
+    cmdCorrectFromTestPrint,
+    cmdPrinterCorrection,
 };
 
 [[nodiscard]] bool hasHelpTopic(int command);
@@ -93,6 +105,8 @@ public:
 
 private:
     void showHelpIndex();
+    // Commands 303 to 306 of the form view, through the calibration launcher.
+    void runFormCommand(int command);
 
     ShellPlatform platform_;
     ShellHooks hooks_;

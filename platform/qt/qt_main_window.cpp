@@ -4,6 +4,7 @@
 #include "platform/qt/canvas/qt_canvas.h"
 #include "platform/qt/cursors.h"
 #include "platform/qt/dialog/qt_text.h"
+#include "resources/menu/form_menu_items.h"
 #include "resources/menu/menu_template.h"
 
 #include <QApplication>
@@ -176,12 +177,18 @@ QMenu* QtMainWindow::addPopup(QWidget* owner, const resources::MenuEntry& popup)
             events_->onInitMenu();
         }
     });
-    buildMenu(menu, popup);
+    buildMenu(menu, popup.entries);
     return menu;
 }
 
-void QtMainWindow::buildMenu(QMenu* menu, const resources::MenuEntry& popup) {
-    for (const resources::MenuEntry& entry : popup.entries) {
+void QtMainWindow::addMenuItems(const resources::MenuAdditions& additions) {
+    if (additions.popup < menus_.size()) {
+        buildMenu(menus_[additions.popup], additions.entries);
+    }
+}
+
+void QtMainWindow::buildMenu(QMenu* menu, std::span<const resources::MenuEntry> entries) {
+    for (const resources::MenuEntry& entry : entries) {
         switch (entry.kind) {
         case resources::MenuEntryKind::separator:
             menu->addSeparator();

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QMenu;
@@ -13,7 +14,8 @@ class QSessionManager;
 
 namespace quor::resources {
 struct MenuEntry;
-}
+struct MenuAdditions;
+} // namespace quor::resources
 
 namespace quor::platform::qt {
 
@@ -46,6 +48,9 @@ public:
     void setEvents(platform::MainWindowEvents* events) { events_ = events; }
 
     [[nodiscard]] QWidget* clientArea() const;
+    // Appends items behind those of one popup of MENU_1; their commands reach the logic like
+    // the table's own.
+    void addMenuItems(const resources::MenuAdditions& additions);
     // The popups of the menu bar, in menu-bar order.
     [[nodiscard]] const std::vector<QMenu*>& menus() const { return menus_; }
 
@@ -79,7 +84,7 @@ protected:
 private:
     friend class ClientArea;
 
-    void buildMenu(QMenu* menu, const resources::MenuEntry& popup);
+    void buildMenu(QMenu* menu, std::span<const resources::MenuEntry> entries);
     QMenu* addPopup(QWidget* owner, const resources::MenuEntry& popup);
     void deliverCommand(int command);
     void deliverSize();

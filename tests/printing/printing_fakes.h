@@ -178,9 +178,18 @@ public:
         }
         return static_cast<int>(value);
     }
-    void checkRadioButton(int, int, int) override {}
-    void checkButton(int, bool) override {}
-    [[nodiscard]] bool isButtonChecked(int) const override { return false; }
+    std::map<int, bool> checked;
+
+    void checkRadioButton(int first, int last, int checkedButton) override {
+        for (int button = first; button <= last; ++button) {
+            checked[button] = button == checkedButton;
+        }
+    }
+    void checkButton(int control, bool on) override { checked[control] = on; }
+    [[nodiscard]] bool isButtonChecked(int control) const override {
+        const auto found = checked.find(control);
+        return found != checked.end() && found->second;
+    }
     void setScrollRange(int, int, int, bool) override {}
     void setScrollPos(int, int, bool) override {}
     void setFocus(int) override {}

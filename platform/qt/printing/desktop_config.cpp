@@ -47,7 +47,7 @@ std::string homeDirectory() {
 
 } // namespace
 
-std::filesystem::path desktopConfigPath() {
+std::filesystem::path quorConfigDirectory() {
     std::filesystem::path base;
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     if (configHome != nullptr && *configHome == '/') {
@@ -55,7 +55,15 @@ std::filesystem::path desktopConfigPath() {
     } else {
         base = std::filesystem::path(homeDirectory()) / ".config";
     }
-    return base / "quor" / "desktop.ini";
+    return base / "quor";
+}
+
+std::filesystem::path printerCorrectionsPath() {
+    return quorConfigDirectory() / "printers.ini";
+}
+
+std::filesystem::path desktopConfigPath() {
+    return quorConfigDirectory() / "desktop.ini";
 }
 
 std::optional<std::string> findProfileString(std::string_view content, std::string_view section,

@@ -1,6 +1,7 @@
 #include "platform/qt/printing/qt_printer.h"
 
 #include "platform/qt/printing/desktop_config.h"
+#include "platform/qt/printing/print_painting.h"
 #include "platform/windows1252.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QPoint>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRect>
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
@@ -220,24 +222,42 @@ public:
         }
         painter_.setFont(printFont(dotsPerInchY()));
         painter_.setPen(Qt::black);
-        ascent_ = painter_.fontMetrics().ascent();
         pageEnded_ = false;
         return PrintStatus::success();
     }
 
     [[nodiscard]] PrintStatus drawText(int x, int y, std::string_view text) override {
-        if (!painter_.isActive()) {
-            return PrintStatus::failure("Es ist kein Druckauftrag begonnen");
+        PrintStatus ready = readyToDraw();
+        if (ready.ok) {
+            paintFieldText(painter_, dotsPerInchY(), x, y, text);
         }
-        if (pageEnded_) {
-            if (!printer_->newPage()) {
-                return PrintStatus::failure("Es kann keine neue Seite begonnen werden");
-            }
-            pageEnded_ = false;
+        return ready;
+    }
+
+    [[nodiscard]] PrintStatus drawLine(int x1, int y1, int x2, int y2, int width) override {
+        PrintStatus ready = readyToDraw();
+        if (ready.ok) {
+            paintLine(painter_, x1, y1, x2, y2, width);
         }
-        // Qt places text by its baseline; the old device placed the top of the cell.
-        painter_.drawText(QPoint(x, y + ascent_), fromBytes(text));
-        return PrintStatus::success();
+        return ready;
+    }
+
+    [[nodiscard]] PrintStatus drawSmallText(int x, int y, int height,
+                                            std::string_view text) override {
+        PrintStatus ready = readyToDraw();
+        if (ready.ok) {
+            paintSmallText(painter_, x, y, height, text);
+        }
+        return ready;
+    }
+
+    [[nodiscard]] std::optional<PageGeometry> pageGeometry() const override {
+        const int dpi = printer_->resolution();
+        const QPageLayout layout = printer_->pageLayout();
+        const QRect paper = layout.fullRectPixels(dpi);
+        const QRect printable = printer_->fullPage() ? paper : layout.paintRectPixels(dpi);
+        return PageGeometry{paper.width(),   paper.height(),    printable.left(),
+                            printable.top(), printable.width(), printable.height()};
     }
 
     [[nodiscard]] PrintStatus endPage() override {
@@ -275,6 +295,20 @@ public:
     }
 
 private:
+    // A page ended by endPage is followed by a new one when something more is drawn.
+    [[nodiscard]] PrintStatus readyToDraw() {
+        if (!painter_.isActive()) {
+            return PrintStatus::failure("Es ist kein Druckauftrag begonnen");
+        }
+        if (pageEnded_) {
+            if (!printer_->newPage()) {
+                return PrintStatus::failure("Es kann keine neue Seite begonnen werden");
+            }
+            pageEnded_ = false;
+        }
+        return PrintStatus::success();
+    }
+
     [[nodiscard]] std::string cannotStart() const {
         if (kind_ == Kind::pdf) {
             return "Die Datei " + quoted(target_) + " kann nicht geschrieben werden";
@@ -296,7 +330,6 @@ private:
     Kind kind_;
     QString target_; // queue name or file path
     QPainter painter_;
-    int ascent_ = 0;
     bool pageEnded_ = false;
 };
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "folder/print_layout.h"
+#include "forms/printer_correction.h"
+#include "forms/test_print_readings.h"
+#include "platform/dialog.h"
+
+#include <string>
+#include <string_view>
+
+namespace quor::printing {
+
+inline constexpr std::string_view kBadReadingMessage =
+    "Bitte geben Sie die Werte in Millimetern ein, z. B. -1,5 (h\xF6"
+    "chstens 100 mm). Unten rechts d\xFCrfen beide Felder leer bleiben.";
+
+// DLG_DRUCKERKORREKTUR: shows the printer's name and lets the user change or reset its
+// correction. Confirming stores the four values in `correction`; a value that is no number or
+// beyond the limits gets the calibration dialogs' message and nothing is stored.
+class PrinterCorrectionDialog final : public platform::DialogHandler {
+public:
+    PrinterCorrectionDialog(std::string_view printerName, forms::PrinterCorrection& correction)
+        : printerName_(printerName), correction_(correction) {}
+
+    void setup(platform::DialogControls& dialog) override;
+    void notify(platform::DialogControls& dialog, const platform::ControlEvent& event) override;
+
+private:
+    void confirm(platform::DialogControls& dialog);
+
+    std::string printerName_;
+    forms::PrinterCorrection& correction_;
+};
+
+// Where the readings of a test print go.
+struct ReadingsTarget {
+    PrintLayout& layout;
+    bool& folderSaved;
+    forms::PrinterCorrection& correction;
+    // The form's top-left corner on the test print, tenths from the printer's origin, and the
+    // form's size.
+    LayoutPosition corner;
+    int formWidth = 0;
+    int formHeight = 0;
+};
+
+// DLG_PROBEDRUCK_ABLESEN: the readings at the top-left corner and, if given, at the
+// bottom-right corner. The shift goes into the folder's offsets (marking the folder unsaved
+// when they change) or into the printer correction; a scale always goes into the printer.
+class TestPrintReadingsDialog final : public platform::DialogHandler {
+public:
+    explicit TestPrintReadingsDialog(const ReadingsTarget& target) : target_(target) {}
+
+    void setup(platform::DialogControls& dialog) override;
+    void notify(platform::DialogControls& dialog, const platform::ControlEvent& event) override;
+
+private:
+    void confirm(platform::DialogControls& dialog);
+
+    ReadingsTarget target_;
+};
+
+} // namespace quor::printing

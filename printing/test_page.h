@@ -1,0 +1,43 @@
+#pragma once
+
+#include "folder/print_layout.h"
+#include "folder/transfer_template.h"
+#include "forms/form_description.h"
+#include "platform/message_box.h"
+#include "platform/printer.h"
+#include "printing/print_job.h"
+#include "printing/printer_device.h"
+
+namespace quor::printing {
+
+// Where the form lies on the printer's page: its top-left corner at the sheet's corner, which
+// is up and left of the printer's origin by the unprintable margin. In dots from the origin
+// (0, 0 when the device cannot tell its page) and in tenths of a millimetre.
+[[nodiscard]] DevicePoint formCornerDots(const PrinterDevice& printer);
+[[nodiscard]] LayoutPosition formCornerTenths(const PrinterDevice& printer);
+
+// A point of the form (tenths from its top-left corner) in dots on the page, with the
+// printer's correction, as the print puts it.
+[[nodiscard]] DevicePoint formPointDots(const PrinterDevice& printer, int x, int y);
+
+// Texts to show in the fields when no form is filled in.
+[[nodiscard]] TransferTemplate sampleFormRecord();
+
+// The test page on plain paper: the form's outline and boxes with their captions, the ten
+// texts where the layout prints them, a millimetre ruler along the form's top and left edge
+// and reading scales at its top-left and bottom-right corners (ticks every 0.5 mm, numbers
+// every millimetre from -10 to +10, unsigned, with "-" and "+" at the ends). Everything goes
+// through the printer's correction like a form.
+[[nodiscard]] platform::PrintStatus drawTestPage(platform::PrinterContext& device,
+                                                 const PrinterDevice& printer,
+                                                 const PrintLayout& layout,
+                                                 const forms::FormDescription& form,
+                                                 const TransferTemplate& record);
+
+// One test page on the default printer, through the same device and with the same messages as
+// a form.
+PrintJobResult runTestPrint(PrinterDevice& printer, const PrintLayout& layout,
+                            const forms::FormDescription& form, const TransferTemplate& record,
+                            platform::MessageBoxes& owner);
+
+} // namespace quor::printing

@@ -1,0 +1,148 @@
+// The printer-correction dialog and the readings of a test print, driven like a user would.
+#include "printing/correction_dialogs.h"
+#include "printing_fakes.h"
+#include "resources/forms/form_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace quor::printing {
+namespace {
+
+using testing::ScriptedRunner;
+namespace res = resources;
+
+int runCorrection(ScriptedRunner& runner, forms::PrinterCorrection& correction,
+                  std::vector<ScriptedRunner::Action> actions) {
+    PrinterCorrectionDialog dialog("Buero", correction);
+    runner.actions = std::move(actions);
+    return runner.runModal(res::printerCorrectionDialog(), dialog);
+}
+
+TEST(PrinterCorrectionDialog, ShowsChangesAndResetsTheValues) {
+    forms::PrinterCorrection correction{12, -5, 40, 0};
+    ScriptedRunner runner;
+    EXPECT_EQ(runCorrection(runner, correction,
+                            {ScriptedRunner::type(res::kCorrectionShiftXEdit, "-20"),
+                             ScriptedRunner::click(1)}),
+              platform::kDialogOk);
+    EXPECT_EQ(runner.dialog.texts[res::kCorrectionPrinterName], "Buero");
+    EXPECT_EQ(runner.dialog.texts[res::kCorrectionScaleXEdit], "40");
+    EXPECT_EQ(correction, (forms::PrinterCorrection{-20, -5, 40, 0}));
+
+    ScriptedRunner reset;
+    EXPECT_EQ(runCorrection(
+                  reset, correction,
+                  {ScriptedRunner::click(res::kCorrectionResetButton), ScriptedRunner::click(1)}),
+              platform::kDialogOk);
+    EXPECT_TRUE(correction.isNone());
+}
+
+TEST(PrinterCorrectionDialog, RefusesBadNumbersAndCancelKeepsTheValues) {
+    forms::PrinterCorrection correction{1, 2, 3, 4};
+    for (const char* bad : {"abc", "", "1001", "-1001"}) {
+        ScriptedRunner runner;
+        EXPECT_EQ(runCorrection(runner, correction,
+                                {ScriptedRunner::type(res::kCorrectionScaleYEdit, bad),
+                                 ScriptedRunner::click(1)}),
+                  0)
+            << bad;
+        ASSERT_EQ(runner.dialog.messages.size(), 1U) << bad;
+        EXPECT_EQ(runner.dialog.messages[0].text, "Eingabe zu gro\xDF, zu klein oder keine Zahl.");
+    }
+    ScriptedRunner cancel;
+    EXPECT_EQ(runCorrection(cancel, correction,
+                            {ScriptedRunner::type(res::kCorrectionShiftXEdit, "9"),
+                             ScriptedRunner::click(2)}),
+              platform::kDialogCancel);
+    EXPECT_EQ(correction, (forms::PrinterCorrection{1, 2, 3, 4}));
+}
+
+class ReadingsDialogTest : public ::testing::Test {
+protected:
+    int run(std::vector<ScriptedRunner::Action> actions) {
+        TestPrintReadingsDialog dialog({layout, folderSaved, correction, corner, 1480, 1050});
+        runner.actions = std::move(actions);
+        return runner.runModal(res::testPrintReadingsDialog(), dialog);
+    }
+
+    ScriptedRunner runner;
+    PrintLayout layout = defaultPrintLayout();
+    bool folderSaved = true;
+    forms::PrinterCorrection correction;
+    LayoutPosition corner{0, 0};
+};
+
+TEST_F(ReadingsDialogTest, OneReadingMovesTheFolderOffsets) {
+    EXPECT_EQ(
+        run({ScriptedRunner::type(res::kReadingTopLeftXEdit, "-1,5"),
+             ScriptedRunner::type(res::kReadingTopLeftYEdit, " 2.3 "), ScriptedRunner::click(1)}),
+        platform::kDialogOk);
+    EXPECT_TRUE(runner.dialog.checked[res::kReadingIntoFolderRadio]);
+    EXPECT_EQ(layout.offsetX, -70 - 15);
+    EXPECT_EQ(layout.offsetY, 120 + 23);
+    EXPECT_FALSE(folderSaved);
+    EXPECT_TRUE(correction.isNone());
+}
+
+TEST_F(ReadingsDialogTest, TwoReadingsGiveTheScaleAndTheRestOfTheShift) {
+    // The form's corner lay 4.2 mm left of and 6.3 mm above the printer's origin; the print
+    // stood 1 mm too far right at the top-left corner and, being 0.4 % small, 1.592 mm less
+    // at the bottom-right corner of the 148 mm wide form.
+    corner = {-42, -63};
+    EXPECT_EQ(run({ScriptedRunner::type(res::kReadingTopLeftXEdit, "-1"),
+                   ScriptedRunner::type(res::kReadingTopLeftYEdit, "0"),
+                   ScriptedRunner::type(res::kReadingBottomRightXEdit, "-0,4"),
+                   ScriptedRunner::type(res::kReadingBottomRightYEdit, "0,4"),
+                   ScriptedRunner::click(res::kReadingIntoPrinterRadio),
+                   [](testing::ScriptedDialog& shown, platform::DialogHandler&) {
+                       shown.checkRadioButton(res::kReadingIntoFolderRadio,
+                                              res::kReadingIntoPrinterRadio,
+                                              res::kReadingIntoPrinterRadio);
+                   },
+                   ScriptedRunner::click(1)}),
+              platform::kDialogOk);
+    // 6 tenths over 1480: 41 parts in ten thousand; 4 tenths over 1050: 38.
+    EXPECT_EQ(correction.scaleX, 41);
+    EXPECT_EQ(correction.scaleY, 38);
+    // The scale alone moves the corner at -42 by -0.17 tenths, at -63 by -0.24.
+    EXPECT_EQ(correction.shiftX, -10);
+    EXPECT_EQ(correction.shiftY, 0);
+    EXPECT_EQ(layout, defaultPrintLayout());
+    EXPECT_TRUE(folderSaved);
+}
+
+TEST_F(ReadingsDialogTest, BadOrHalfReadingsAreRefused) {
+    for (const auto& [topX, bottomX] : std::vector<std::pair<std::string, std::string>>{
+             {"", ""}, {"1,2,3", ""}, {"abc", ""}, {"1", "2"}, {"101", ""}, {"1.234", ""}}) {
+        ScriptedRunner fresh;
+        runner = fresh;
+        EXPECT_EQ(run({ScriptedRunner::type(res::kReadingTopLeftXEdit, topX),
+                       ScriptedRunner::type(res::kReadingTopLeftYEdit, "0"),
+                       ScriptedRunner::type(res::kReadingBottomRightXEdit, bottomX),
+                       ScriptedRunner::click(1)}),
+                  0)
+            << topX << " / " << bottomX;
+        ASSERT_EQ(runner.dialog.messages.size(), 1U);
+        EXPECT_EQ(runner.dialog.messages[0].text, kBadReadingMessage);
+    }
+    EXPECT_EQ(layout, defaultPrintLayout());
+    EXPECT_TRUE(folderSaved);
+}
+
+TEST(TestPrintReadings, MillimetresAndComposition) {
+    EXPECT_EQ(forms::parseMillimetres("-1,5"), -15);
+    EXPECT_EQ(forms::parseMillimetres("+0.25"), 3);
+    EXPECT_EQ(forms::parseMillimetres("-0,25"), -3);
+    EXPECT_EQ(forms::parseMillimetres("10"), 100);
+    EXPECT_EQ(forms::parseMillimetres(",5"), 5);
+    EXPECT_FALSE(forms::parseMillimetres("-"));
+    EXPECT_FALSE(forms::parseMillimetres("1 5"));
+    const forms::PrinterCorrection before{5, 5, 40, -40};
+    const forms::PrinterCorrection after = forms::correctedPrinter(before, {3, -2, 10, 10}, false);
+    EXPECT_EQ(after, (forms::PrinterCorrection{5, 5, 50, -30}));
+    EXPECT_EQ(forms::correctedPrinter(before, {3, -2, 0, 0}, true),
+              (forms::PrinterCorrection{8, 3, 40, -40}));
+}
+
+} // namespace
+} // namespace quor::printing
