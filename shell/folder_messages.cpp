@@ -4,9 +4,6 @@
 
 namespace quor::shell {
 
-namespace {
-
-// The reason of a failed system call, where there is a plain German word for it.
 std::string_view systemReason(int errorNumber) {
     switch (errorNumber) {
     case ENOSPC:
@@ -37,6 +34,8 @@ std::string_view systemReason(int errorNumber) {
         return {};
     }
 }
+
+namespace {
 
 std::string_view writeStatusReason(WriteFolderStatus status) {
     switch (status) {

@@ -18,6 +18,9 @@ namespace quor::shell {
 [[nodiscard]] std::string sepaDamagedMessage(std::string_view path);
 [[nodiscard]] std::string sepaDropQuestion(std::string_view path);
 
+// The reason of a failed system call, where there is a plain German word for it; else empty.
+[[nodiscard]] std::string_view systemReason(int errorNumber);
+
 // A folder that is there but cannot be used as one (too short, wrong type words, a count out of
 // range), as opposed to one that could not be opened or read.
 [[nodiscard]] bool isDamagedFolder(ReadFolderStatus status);

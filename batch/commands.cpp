@@ -1,0 +1,995 @@
+#include "batch/commands.h"
+
+#include "batch/batch_printing.h"
+#include "batch/csv.h"
+#include "batch/payment_form.h"
+#include "batch/template_table.h"
+#include "batch/value_texts.h"
+#include "folder/folder_file.h"
+#include "folder/folder_header.h"
+#include "platform/file_replace.h"
+#include "platform/windows1252.h"
+#include "shell/folder_messages.h"
+#include "values/amount_text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace quor::batch {
+
+namespace {
+
+// ---- Options ----
+
+struct OptionSpec {
+    std::string_view name; // without the leading "--"
+    char shortName = 0;
+    bool takesValue = false;
+};
+
+struct Arguments {
+    std::map<std::string, std::string, std::less<>> values;
+    std::vector<std::string> operands;
+    bool help = false;
+
+    [[nodiscard]] bool has(std::string_view name) const { return values.contains(name); }
+    [[nodiscard]] std::optional<std::string> value(std::string_view name) const {
+        const auto found = values.find(name);
+        if (found == values.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+};
+
+struct ParsedArguments {
+    std::optional<Arguments> arguments;
+    std::string error;
+};
+
+ParsedArguments parseArguments(std::span<const std::string> words,
+                               std::span<const OptionSpec> specs) {
+    Arguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (optionsEnded || word == "-" || !word.starts_with("-")) {
+            parsed.operands.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (word == "--help" || word == "-h") {
+            parsed.help = true;
+            continue;
+        }
+        std::string_view name;
+        std::optional<std::string> attached;
+        const OptionSpec* spec = nullptr;
+        if (word.starts_with("--")) {
+            name = std::string_view(word).substr(2);
+            const std::size_t equals = name.find('=');
+            if (equals != std::string_view::npos) {
+                attached = std::string(name.substr(equals + 1));
+                name = name.substr(0, equals);
+            }
+            for (const OptionSpec& candidate : specs) {
+                spec = candidate.name == name ? &candidate : spec;
+            }
+        } else if (word.size() == 2) {
+            for (const OptionSpec& candidate : specs) {
+                spec = candidate.shortName == word[1] ? &candidate : spec;
+            }
+        }
+        if (spec == nullptr) {
+            return {std::nullopt, "Unbekannte Option „" + word + "“."};
+        }
+        const std::string key(spec->name);
+        if (!spec->takesValue) {
+            if (attached) {
+                return {std::nullopt, "Die Option „--" + key + "“ nimmt keinen Wert."};
+            }
+            parsed.values[key] = {};
+            continue;
+        }
+        if (!attached) {
+            if (i + 1 >= words.size()) {
+                return {std::nullopt, "Die Option „--" + key + "“ braucht einen Wert."};
+            }
+            attached = words[++i];
+        }
+        if (parsed.values.contains(key)) {
+            return {std::nullopt, "Die Option „--" + key + "“ steht zweimal."};
+        }
+        parsed.values[key] = std::move(*attached);
+    }
+    return {std::move(parsed), {}};
+}
+
+// ---- Commands and their help ----
+
+class Session;
+using CommandRun = int (Session::*)(const Arguments&);
+
+struct Command {
+    std::string_view name;
+    std::string_view help; // synopsis and description, UTF-8
+    std::span<const OptionSpec> options;
+    CommandRun run;
+};
+
+constexpr OptionSpec kListOptions[] = {{"format", 0, true}};
+constexpr OptionSpec kNewOptions[] = {{"force", 0, false}};
+constexpr OptionSpec kExportOptions[] = {
+    {"output", 'o', true}, {"encoding", 0, true}, {"decimal", 0, true}};
+constexpr OptionSpec kImportOptions[] = {{"replace", 0, false}, {"dry-run", 0, false}};
+constexpr OptionSpec kFillOptions[] = {{"recipient", 0, true},      {"invoice-date", 0, true},
+                                       {"invoice-number", 0, true}, {"amount", 0, true},
+                                       {"term", 0, true},           {"discount", 0, true},
+                                       {"format", 0, true}};
+constexpr OptionSpec kPrintOptions[] = {
+    {"recipient", 0, true}, {"invoice-date", 0, true}, {"invoice-number", 0, true},
+    {"amount", 0, true},    {"term", 0, true},         {"discount", 0, true},
+    {"printer", 0, true},   {"pdf", 0, true},          {"payments", 0, true}};
+
+constexpr std::string_view kOverview =
+    "Aufruf: quor-batch BEFEHL [OPTIONEN] ORDNER...\n"
+    "\n"
+    "Bearbeitet Quor-Ordner (*.DAT) ohne Fenster.\n"
+    "\n"
+    "Befehle:\n"
+    "  list     die Vorlagen eines Ordners auflisten\n"
+    "  show     Kopf und Druckpositionen eines Ordners zeigen\n"
+    "  check    Ordner prüfen, wie Quor sie liest\n"
+    "  new      einen leeren Ordner anlegen\n"
+    "  export   die Vorlagen als CSV-Tabelle ausgeben\n"
+    "  import   Vorlagen aus einer CSV-Tabelle einfügen\n"
+    "  fill     ein Formular ausfüllen und seine Felder zeigen\n"
+    "  print    Formulare drucken\n"
+    "\n"
+    "quor-batch BEFEHL --help zeigt die Hilfe zu einem Befehl, --version die Version.\n"
+    "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler in der Eingabe, 2 wenn Schreiben oder\n"
+    "Drucken misslang.\n";
+
+class Session {
+public:
+    explicit Session(const BatchContext& context) : context_(context) {}
+
+    int list(const Arguments& arguments);
+    int show(const Arguments& arguments);
+    int check(const Arguments& arguments);
+    int create(const Arguments& arguments);
+    int exportTable(const Arguments& arguments);
+    int importTable(const Arguments& arguments);
+    int fill(const Arguments& arguments);
+    int print(const Arguments& arguments);
+
+    int fail(std::string_view message, int status = kExitUserError) {
+        context_.console.writeError(std::string(kProgramName) + ": " + std::string(message) + "\n");
+        return status;
+    }
+    void tell(std::string_view message) {
+        context_.console.writeError(std::string(message) + "\n");
+    }
+    // Data on standard output; a failed write is a failed command.
+    int emit(std::string_view bytes) {
+        if (!context_.console.writeOut(bytes)) {
+            return fail("Die Ausgabe kann nicht geschrieben werden: " + reasonOf(errno) + ".",
+                        kExitFailed);
+        }
+        return kExitOk;
+    }
+
+private:
+    struct LoadedFolder {
+        std::optional<FolderFile> folder;
+        int status = kExitOk;
+    };
+
+    static std::string reasonOf(int errorNumber);
+    LoadedFolder load(const std::string& path, bool forEditing);
+    bool headerAccepted(const std::string& path, const FolderHeader& header);
+    std::optional<PaymentInput> paymentInput(const Arguments& arguments, std::string& error);
+    std::optional<std::string> choice(const Arguments& arguments, std::string_view option,
+                                      std::initializer_list<std::string_view> allowed,
+                                      std::string_view fallback, std::string& error);
+
+    const BatchContext& context_;
+};
+
+constexpr Command kCommands[] = {
+    {"list",
+     "Aufruf: quor-batch list ORDNER [--format text|csv|json]\n"
+     "\n"
+     "Listet die Vorlagen in der Reihenfolge des Ordners: Nummer (ab 1), Empfänger,\n"
+     "Konto-Nr., BLZ und Betrag, durch Tabulatoren getrennt. --format csv und --format json\n"
+     "geben jedes Feld aus.\n",
+     kListOptions, &Session::list},
+    {"show",
+     "Aufruf: quor-batch show ORDNER\n"
+     "\n"
+     "Zeigt den Kopf des Ordners (Versionstext, Versionsnummer, unverträgliche Versionen,\n"
+     "Zahl der Vorlagen) und seine Druckpositionen in Millimetern.\n",
+     {},
+     &Session::show},
+    {"check",
+     "Aufruf: quor-batch check ORDNER...\n"
+     "\n"
+     "Liest jeden Ordner wie Quor, mit der Prüfung des Kopfes, und meldet „ok“ oder den\n"
+     "Grund. Rückgabewert 1, wenn ein Ordner nicht in Ordnung ist.\n",
+     {},
+     &Session::check},
+    {"new",
+     "Aufruf: quor-batch new ORDNER [--force]\n"
+     "\n"
+     "Legt einen leeren Ordner an, wie „Neuen Ordner anlegen“ in Quor. Eine vorhandene\n"
+     "Datei wird nur mit --force überschrieben.\n",
+     kNewOptions, &Session::create},
+    {"export",
+     "Aufruf: quor-batch export ORDNER [-o DATEI] [--encoding utf-8|windows-1252]\n"
+     "                         [--decimal comma|point]\n"
+     "\n"
+     "Gibt die Vorlagen als CSV-Tabelle aus, wie deutsche Tabellenkalkulationen sie lesen:\n"
+     "„;“ zwischen den Feldern, CRLF am Zeilenende, eine Kopfzeile mit deutschen\n"
+     "Spaltennamen, UTF-8 mit Byte-Order-Mark und Dezimalkomma, wenn nichts anderes\n"
+     "gewählt ist. Ohne -o geht die Tabelle auf die Standardausgabe.\n",
+     kExportOptions, &Session::exportTable},
+    {"import",
+     "Aufruf: quor-batch import ORDNER DATEI [--replace] [--dry-run]\n"
+     "\n"
+     "Fügt jede Zeile einer CSV-Tabelle als Vorlage in den Ordner ein. Die Spalten werden\n"
+     "an ihren Namen in der Kopfzeile erkannt (wie bei export), in beliebiger Reihenfolge.\n"
+     "Alle Zeilen werden geprüft, bevor etwas geschrieben wird; bei einem Fehler bleibt der\n"
+     "Ordner, wie er war. --replace leert den Ordner zuerst, --dry-run prüft nur.\n",
+     kImportOptions, &Session::importTable},
+    {"fill",
+     "Aufruf: quor-batch fill ORDNER --recipient TEXT [--invoice-date DATUM]\n"
+     "                       [--invoice-number TEXT] [--amount BETRAG] [--term 0|10|14|30]\n"
+     "                       [--discount 0|2|3|N] [--format text|json]\n"
+     "\n"
+     "Wählt die Vorlage wie die Eingabe unter „Empfäng.“ im Ausfüllen-Fenster, rechnet\n"
+     "Fälligkeit, Überweisungsbetrag und Referenzzeile wie Quor und zeigt die zehn Felder\n"
+     "des Formulars. Ohne --amount gilt der Betrag der Vorlage als Rechnungsbetrag.\n",
+     kFillOptions, &Session::fill},
+    {"print",
+     "Aufruf: quor-batch print ORDNER --recipient TEXT [Optionen wie bei fill]\n"
+     "                        [--printer \"NAME,TREIBER,ANSCHLUSS\" | --pdf DATEI]\n"
+     "       quor-batch print ORDNER --payments DATEI.csv [--printer ... | --pdf DATEI]\n"
+     "\n"
+     "Druckt das ausgefüllte Formular wie Quor auf den Standarddrucker, einen mit --printer\n"
+     "genannten Drucker oder in eine PDF-Datei. Mit --payments ein Formular je Zeile einer\n"
+     "Tabelle mit den Spalten Empfänger;Rechnungsdatum;Rechnungsnummer;Betrag;\n"
+     "Zahlungsziel;Skonto; mehrere PDF-Formulare erhalten eine Nummer im Dateinamen.\n",
+     kPrintOptions, &Session::print},
+};
+
+// ---- Texts ----
+
+// A message of the logic about a path, given in Windows-1252, with the path as typed.
+std::string withPath(const std::function<std::string(std::string_view)>& compose,
+                     std::string_view path) {
+    constexpr std::string_view kMarker = "\x1F";
+    std::string text = platform::windows1252ToUtf8(compose(kMarker));
+    const std::size_t at = text.find(kMarker);
+    if (at != std::string::npos) {
+        text.replace(at, kMarker.size(), path);
+    }
+    return text;
+}
+
+std::string jsonString(std::string_view utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                constexpr std::string_view kHex = "0123456789abcdef";
+                out += "\\u00";
+                out += kHex[byte >> 4];
+                out += kHex[byte & 0x0F];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+// The fields of a record as one JSON object, numbers as on the form.
+std::string jsonObject(const TransferTemplate& record, std::span<const TemplateColumn> columns) {
+    std::string out = "{";
+    bool first = true;
+    for (const TemplateColumn column : columns) {
+        out += first ? "" : ", ";
+        first = false;
+        out += jsonString(columnName(column).key);
+        out += ": ";
+        const std::string text = columnText(record, column, NumberStyle::form);
+        out += column == TemplateColumn::termDays ? text : jsonString(text);
+    }
+    out += "}";
+    return out;
+}
+
+// The order of the record's fields, as the JSON of list gives them.
+constexpr TemplateColumn kRecordColumns[] = {
+    TemplateColumn::recipientName, TemplateColumn::recipientAccount, TemplateColumn::bankCode,
+    TemplateColumn::bankName,      TemplateColumn::amount,           TemplateColumn::formDate,
+    TemplateColumn::purposeLine1,  TemplateColumn::referenceLine,    TemplateColumn::payerName,
+    TemplateColumn::payerAccount,  TemplateColumn::termDays,         TemplateColumn::discountRate,
+};
+
+std::string millimetres(std::int16_t tenths) {
+    const int value = tenths;
+    const int magnitude = value < 0 ? -value : value;
+    return (value < 0 ? "-" : "") + std::to_string(magnitude / 10) + "," +
+           std::to_string(magnitude % 10);
+}
+
+std::string padded(std::string_view label, std::size_t width) {
+    std::string text(label);
+    // Width in characters: count the UTF-8 lead bytes only.
+    std::size_t characters = 0;
+    for (const char c : label) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    if (characters < width) {
+        text.append(width - characters, ' ');
+    }
+    return text;
+}
+
+// Collects the notes of the header check.
+class CollectedBoxes final : public platform::MessageBoxes {
+public:
+    int messageBox(std::string_view text, std::string_view, unsigned) override {
+        notes.push_back(platform::windows1252ToUtf8(text));
+        return platform::IDOK;
+    }
+    std::vector<std::string> notes;
+};
+
+// ---- Session ----
+
+std::string Session::reasonOf(int errorNumber) {
+    const std::string_view reason = shell::systemReason(errorNumber);
+    if (!reason.empty()) {
+        return platform::windows1252ToUtf8(reason);
+    }
+    return "Fehler " + std::to_string(errorNumber);
+}
+
+bool Session::headerAccepted(const std::string& path, const FolderHeader& header) {
+    CollectedBoxes boxes;
+    if (checkFolderHeader(header, boxes)) {
+        return true;
+    }
+    for (const std::string& note : boxes.notes) {
+        (void)fail(path + ": " + note);
+    }
+    return false;
+}
+
+// Reads a folder. One that is to be changed is read as Quor reads it, opened for reading and
+// writing; one that is only looked at or printed needs no more than to be readable. Folders
+// that are edited or printed must pass the header check, as for the editor.
+Session::LoadedFolder Session::load(const std::string& path, bool forEditing) {
+    ReadFolderResult read;
+    if (forEditing) {
+        read = readFolder(std::filesystem::path(path));
+    } else {
+        const FileContent content = readWholeFile(path);
+        if (content.bytes) {
+            read =
+                readFolder(std::span(reinterpret_cast<const std::uint8_t*>(content.bytes->data()),
+                                     content.bytes->size()));
+        } else {
+            read.status = ReadFolderStatus::cannotOpen;
+            read.errorNumber = content.errorNumber;
+        }
+    }
+    if (!read.ok()) {
+        if (read.status == ReadFolderStatus::cannotOpen) {
+            const std::string reason = read.errorNumber == ENOENT
+                                           ? std::string("die Datei gibt es nicht")
+                                           : reasonOf(read.errorNumber);
+            return {std::nullopt,
+                    fail("Der Ordner " + path + " kann nicht geöffnet werden: " + reason + ".")};
+        }
+        return {std::nullopt,
+                fail(withPath(
+                    [&](std::string_view p) { return shell::readFailureMessage(p, read); }, path))};
+    }
+    return {std::move(read.folder), kExitOk};
+}
+
+std::optional<std::string> Session::choice(const Arguments& arguments, std::string_view option,
+                                           std::initializer_list<std::string_view> allowed,
+                                           std::string_view fallback, std::string& error) {
+    const std::string value = arguments.value(option).value_or(std::string(fallback));
+    if (std::find(allowed.begin(), allowed.end(), value) != allowed.end()) {
+        return value;
+    }
+    std::string names;
+    for (const std::string_view name : allowed) {
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    error = "Ungültiger Wert „" + value + "“ für --" + std::string(option) + " (möglich: " + names +
+            ").";
+    return std::nullopt;
+}
+
+int Session::list(const Arguments& arguments) {
+    std::string error;
+    const std::optional<std::string> format =
+        choice(arguments, "format", {"text", "csv", "json"}, "text", error);
+    if (!format) {
+        return fail(error);
+    }
+    LoadedFolder loaded = load(arguments.operands.front(), false);
+    if (!loaded.folder) {
+        return loaded.status;
+    }
+    const TemplateCollection& templates = loaded.folder->templates;
+    std::string out;
+    if (*format == "csv") {
+        out = templateTable(templates, true);
+    } else if (*format == "json") {
+        out = "[";
+        int index = 0;
+        templates.forEach([&](const TransferTemplate& record) {
+            out += index++ == 0 ? "\n  " : ",\n  ";
+            out += jsonObject(record, kRecordColumns);
+        });
+        out += index == 0 ? "]\n" : "\n]\n";
+    } else {
+        int position = 0;
+        templates.forEach([&](const TransferTemplate& record) {
+            out += std::to_string(++position);
+            for (const TemplateColumn column :
+                 {TemplateColumn::recipientName, TemplateColumn::recipientAccount,
+                  TemplateColumn::bankCode, TemplateColumn::amount}) {
+                out += '\t';
+                out += columnText(record, column, NumberStyle::form);
+            }
+            out += '\n';
+        });
+    }
+    return emit(out);
+}
+
+int Session::show(const Arguments& arguments) {
+    const std::string& path = arguments.operands.front();
+    LoadedFolder loaded = load(path, false);
+    if (!loaded.folder) {
+        return loaded.status;
+    }
+    const FolderHeader& header = loaded.folder->header;
+    const PrintLayout& layout = loaded.folder->layout;
+    std::string incompatible;
+    for (std::size_t i = 0; i < FolderHeader::tableLength; ++i) {
+        if (const std::int16_t version = header.incompatibleVersion(i); version != 0) {
+            incompatible += (incompatible.empty() ? "" : ", ") + std::to_string(version);
+        }
+    }
+    std::string out = "Ordner: " + path + "\n";
+    out += "Versionstext: " + platform::windows1252ToUtf8(header.versionText()) + "\n";
+    out += "Versionsnummer: " + std::to_string(header.versionNumber()) + "\n";
+    out += "Unverträgliche Versionen: " + (incompatible.empty() ? "keine" : incompatible) + "\n";
+    out += "Vorlagen: " + std::to_string(loaded.folder->templates.count()) + "\n";
+    out += "Druckpositionen in mm (x, y):\n";
+    out += "  " + padded("Parkposition:", 24) + millimetres(layout.parkPosition) + "\n";
+    out += "  " + padded("Versatz:", 24) + millimetres(layout.offsetX) + "  " +
+           millimetres(layout.offsetY) + "\n";
+    const std::array<LayoutPosition, PrintLayout::fieldCount> positions = layout.fieldPositions();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const std::string label = std::string(columnName(kFormColumns[i]).header) + ":";
+        out += "  " + padded(label, 24) + millimetres(positions[i].x) + "  " +
+               millimetres(positions[i].y) + "\n";
+    }
+    return emit(out);
+}
+
+int Session::check(const Arguments& arguments) {
+    int status = kExitOk;
+    for (const std::string& path : arguments.operands) {
+        const ReadFolderResult read = readFolder(std::filesystem::path(path));
+        if (!read.ok()) {
+            const std::string why =
+                read.status == ReadFolderStatus::cannotOpen
+                    ? "Der Ordner kann nicht zum Lesen und Schreiben geöffnet werden: " +
+                          (read.errorNumber == ENOENT ? std::string("die Datei gibt es nicht")
+                                                      : reasonOf(read.errorNumber)) +
+                          "."
+                    : withPath(
+                          [&](std::string_view p) { return shell::readFailureMessage(p, read); },
+                          path);
+            tell(path + ": " + why);
+            status = kExitUserError;
+            continue;
+        }
+        CollectedBoxes boxes;
+        if (!checkFolderHeader(read.folder->header, boxes)) {
+            for (const std::string& note : boxes.notes) {
+                tell(path + ": " + note);
+            }
+            status = kExitUserError;
+            continue;
+        }
+        if (const int written = emit(path + ": ok\n"); written != kExitOk) {
+            return written;
+        }
+    }
+    return status;
+}
+
+int Session::create(const Arguments& arguments) {
+    const std::string& path = arguments.operands.front();
+    std::error_code error;
+    const bool exists = std::filesystem::symlink_status(path, error).type() !=
+                        std::filesystem::file_type::not_found;
+    if (exists && !error && !arguments.has("force")) {
+        return fail("Die Datei " + path + " gibt es schon; mit --force wird sie überschrieben.");
+    }
+    // The empty folder of "Neuen Ordner anlegen" right after the start: the default header
+    // and layout and a new collection.
+    const TemplateCollection empty;
+    const WriteFolderResult written =
+        writeFolder(std::filesystem::path(path), defaultHeader(), defaultPrintLayout(), empty);
+    if (!written.ok()) {
+        return fail(
+            withPath([&](std::string_view p) { return shell::writeFailureMessage(p, written); },
+                     path),
+            kExitFailed);
+    }
+    return kExitOk;
+}
+
+int Session::exportTable(const Arguments& arguments) {
+    std::string error;
+    const std::optional<std::string> encoding =
+        choice(arguments, "encoding", {"utf-8", "windows-1252"}, "utf-8", error);
+    const std::optional<std::string> decimal =
+        encoding ? choice(arguments, "decimal", {"comma", "point"}, "comma", error) : std::nullopt;
+    if (!decimal) {
+        return fail(error);
+    }
+    LoadedFolder loaded = load(arguments.operands.front(), false);
+    if (!loaded.folder) {
+        return loaded.status;
+    }
+    std::string table = templateTable(loaded.folder->templates, *decimal == "comma");
+    if (*encoding == "utf-8") {
+        table.insert(0, kUtf8ByteOrderMark);
+    } else {
+        // Every text came from the folder, so every character has its byte.
+        table = platform::utf8ToWindows1252(table).bytes.value_or(std::string());
+    }
+    const std::optional<std::string> output = arguments.value("output");
+    if (!output || *output == "-") {
+        return emit(table);
+    }
+    const platform::FileReplaceResult replaced =
+        platform::replaceFile(std::filesystem::path(*output), [&](int fd) {
+            return platform::writeAll(fd, reinterpret_cast<const std::uint8_t*>(table.data()),
+                                      table.size())
+                       ? 0
+                       : errno;
+        });
+    if (!replaced.ok()) {
+        return fail("Die Datei " + *output +
+                        " kann nicht geschrieben werden: " + reasonOf(replaced.errorNumber) + ".",
+                    kExitFailed);
+    }
+    return kExitOk;
+}
+
+int Session::importTable(const Arguments& arguments) {
+    if (arguments.operands.size() != 2) {
+        return fail("import braucht einen Ordner und eine Datei.");
+    }
+    const std::string& path = arguments.operands[0];
+    const std::string& file = arguments.operands[1];
+    LoadedFolder loaded = load(path, true);
+    if (!loaded.folder) {
+        return loaded.status;
+    }
+    if (!headerAccepted(path, loaded.folder->header)) {
+        return kExitUserError;
+    }
+    const FileContent content = readWholeFile(file);
+    if (!content.bytes) {
+        return fail("Die Datei " + file +
+                    " kann nicht gelesen werden: " + reasonOf(content.errorNumber) + ".");
+    }
+    const CsvReadResult read = readCsv(*content.bytes);
+    if (!read.table) {
+        return fail(file + ": " + read.error);
+    }
+    const std::vector<CsvRow>& rows = read.table->rows;
+    if (rows.empty()) {
+        return fail(file + ": Die Tabelle hat keine Kopfzeile.");
+    }
+    std::vector<std::string_view> names;
+    for (const ColumnName& name : kTemplateColumns) {
+        names.push_back(name.header);
+    }
+    const ColumnMap columns = mapColumns(rows.front(), names);
+    if (!columns.error.empty()) {
+        return fail(file + ": " + columns.error);
+    }
+
+    TemplateCollection& templates = loaded.folder->templates;
+    if (arguments.has("replace")) {
+        templates.removeAll();
+    }
+    std::string report;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const CsvRow& row = rows[i];
+        const RowTemplate made = templateOfRow(row, columns);
+        if (!made.record) {
+            return fail(file + ": " + made.error);
+        }
+        const InsertResult inserted = templates.insert(*made.record);
+        const std::string line = "Zeile " + std::to_string(row.line) + ": ";
+        const std::string name = platform::windows1252ToUtf8(made.record->recipientName());
+        switch (inserted.status) {
+        case InsertStatus::inserted:
+            break;
+        case InsertStatus::duplicateKey:
+            return fail(file + ": " + line + "Empfänger „" + name +
+                        "“ steht schon im Ordner, und dieser Ordner nimmt jeden Namen nur einmal.");
+        case InsertStatus::full:
+            return fail(file + ": " + line + "Der Ordner ist voll; er fasst höchstens " +
+                        std::to_string(TemplateCollection::maxCount) + " Vorlagen.");
+        case InsertStatus::outOfMemory:
+        case InsertStatus::noRecord:
+            return fail(file + ": " + line + "Nicht genug Arbeitsspeicher.", kExitFailed);
+        }
+        report += line + name + "\n";
+    }
+    const std::size_t count = rows.size() - 1;
+    if (arguments.has("dry-run")) {
+        if (const int written = emit(report); written != kExitOk) {
+            return written;
+        }
+        tell("Probelauf: " + std::to_string(count) +
+             (count == 1 ? " Vorlage würde" : " Vorlagen würden") +
+             " eingefügt; der Ordner bleibt unverändert.");
+        return kExitOk;
+    }
+    const WriteFolderResult written = writeFolder(
+        std::filesystem::path(path), loaded.folder->header, loaded.folder->layout, templates);
+    if (!written.ok()) {
+        return fail(
+            withPath([&](std::string_view p) { return shell::writeFailureMessage(p, written); },
+                     path),
+            kExitFailed);
+    }
+    tell(std::to_string(count) + (count == 1 ? " Vorlage" : " Vorlagen") +
+         " eingefügt; der Ordner hat jetzt " + std::to_string(templates.count()) + ".");
+    return kExitOk;
+}
+
+// ---- Payments ----
+
+// The parts of a payment by their German names, as typed (UTF-8).
+struct PaymentTexts {
+    std::string recipient;
+    std::optional<std::string> invoiceDate;
+    std::optional<std::string> invoiceNumber;
+    std::optional<std::string> amount;
+    std::optional<std::string> term;
+    std::optional<std::string> discount;
+};
+
+constexpr std::string_view kRecipientName = "Empfänger";
+constexpr std::string_view kInvoiceDateName = "Rechnungsdatum";
+constexpr std::string_view kInvoiceNumberName = "Rechnungsnummer";
+constexpr std::string_view kAmountName = "Betrag";
+constexpr std::string_view kTermName = "Zahlungsziel";
+constexpr std::string_view kDiscountName = "Skonto";
+constexpr std::string_view kPaymentColumns[] = {
+    kRecipientName, kInvoiceDateName, kInvoiceNumberName, kAmountName, kTermName, kDiscountName};
+
+// The payment, checked; on failure the message (with `where` in front).
+std::optional<PaymentInput> paymentOf(const PaymentTexts& texts, const std::string& where,
+                                      std::string& error) {
+    const auto bad = [&](std::string_view name, std::string_view text, std::string_view what) {
+        error =
+            where + std::string(name) + " „" + std::string(text) + "“ " + std::string(what) + ".";
+        return std::nullopt;
+    };
+    PaymentInput input;
+    const FieldText recipient = folderTextOf(trimmed(texts.recipient), kRecipientName,
+                                             maxTextLength(TextField::recipientName));
+    if (!recipient.bytes) {
+        error = where + recipient.error;
+        return std::nullopt;
+    }
+    if (recipient.bytes->empty()) {
+        error = where + "Der Empfänger fehlt.";
+        return std::nullopt;
+    }
+    input.recipient = *recipient.bytes;
+    if (texts.invoiceDate && !trimmed(*texts.invoiceDate).empty()) {
+        if (!readDateText(*texts.invoiceDate)) {
+            return bad(kInvoiceDateName, *texts.invoiceDate, "ist kein gültiges Datum");
+        }
+        input.invoiceDate = std::string(trimmed(*texts.invoiceDate));
+    }
+    if (texts.invoiceNumber && !texts.invoiceNumber->empty()) {
+        const FieldText number = folderTextOf(*texts.invoiceNumber, kInvoiceNumberName,
+                                              maxTextLength(TextField::referenceLine));
+        if (!number.bytes) {
+            error = where + number.error;
+            return std::nullopt;
+        }
+        input.invoiceNumber = *number.bytes;
+    }
+    if (texts.amount && !trimmed(*texts.amount).empty()) {
+        input.invoiceAmount = readAmountText(*texts.amount);
+        if (!input.invoiceAmount) {
+            return bad(kAmountName, *texts.amount, "ist keine Zahl");
+        }
+    }
+    if (texts.term && !trimmed(*texts.term).empty()) {
+        input.termDays = readTermText(*texts.term);
+        if (!input.termDays) {
+            return bad(kTermName, *texts.term, "ist nicht 0, 10, 14 oder 30");
+        }
+    }
+    if (texts.discount && !trimmed(*texts.discount).empty()) {
+        input.discountRate = readDiscountText(*texts.discount);
+        if (!input.discountRate) {
+            return bad(kDiscountName, *texts.discount,
+                       "ist nicht 0, 2, 3 oder eine ganze Zahl von 1 bis 32767");
+        }
+    }
+    return input;
+}
+
+std::optional<PaymentInput> Session::paymentInput(const Arguments& arguments, std::string& error) {
+    if (!arguments.has("recipient")) {
+        error = "Die Option --recipient fehlt.";
+        return std::nullopt;
+    }
+    PaymentTexts texts;
+    texts.recipient = *arguments.value("recipient");
+    texts.invoiceDate = arguments.value("invoice-date");
+    texts.invoiceNumber = arguments.value("invoice-number");
+    texts.amount = arguments.value("amount");
+    texts.term = arguments.value("term");
+    texts.discount = arguments.value("discount");
+    return paymentOf(texts, {}, error);
+}
+
+int Session::fill(const Arguments& arguments) {
+    std::string error;
+    const std::optional<std::string> format =
+        choice(arguments, "format", {"text", "json"}, "text", error);
+    const std::optional<PaymentInput> input =
+        format ? paymentInput(arguments, error) : std::nullopt;
+    if (!input) {
+        return fail(error);
+    }
+    const std::string& path = arguments.operands.front();
+    LoadedFolder loaded = load(path, false);
+    if (!loaded.folder) {
+        return loaded.status;
+    }
+    if (!headerAccepted(path, loaded.folder->header)) {
+        return kExitUserError;
+    }
+    const FilledForm filled = fillForm(loaded.folder->templates, *input, context_.clock);
+    if (!filled.record) {
+        return fail(filled.error);
+    }
+    std::string out;
+    if (*format == "json") {
+        out = jsonObject(*filled.record, kFormColumns) + "\n";
+    } else {
+        for (const TemplateColumn column : kFormColumns) {
+            out += padded(std::string(columnName(column).header) + ":", 24) +
+                   columnText(*filled.record, column, NumberStyle::form) + "\n";
+        }
+    }
+    return emit(out);
+}
+
+int Session::print(const Arguments& arguments) {
+    if (arguments.has("printer") && arguments.has("pdf")) {
+        return fail("--printer und --pdf schließen einander aus.");
+    }
+    const bool fromTable = arguments.has("payments");
+    if (fromTable) {
+        for (const std::string_view option :
+             {"recipient", "invoice-date", "invoice-number", "amount", "term", "discount"}) {
+            if (arguments.has(option)) {
+                return fail("--payments und --" + std::string(option) + " schließen einander aus.");
+            }
+        }
+    }
+    ChosenPrinters::Choice printerChoice;
+    for (const std::string_view option : {"printer", "pdf"}) {
+        if (const std::optional<std::string> value = arguments.value(option)) {
+            const platform::Windows1252Conversion bytes = platform::utf8ToWindows1252(*value);
+            if (!bytes.ok() || bytes.bytes->empty()) {
+                return fail("Der Wert von --" + std::string(option) +
+                            " ist leer oder hat Zeichen, die es in Windows-1252 nicht gibt.");
+            }
+            (option == "pdf" ? printerChoice.pdfPath : printerChoice.entry) = *bytes.bytes;
+        }
+    }
+
+    // Every payment is checked before the first form is printed.
+    std::vector<std::pair<std::string, PaymentInput>> payments;
+    std::string error;
+    if (fromTable) {
+        const std::string file = *arguments.value("payments");
+        const FileContent content = readWholeFile(file);
+        if (!content.bytes) {
+            return fail("Die Datei " + file +
+                        " kann nicht gelesen werden: " + reasonOf(content.errorNumber) + ".");
+        }
+        const CsvReadResult read = readCsv(*content.bytes);
+        if (!read.table) {
+            return fail(file + ": " + read.error);
+        }
+        const std::vector<CsvRow>& rows = read.table->rows;
+        if (rows.size() < 2) {
+            return fail(file + ": Die Tabelle enthält keine Zahlung.");
+        }
+        const ColumnMap columns = mapColumns(rows.front(), kPaymentColumns);
+        if (!columns.error.empty()) {
+            return fail(file + ": " + columns.error);
+        }
+        if (std::find(columns.columnOfField.begin(), columns.columnOfField.end(), 0) ==
+            columns.columnOfField.end()) {
+            return fail(file + ": Die Spalte „Empfänger“ fehlt.");
+        }
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const CsvRow& row = rows[i];
+            const std::string where = file + ": Zeile " + std::to_string(row.line) + ": ";
+            if (row.fields.size() > columns.columnOfField.size()) {
+                return fail(where + "Die Zeile hat mehr Felder als die Kopfzeile.");
+            }
+            PaymentTexts texts;
+            for (std::size_t f = 0; f < row.fields.size(); ++f) {
+                const std::string& text = row.fields[f];
+                switch (columns.columnOfField[f]) {
+                case 0:
+                    texts.recipient = text;
+                    break;
+                case 1:
+                    texts.invoiceDate = text;
+                    break;
+                case 2:
+                    texts.invoiceNumber = text;
+                    break;
+                case 3:
+                    texts.amount = text;
+                    break;
+                case 4:
+                    texts.term = text;
+                    break;
+                default:
+                    texts.discount = text;
+                    break;
+                }
+            }
+            std::optional<PaymentInput> input = paymentOf(texts, where, error);
+            if (!input) {
+                return fail(error);
+            }
+            payments.emplace_back(where, std::move(*input));
+        }
+    } else {
+        std::optional<PaymentInput> input = paymentInput(arguments, error);
+        if (!input) {
+            return fail(error);
+        }
+        payments.emplace_back(std::string(), std::move(*input));
+    }
+
+    const std::string& path = arguments.operands.front();
+    LoadedFolder loaded = load(path, false);
+    if (!loaded.folder) {
+        return loaded.status;
+    }
+    if (!headerAccepted(path, loaded.folder->header)) {
+        return kExitUserError;
+    }
+    std::vector<TransferTemplate> forms;
+    for (const auto& [where, input] : payments) {
+        const FilledForm filled = fillForm(loaded.folder->templates, input, context_.clock);
+        if (!filled.record) {
+            return fail(where + filled.error);
+        }
+        forms.push_back(*filled.record);
+    }
+
+    platform::PrinterSystem* desktop = context_.printers.printers();
+    if (desktop == nullptr) {
+        return fail("Hier kann nicht gedruckt werden.", kExitFailed);
+    }
+    ChosenPrinters printers(*desktop, printerChoice);
+    return printForms(context_.console, printers, loaded.folder->layout, forms);
+}
+
+const Command* findCommand(std::string_view name) {
+    for (const Command& command : kCommands) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int runBatch(std::span<const std::string> arguments, const BatchContext& context) {
+    Session session(context);
+    if (arguments.empty()) {
+        context.console.writeError(kOverview);
+        return kExitUserError;
+    }
+    const std::string& first = arguments.front();
+    if (first == "--help" || first == "-h" || first == "help") {
+        return session.emit(kOverview);
+    }
+    if (first == "--version") {
+        return session.emit(std::string(kProgramName) + " (Quor) 2.2\n");
+    }
+    const Command* command = findCommand(first);
+    if (command == nullptr) {
+        return session.fail("Unbekannter Befehl „" + first +
+                            "“. quor-batch --help nennt die Befehle.");
+    }
+    const ParsedArguments parsed = parseArguments(arguments.subspan(1), command->options);
+    if (!parsed.arguments) {
+        return session.fail(parsed.error + " quor-batch " + std::string(command->name) +
+                            " --help zeigt die Optionen.");
+    }
+    if (parsed.arguments->help) {
+        return session.emit(command->help);
+    }
+    const std::size_t operands = parsed.arguments->operands.size();
+    const bool many = command->name == "check";
+    const bool two = command->name == "import";
+    if (operands == 0 || (!many && !two && operands != 1) || (two && operands != 2)) {
+        return session.fail(std::string(two    ? "import braucht einen Ordner und eine Datei."
+                                        : many ? "check braucht wenigstens einen Ordner."
+                                               : "Der Befehl braucht genau einen Ordner.") +
+                            " quor-batch " + std::string(command->name) + " --help");
+    }
+    return (session.*(command->run))(*parsed.arguments);
+}
+
+} // namespace quor::batch

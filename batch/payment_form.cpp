@@ -1,0 +1,83 @@
+#include "batch/payment_form.h"
+
+#include "editor/payment.h"
+#include "editor/transfer_editor.h"
+#include "platform/windows1252.h"
+#include "values/amount_text.h"
+
+namespace quor::batch {
+
+namespace {
+
+bool startsWithName(std::string_view name, std::string_view typed) {
+    return name.size() >= typed.size() && compareNames(name.substr(0, typed.size()), typed) == 0;
+}
+
+} // namespace
+
+FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& input,
+                    const Clock& clock) {
+    FilledForm filled;
+    const std::string_view typed =
+        std::string_view(input.recipient).substr(0, editor::kValueTextLimit);
+    filled.index = editor::recipientJumpIndex(templates, typed);
+    if (filled.index < 0) {
+        filled.error = "Der Ordner enthält keine Vorlage.";
+        return filled;
+    }
+    TransferTemplate record = *templates.at(filled.index);
+    if (!startsWithName(record.recipientName(), typed)) {
+        filled.error = "Keine Vorlage, deren Empfänger mit „" +
+                       platform::windows1252ToUtf8(input.recipient) + "“ beginnt.";
+        return filled;
+    }
+
+    // The reference line: the date's notification first, then the number's.
+    editor::ReferenceParts reference{std::string(record.text(TextField::referenceLine)), {}, {}};
+    std::string line = reference.base;
+    const std::string invoiceDate =
+        input.invoiceDate ? input.invoiceDate->substr(0, editor::kValueTextLimit) : std::string();
+    if (input.invoiceDate) {
+        reference.dateSuffix = editor::invoiceDateSuffix(invoiceDate);
+        if (reference.fits()) {
+            line = reference.composed();
+        }
+    }
+    if (input.invoiceNumber) {
+        reference.invoiceNumber = input.invoiceNumber->substr(0, editor::kReferenceLineLimit);
+        line = reference.afterNumber();
+    }
+    (void)record.setText(TextField::referenceLine, line);
+
+    // The date's notification runs the picked term's handler; so does picking it.
+    if (input.invoiceDate || input.termDays) {
+        const std::uint8_t days = input.termDays.value_or(0);
+        record.setTermDays(days);
+        if (days == 0) {
+            record.setFormDate(editor::immediateDate(clock));
+        } else {
+            record.setFormDate(editor::dueDate(invoiceDate, days).value_or(0));
+        }
+    }
+
+    if (input.invoiceAmount || input.discountRate) {
+        const SixByteReal rate = input.discountRate.value_or(realZero());
+        const std::optional<SixByteReal> amount =
+            editor::transferAmount(input.invoiceAmount.value_or(record.amount()), rate);
+        if (!amount) {
+            filled.error = "Der Betrag liegt außerhalb des Zahlenbereichs.";
+            return filled;
+        }
+        record.setDiscountRate(rate);
+        record.setAmount(*amount);
+    }
+
+    // The print job reads the form back: the date and the amount through their texts.
+    const DateReading shownDate = readDate(dateText(record.formDate()));
+    record.setFormDate(packDate(shownDate.day, shownDate.month, shownDate.year));
+    record.setAmount(parseAmount(amountText(record.amount()).view()).value);
+    filled.record = record;
+    return filled;
+}
+
+} // namespace quor::batch

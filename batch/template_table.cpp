@@ -1,0 +1,221 @@
+#include "batch/template_table.h"
+
+#include "batch/value_texts.h"
+#include "platform/windows1252.h"
+#include "values/amount_text.h"
+#include "values/calendar_date.h"
+
+#include <cstdio>
+
+namespace quor::batch {
+
+namespace {
+
+std::string lineText(int line) {
+    return "Zeile " + std::to_string(line) + ": ";
+}
+
+std::string codePoint(char32_t character) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
+    return text;
+}
+
+// The UTF-8 bytes of the character that starts at `offset`.
+std::string_view characterAt(std::string_view utf8, std::size_t offset) {
+    const auto lead = static_cast<unsigned char>(utf8[offset]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return utf8.substr(offset, length);
+}
+
+} // namespace
+
+const ColumnName& columnName(TemplateColumn column) {
+    return kTemplateColumns[static_cast<std::size_t>(column)];
+}
+
+std::optional<TextField> textFieldOf(TemplateColumn column) {
+    switch (column) {
+    case TemplateColumn::recipientName:
+        return TextField::recipientName;
+    case TemplateColumn::recipientAccount:
+        return TextField::recipientAccount;
+    case TemplateColumn::bankCode:
+        return TextField::bankCode;
+    case TemplateColumn::bankName:
+        return TextField::bankName;
+    case TemplateColumn::purposeLine1:
+        return TextField::purposeLine1;
+    case TemplateColumn::referenceLine:
+        return TextField::referenceLine;
+    case TemplateColumn::payerName:
+        return TextField::payerName;
+    case TemplateColumn::payerAccount:
+        return TextField::payerAccount;
+    case TemplateColumn::amount:
+    case TemplateColumn::formDate:
+    case TemplateColumn::termDays:
+    case TemplateColumn::discountRate:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::string columnText(const TransferTemplate& record, TemplateColumn column, NumberStyle style,
+                       bool decimalComma) {
+    if (const std::optional<TextField> field = textFieldOf(column)) {
+        return platform::windows1252ToUtf8(record.text(*field));
+    }
+    const bool form = style == NumberStyle::form;
+    switch (column) {
+    case TemplateColumn::amount:
+        return amountField(record.amount(), !form && decimalComma);
+    case TemplateColumn::formDate:
+        return form ? dateText(record.formDate()) : dateField(record.formDate());
+    case TemplateColumn::termDays:
+        return std::to_string(record.termDays());
+    case TemplateColumn::discountRate:
+        // On the form's terms the rate is a fraction with two decimals, like an amount.
+        return form ? amountText(record.discountRate()).str()
+                    : discountField(record.discountRate(), decimalComma);
+    default:
+        return {};
+    }
+}
+
+std::string templateTable(const TemplateCollection& templates, bool decimalComma) {
+    std::string table;
+    table.reserve(static_cast<std::size_t>(templates.count()) * 160 + 200);
+    std::vector<std::string> fields;
+    fields.reserve(kTemplateColumns.size());
+    for (const ColumnName& name : kTemplateColumns) {
+        fields.emplace_back(name.header);
+    }
+    appendCsvLine(table, fields);
+    templates.forEach([&](const TransferTemplate& record) {
+        for (std::size_t i = 0; i < kTemplateColumns.size(); ++i) {
+            fields[i] =
+                columnText(record, kTemplateColumns[i].column, NumberStyle::table, decimalComma);
+        }
+        appendCsvLine(table, fields);
+    });
+    return table;
+}
+
+ColumnMap mapColumns(const CsvRow& header, std::span<const std::string_view> names) {
+    ColumnMap map;
+    std::vector<bool> seen(names.size(), false);
+    for (const std::string& raw : header.fields) {
+        const std::string_view field = trimmed(raw);
+        int found = -1;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == field) {
+                found = static_cast<int>(i);
+            }
+        }
+        if (found < 0) {
+            map.error = lineText(header.line) + "Unbekannte Spalte „" + std::string(field) + "“.";
+            return map;
+        }
+        if (seen[static_cast<std::size_t>(found)]) {
+            map.error = lineText(header.line) + "Die Spalte „" + std::string(field) +
+                        "“ steht zweimal in der Kopfzeile.";
+            return map;
+        }
+        seen[static_cast<std::size_t>(found)] = true;
+        map.columnOfField.push_back(found);
+    }
+    return map;
+}
+
+FieldText folderTextOf(std::string_view utf8, std::string_view header, std::size_t maxLength) {
+    const platform::Windows1252Conversion converted = platform::utf8ToWindows1252(utf8);
+    if (converted.malformed) {
+        return {std::nullopt, std::string(header) + ": Der Text ist kein gültiges UTF-8."};
+    }
+    if (!converted.ok()) {
+        return {std::nullopt, std::string(header) + ": Das Zeichen „" +
+                                  std::string(characterAt(utf8, converted.failedOffset)) + "“ (" +
+                                  codePoint(converted.failedCharacter) +
+                                  ") kann ein Quor-Ordner nicht speichern (Windows-1252)."};
+    }
+    if (converted.bytes->size() > maxLength) {
+        return {std::nullopt, std::string(header) + " „" + std::string(utf8) + "“ ist länger als " +
+                                  std::to_string(maxLength) + " Zeichen."};
+    }
+    return {converted.bytes, {}};
+}
+
+std::string badFieldMessage(int line, std::string_view header, std::string_view text,
+                            std::string_view what) {
+    return lineText(line) + std::string(header) + " „" + std::string(text) + "“ " +
+           std::string(what) + ".";
+}
+
+RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
+    if (row.fields.size() > columns.columnOfField.size()) {
+        return {std::nullopt, lineText(row.line) + "Die Zeile hat " +
+                                  std::to_string(row.fields.size()) +
+                                  " Felder, die Kopfzeile nur " +
+                                  std::to_string(columns.columnOfField.size()) + "."};
+    }
+    TransferTemplate record;
+    for (std::size_t i = 0; i < row.fields.size(); ++i) {
+        const auto column = static_cast<TemplateColumn>(columns.columnOfField[i]);
+        const std::string_view header = columnName(column).header;
+        const std::string& text = row.fields[i];
+        if (const std::optional<TextField> field = textFieldOf(column)) {
+            const FieldText bytes = folderTextOf(text, header, maxTextLength(*field));
+            if (!bytes.bytes) {
+                return {std::nullopt, lineText(row.line) + bytes.error};
+            }
+            (void)record.setText(*field, *bytes.bytes);
+            continue;
+        }
+        if (trimmed(text).empty()) {
+            continue;
+        }
+        switch (column) {
+        case TemplateColumn::amount: {
+            const std::optional<SixByteReal> amount = readAmountText(text);
+            if (!amount) {
+                return {std::nullopt, badFieldMessage(row.line, header, text, "ist keine Zahl")};
+            }
+            record.setAmount(*amount);
+            break;
+        }
+        case TemplateColumn::formDate: {
+            const std::optional<DateNumber> date = readDateText(text);
+            if (!date) {
+                return {std::nullopt,
+                        badFieldMessage(row.line, header, text, "ist kein gültiges Datum")};
+            }
+            record.setFormDate(*date);
+            break;
+        }
+        case TemplateColumn::termDays: {
+            const std::optional<std::uint8_t> days = readTermText(text);
+            if (!days) {
+                return {std::nullopt,
+                        badFieldMessage(row.line, header, text, "ist nicht 0, 10, 14 oder 30")};
+            }
+            record.setTermDays(*days);
+            break;
+        }
+        case TemplateColumn::discountRate: {
+            const std::optional<SixByteReal> rate = readDiscountField(text);
+            if (!rate || realIsNegative(*rate)) {
+                return {std::nullopt,
+                        badFieldMessage(row.line, header, text, "ist kein Prozentsatz")};
+            }
+            record.setDiscountRate(*rate);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return {record, {}};
+}
+
+} // namespace quor::batch

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "batch/csv.h"
+#include "folder/template_collection.h"
+#include "folder/transfer_template.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Templates as table rows: the columns of the export, and the checks of the import.
+namespace quor::batch {
+
+// The fields of a template in the order of the export's columns.
+enum class TemplateColumn {
+    recipientName,
+    recipientAccount,
+    bankCode,
+    bankName,
+    amount,
+    purposeLine1,
+    referenceLine,
+    payerName,
+    payerAccount,
+    formDate,
+    termDays,
+    discountRate,
+};
+
+struct ColumnName {
+    TemplateColumn column;
+    std::string_view header; // German, UTF-8
+    std::string_view key;    // the record's field name, for JSON
+};
+
+inline constexpr std::array<ColumnName, 12> kTemplateColumns = {{
+    {TemplateColumn::recipientName, "Empfänger", "recipientName"},
+    {TemplateColumn::recipientAccount, "Konto-Nr.", "recipientAccount"},
+    {TemplateColumn::bankCode, "BLZ", "bankCode"},
+    {TemplateColumn::bankName, "Kreditinstitut", "bankName"},
+    {TemplateColumn::amount, "Betrag", "amount"},
+    {TemplateColumn::purposeLine1, "Verwendungszweck", "purposeLine1"},
+    {TemplateColumn::referenceLine, "Referenz", "referenceLine"},
+    {TemplateColumn::payerName, "Kontoinhaber", "payerName"},
+    {TemplateColumn::payerAccount, "Konto-Nr. Kontoinhaber", "payerAccount"},
+    {TemplateColumn::formDate, "Datum", "formDate"},
+    {TemplateColumn::termDays, "Zahlungsziel", "termDays"},
+    {TemplateColumn::discountRate, "Skonto", "discountRate"},
+}};
+
+// The ten fields the paper form carries, in the order of the form, with their texts.
+inline constexpr std::array<TemplateColumn, 10> kFormColumns = {
+    TemplateColumn::formDate,     TemplateColumn::recipientName, TemplateColumn::recipientAccount,
+    TemplateColumn::bankCode,     TemplateColumn::bankName,      TemplateColumn::amount,
+    TemplateColumn::purposeLine1, TemplateColumn::referenceLine, TemplateColumn::payerName,
+    TemplateColumn::payerAccount,
+};
+
+[[nodiscard]] const ColumnName& columnName(TemplateColumn column);
+
+// The text field behind a column, if it is one.
+[[nodiscard]] std::optional<TextField> textFieldOf(TemplateColumn column);
+
+// How the numbers of a row are written.
+enum class NumberStyle {
+    form,  // as on the form: amounts with a point, dates T.M.JJJJ
+    table, // as in a table: dates TT.MM.JJJJ, the decimal separator as chosen
+};
+
+// The text of one column of a record, in UTF-8.
+[[nodiscard]] std::string columnText(const TransferTemplate& record, TemplateColumn column,
+                                     NumberStyle style, bool decimalComma = true);
+
+// The whole table of a collection: header and one row per template, in UTF-8.
+[[nodiscard]] std::string templateTable(const TemplateCollection& templates, bool decimalComma);
+
+// Finds the columns of a table by their header names. On failure: the message.
+struct ColumnMap {
+    std::vector<int> columnOfField; // per header field: the index into the caller's names
+    std::string error;
+};
+[[nodiscard]] ColumnMap mapColumns(const CsvRow& header, std::span<const std::string_view> names);
+
+// Text from a table field for a record field: Windows-1252 and within the field's length. On
+// failure the message without the line.
+struct FieldText {
+    std::optional<std::string> bytes;
+    std::string error;
+};
+[[nodiscard]] FieldText folderTextOf(std::string_view utf8, std::string_view header,
+                                     std::size_t maxLength);
+
+// The template of one row; on failure the message, "Zeile N: ..." included.
+struct RowTemplate {
+    std::optional<TransferTemplate> record;
+    std::string error;
+};
+[[nodiscard]] RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns);
+
+// The message of a row's field that is not what its column takes.
+[[nodiscard]] std::string badFieldMessage(int line, std::string_view header, std::string_view text,
+                                          std::string_view what);
+
+} // namespace quor::batch

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "values/calendar_date.h"
+#include "values/six_byte_real.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Amounts, dates, terms and discounts as the batch tool reads them from the command line and
+// from tables, and writes them into tables. Blanks around a text are ignored.
+namespace quor::batch {
+
+// "12,50", "1.234,50", "12.50" or "-3": a decimal comma (points before it grouping thousands
+// in threes) or one decimal point. No exponent, nothing else.
+[[nodiscard]] std::optional<SixByteReal> readAmountText(std::string_view text);
+
+// The amount's text on the form (two decimals), with a comma in place of the point on request.
+[[nodiscard]] std::string amountField(SixByteReal amount, bool decimalComma);
+
+// A valid date in the form day.month.year with four digits for the year, 1981 to 2098.
+[[nodiscard]] std::optional<DateNumber> readDateText(std::string_view text);
+
+// TT.MM.JJJJ; empty for 0.
+[[nodiscard]] std::string dateField(DateNumber date);
+
+// 0, 10, 14 or 30.
+[[nodiscard]] std::optional<std::uint8_t> readTermText(std::string_view text);
+
+// What the editor's discount offers: 0 ("ohne Abzug"), 2 and 3 (its buttons) or a whole
+// percentage N from 1 to 32767 (its field).
+[[nodiscard]] std::optional<SixByteReal> readDiscountText(std::string_view text);
+
+// A template's discount rate as a percentage: the whole number the editor would take it from,
+// or the percentage with two decimals for a rate no editor choice gives.
+[[nodiscard]] std::string discountField(SixByteReal rate, bool decimalComma);
+// Reads what discountField writes (and the plain choices of readDiscountText).
+[[nodiscard]] std::optional<SixByteReal> readDiscountField(std::string_view text);
+
+[[nodiscard]] std::string_view trimmed(std::string_view text);
+
+} // namespace quor::batch
