@@ -196,6 +196,8 @@ private:
     };
 
     static std::string reasonOf(int errorNumber);
+    // The same for a file that was to be read: a missing one is missing, not its directory.
+    static std::string readReasonOf(int errorNumber);
     LoadedFolder load(const std::string& path, bool forEditing);
     bool headerAccepted(const std::string& path, const FolderHeader& header);
     std::optional<PaymentInput> paymentInput(const Arguments& arguments, std::string& error);
@@ -385,6 +387,10 @@ std::string Session::reasonOf(int errorNumber) {
     return "Fehler " + std::to_string(errorNumber);
 }
 
+std::string Session::readReasonOf(int errorNumber) {
+    return errorNumber == ENOENT ? std::string("die Datei gibt es nicht") : reasonOf(errorNumber);
+}
+
 bool Session::headerAccepted(const std::string& path, const FolderHeader& header) {
     CollectedBoxes boxes;
     if (checkFolderHeader(header, boxes)) {
@@ -416,11 +422,8 @@ Session::LoadedFolder Session::load(const std::string& path, bool forEditing) {
     }
     if (!read.ok()) {
         if (read.status == ReadFolderStatus::cannotOpen) {
-            const std::string reason = read.errorNumber == ENOENT
-                                           ? std::string("die Datei gibt es nicht")
-                                           : reasonOf(read.errorNumber);
-            return {std::nullopt,
-                    fail("Der Ordner " + path + " kann nicht geöffnet werden: " + reason + ".")};
+            return {std::nullopt, fail("Der Ordner " + path + " kann nicht geöffnet werden: " +
+                                       readReasonOf(read.errorNumber) + ".")};
         }
         return {std::nullopt,
                 fail(withPath(
@@ -524,9 +527,7 @@ int Session::check(const Arguments& arguments) {
             const std::string why =
                 read.status == ReadFolderStatus::cannotOpen
                     ? "Der Ordner kann nicht zum Lesen und Schreiben geöffnet werden: " +
-                          (read.errorNumber == ENOENT ? std::string("die Datei gibt es nicht")
-                                                      : reasonOf(read.errorNumber)) +
-                          "."
+                          readReasonOf(read.errorNumber) + "."
                     : withPath(
                           [&](std::string_view p) { return shell::readFailureMessage(p, read); },
                           path);
@@ -626,7 +627,7 @@ int Session::importTable(const Arguments& arguments) {
     const FileContent content = readWholeFile(file);
     if (!content.bytes) {
         return fail("Die Datei " + file +
-                    " kann nicht gelesen werden: " + reasonOf(content.errorNumber) + ".");
+                    " kann nicht gelesen werden: " + readReasonOf(content.errorNumber) + ".");
     }
     const CsvReadResult read = readCsv(*content.bytes);
     if (!read.table) {
@@ -649,30 +650,14 @@ int Session::importTable(const Arguments& arguments) {
     if (arguments.has("replace")) {
         templates.removeAll();
     }
+    const ImportedRows imported = importRows(templates, std::span(rows).subspan(1), columns);
+    if (!imported.ok) {
+        return fail(file + ": " + imported.error,
+                    imported.outOfMemory ? kExitFailed : kExitUserError);
+    }
     std::string report;
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        const CsvRow& row = rows[i];
-        const RowTemplate made = templateOfRow(row, columns);
-        if (!made.record) {
-            return fail(file + ": " + made.error);
-        }
-        const InsertResult inserted = templates.insert(*made.record);
-        const std::string line = "Zeile " + std::to_string(row.line) + ": ";
-        const std::string name = platform::windows1252ToUtf8(made.record->recipientName());
-        switch (inserted.status) {
-        case InsertStatus::inserted:
-            break;
-        case InsertStatus::duplicateKey:
-            return fail(file + ": " + line + "Empfänger „" + name +
-                        "“ steht schon im Ordner, und dieser Ordner nimmt jeden Namen nur einmal.");
-        case InsertStatus::full:
-            return fail(file + ": " + line + "Der Ordner ist voll; er fasst höchstens " +
-                        std::to_string(TemplateCollection::maxCount) + " Vorlagen.");
-        case InsertStatus::outOfMemory:
-        case InsertStatus::noRecord:
-            return fail(file + ": " + line + "Nicht genug Arbeitsspeicher.", kExitFailed);
-        }
-        report += line + name + "\n";
+        report += "Zeile " + std::to_string(rows[i].line) + ": " + imported.names[i - 1] + "\n";
     }
     const std::size_t count = rows.size() - 1;
     if (arguments.has("dry-run")) {
@@ -856,7 +841,7 @@ int Session::print(const Arguments& arguments) {
         const FileContent content = readWholeFile(file);
         if (!content.bytes) {
             return fail("Die Datei " + file +
-                        " kann nicht gelesen werden: " + reasonOf(content.errorNumber) + ".");
+                        " kann nicht gelesen werden: " + readReasonOf(content.errorNumber) + ".");
         }
         const CsvReadResult read = readCsv(*content.bytes);
         if (!read.table) {

@@ -62,8 +62,10 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
 
     if (input.invoiceAmount || input.discountRate) {
         const SixByteReal rate = input.discountRate.value_or(realZero());
-        const std::optional<SixByteReal> amount =
-            editor::transferAmount(input.invoiceAmount.value_or(record.amount()), rate);
+        // Without an invoice amount, the amount the form shows is taken, as if typed.
+        const SixByteReal invoice =
+            input.invoiceAmount.value_or(parseAmount(amountText(record.amount()).view()).value);
+        const std::optional<SixByteReal> amount = editor::transferAmount(invoice, rate);
         if (!amount) {
             filled.error = "Der Betrag liegt außerhalb des Zahlenbereichs.";
             return filled;

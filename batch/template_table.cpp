@@ -5,7 +5,9 @@
 #include "values/amount_text.h"
 #include "values/calendar_date.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace quor::batch {
 
@@ -216,6 +218,65 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
         }
     }
     return {record, {}};
+}
+
+ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> rows,
+                        const ColumnMap& columns) {
+    ImportedRows imported;
+    std::vector<TransferTemplate> records;
+    records.reserve(rows.size());
+    // Names as compareNames sees them, for a collection that takes each name once.
+    std::set<std::string> names;
+    const auto key = [](std::string_view name) {
+        std::string upper(name);
+        for (char& c : upper) {
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        return upper;
+    };
+    if (!templates.equalKeysAllowed()) {
+        templates.forEach(
+            [&](const TransferTemplate& record) { names.insert(key(record.recipientName())); });
+    }
+    for (const CsvRow& row : rows) {
+        RowTemplate made = templateOfRow(row, columns);
+        if (!made.record) {
+            imported.error = std::move(made.error);
+            return imported;
+        }
+        const std::string name = platform::windows1252ToUtf8(made.record->recipientName());
+        if (templates.count() + records.size() >=
+            static_cast<std::size_t>(TemplateCollection::maxCount)) {
+            imported.error = lineText(row.line) + "Der Ordner ist voll; er fasst höchstens " +
+                             std::to_string(TemplateCollection::maxCount) + " Vorlagen.";
+            return imported;
+        }
+        if (!templates.equalKeysAllowed() &&
+            !names.insert(key(made.record->recipientName())).second) {
+            imported.error = lineText(row.line) + "Empfänger „" + name +
+                             "“ steht schon im Ordner, und dieser Ordner nimmt jeden Namen nur "
+                             "einmal.";
+            return imported;
+        }
+        records.push_back(*made.record);
+        imported.names.push_back(name);
+    }
+    // Room for all of them first, so that running short of memory changes nothing.
+    if (!templates.setCapacity(std::max<int>(
+            templates.capacity(), templates.count() + static_cast<int>(records.size())))) {
+        imported.outOfMemory = true;
+        imported.error = "Nicht genug Arbeitsspeicher.";
+        return imported;
+    }
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (!templates.insert(*record).ok()) {
+            imported.outOfMemory = true;
+            imported.error = "Nicht genug Arbeitsspeicher.";
+            return imported;
+        }
+    }
+    imported.ok = true;
+    return imported;
 }
 
 } // namespace quor::batch

@@ -99,6 +99,19 @@ struct RowTemplate {
 };
 [[nodiscard]] RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns);
 
+// Puts the templates of the rows into the collection by its own rules. Every row is checked
+// first, in the order of the table, and the first bad one is reported ("Zeile N: ...") with the
+// collection left as it was. The rows go in from the last to the first, so that templates of
+// equal names keep the order of the table: each goes in front of those equal to it.
+struct ImportedRows {
+    bool ok = false;
+    bool outOfMemory = false;
+    std::string error;
+    std::vector<std::string> names; // per row, UTF-8
+};
+[[nodiscard]] ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> rows,
+                                      const ColumnMap& columns);
+
 // The message of a row's field that is not what its column takes.
 [[nodiscard]] std::string badFieldMessage(int line, std::string_view header, std::string_view text,
                                           std::string_view what);

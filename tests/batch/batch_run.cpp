@@ -1,0 +1,150 @@
+#include "batch_run.h"
+
+#include "editor/payment.h"
+#include "values/amount_text.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quor::batch::testing {
+
+ProgramRun runBatchProgram(const std::vector<std::string>& arguments,
+                           const std::filesystem::path& directory) {
+    int out[2];
+    int err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) {
+        return {};
+    }
+    const std::string config = (directory / ".config").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, STDIN_FILENO);
+        ::close(out[0]);
+        ::close(err[0]);
+        if (::chdir(directory.c_str()) != 0) {
+            ::_exit(127);
+        }
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        std::vector<char*> argv;
+        std::string program = QUOR_BATCH_PROGRAM;
+        argv.push_back(program.data());
+        std::vector<std::string> copies(arguments);
+        for (std::string& argument : copies) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    ProgramRun run;
+    // Both pipes are read together, so that neither fills up while the other waits.
+    std::array<pollfd, 2> fds = {{{out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) {
+                continue;
+            }
+            std::array<char, 65536> buffer{};
+            const ssize_t got = ::read(fds[i].fd, buffer.data(), buffer.size());
+            if (got > 0) {
+                (i == 0 ? run.out : run.err).append(buffer.data(), static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+ScratchDirectory::ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quor-batch-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "no temporary directory";
+    }
+    path_ = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TransferTemplate makeTemplate(const TemplateSpec& spec) {
+    TransferTemplate record;
+    (void)record.setText(TextField::recipientName, spec.name);
+    (void)record.setText(TextField::recipientAccount, spec.account);
+    (void)record.setText(TextField::bankCode, spec.bankCode);
+    (void)record.setText(TextField::bankName, spec.bankName);
+    (void)record.setText(TextField::purposeLine1, spec.purpose);
+    (void)record.setText(TextField::referenceLine, spec.reference);
+    (void)record.setText(TextField::payerName, spec.payer);
+    (void)record.setText(TextField::payerAccount, spec.payerAccount);
+    record.setAmount(parseAmount(spec.amount).value);
+    record.setFormDate(spec.formDate);
+    record.setTermDays(spec.termDays);
+    if (spec.discountPercent == 2) {
+        record.setDiscountRate(editor::kRateTwoPercent);
+    } else if (spec.discountPercent == 3) {
+        record.setDiscountRate(editor::kRateThreePercent);
+    } else if (spec.discountPercent != 0) {
+        record.setDiscountRate(*editor::customDiscountRate(spec.discountPercent));
+    }
+    return record;
+}
+
+void writeTestFolder(const std::filesystem::path& path, const std::vector<TemplateSpec>& specs,
+                     bool equalKeysAllowed) {
+    TemplateCollection templates;
+    templates.setEqualKeysAllowed(equalKeysAllowed);
+    for (const TemplateSpec& spec : specs) {
+        ASSERT_TRUE(templates.insert(makeTemplate(spec)).ok()) << spec.name;
+    }
+    ASSERT_TRUE(writeFolder(path, defaultHeader(), defaultPrintLayout(), templates).ok());
+}
+
+FolderFile readTestFolder(const std::filesystem::path& path) {
+    ReadFolderResult read = readFolder(path);
+    EXPECT_TRUE(read.ok()) << path;
+    if (!read.ok()) {
+        return {};
+    }
+    return std::move(*read.folder);
+}
+
+} // namespace quor::batch::testing

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "folder/folder_file.h"
+#include "values/calendar_date.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quor::batch::testing {
+
+// What the program did: its exit status (-1 when it did not end normally) and what it wrote.
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built quor-batch with the arguments, standard input from /dev/null, in the given
+// directory, with XDG_CONFIG_HOME pointing into it (so no desktop.ini of the machine counts).
+[[nodiscard]] ProgramRun runBatchProgram(const std::vector<std::string>& arguments,
+                                         const std::filesystem::path& directory);
+
+// A fresh directory for one test, removed with the fixture.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    ~ScratchDirectory();
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    [[nodiscard]] std::filesystem::path operator/(std::string_view name) const {
+        return path_ / name;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+[[nodiscard]] std::string fileBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// A template from Windows-1252 texts, amount and rate as the editor would store them.
+struct TemplateSpec {
+    std::string name{};
+    std::string account{};
+    std::string bankCode{};
+    std::string bankName{};
+    std::string amount = "0";
+    std::string purpose{};
+    std::string reference{};
+    std::string payer{};
+    std::string payerAccount{};
+    DateNumber formDate = 0;
+    std::uint8_t termDays = 0;
+    int discountPercent = 0;
+};
+
+[[nodiscard]] TransferTemplate makeTemplate(const TemplateSpec& spec);
+
+// Writes a folder with the default header and layout holding these templates.
+void writeTestFolder(const std::filesystem::path& path, const std::vector<TemplateSpec>& specs,
+                     bool equalKeysAllowed = true);
+
+[[nodiscard]] FolderFile readTestFolder(const std::filesystem::path& path);
+
+} // namespace quor::batch::testing

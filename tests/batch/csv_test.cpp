@@ -1,0 +1,270 @@
+// Export and import of tables on the built program: the bytes written, the round trip, what
+// spreadsheets write, and the rows that are refused without the folder changing.
+#include "batch_fixture.h"
+#include "editor/payment.h"
+#include "platform/windows1252.h"
+#include "values/amount_text.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quor::batch::testing {
+namespace {
+
+const std::string kHeaderUtf8 = "Empf\xC3\xA4nger;Konto-Nr.;BLZ;Kreditinstitut;Betrag;"
+                                "Verwendungszweck;Referenz;Kontoinhaber;Konto-Nr. Kontoinhaber;"
+                                "Datum;Zahlungsziel;Skonto\r\n";
+
+using Tables = BatchFixture;
+
+TEST_F(Tables, ExportWritesUtf8WithByteOrderMarkAndDecimalComma) {
+    const ProgramRun exported = run({"export", "F.DAT"});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.err, "");
+    EXPECT_EQ(exported.out, "\xEF\xBB\xBF" + kHeaderUtf8 +
+                                "Adler;;;;10,00;;Beitrag ;;;;0;0\r\n"
+                                "Meier;1234567;37050198;Stadtsparkasse;20,00;Heiz\xC3\xB6l;"
+                                "Rechnung Nr. ;Erika Mustermann;7654321;01.02.1993;14;3\r\n"
+                                "Nagel;;;;30,00;;;;;;0;0\r\n");
+}
+
+TEST_F(Tables, ExportInWindows1252WithDecimalPointIntoAFile) {
+    const ProgramRun exported = run(
+        {"export", "F.DAT", "--encoding", "windows-1252", "--decimal", "point", "-o", "out.csv"});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.out, "");
+    const std::string bytes = fileBytes(dir / "out.csv");
+    EXPECT_TRUE(bytes.starts_with("Empf\xE4nger;Konto-Nr.;"));
+    EXPECT_NE(bytes.find("\r\nMeier;1234567;37050198;Stadtsparkasse;20.00;Heiz\xF6l;"),
+              std::string::npos);
+}
+
+TEST_F(Tables, FieldsAreQuotedOnlyWhenTheyMustBe) {
+    writeTestFolder(dir / "Q.DAT", {{.name = "M\xFCller; S\xF6hne",
+                                     .bankName = "Bank \"Zur Post\"",
+                                     .purpose = "ohne Zeichen"}});
+    const ProgramRun exported = run({"export", "Q.DAT"});
+    EXPECT_NE(exported.out.find("\r\n\"M\xC3\xBCller; S\xC3\xB6hne\";;;\"Bank \"\"Zur Post\"\"\";"
+                                "0,00;ohne Zeichen;"),
+              std::string::npos)
+        << exported.out;
+}
+
+void expectSameTemplates(const TemplateCollection& a, const TemplateCollection& b) {
+    ASSERT_EQ(a.count(), b.count());
+    for (int i = 0; i < a.count(); ++i) {
+        const TransferTemplate& x = *a.at(i);
+        const TransferTemplate& y = *b.at(i);
+        for (const TextField field : kTextFields) {
+            EXPECT_EQ(x.text(field), y.text(field)) << i;
+        }
+        EXPECT_EQ(x.amount(), y.amount()) << i;
+        EXPECT_EQ(x.formDate(), y.formDate()) << i;
+        EXPECT_EQ(x.termDays(), y.termDays()) << i;
+        EXPECT_EQ(x.discountRate(), y.discountRate()) << i;
+    }
+}
+
+TEST_F(Tables, ExportThenImportGivesTheSameTemplatesFieldByField) {
+    const std::vector<TemplateSpec> specs = {
+        {.name = "\xC4pfel & Birnen; \"Obst\"",
+         .account = "12345678901234",
+         .bankCode = "1234567890",
+         .bankName = std::string(60, 'b'),
+         .amount = "1234567.89",
+         .purpose = "Heiz\xF6l \x80 100 \x84"
+                    "Super\x93",
+         .reference = "Rechnung Nr. ",
+         .payer = "Stra\xDF"
+                  "e \x81\x8D\x8F\x90\x9D",
+         .payerAccount = "1",
+         .formDate = 19930201,
+         .termDays = 30,
+         .discountPercent = 2},
+        {.name = "apfel", .amount = "-12.5", .termDays = 10, .discountPercent = 3},
+        {.name = "Apfel", .amount = "0.01", .formDate = 20981231, .discountPercent = 5},
+        {.name = "Zeta", .amount = "98", .termDays = 14, .discountPercent = 150},
+        {.name = ""},
+    };
+    writeTestFolder(dir / "S.DAT", specs);
+    const FolderFile source = readTestFolder(dir / "S.DAT");
+    const std::vector<std::vector<std::string>> options = {
+        {}, {"--encoding", "windows-1252"}, {"--decimal", "point"}};
+    for (const std::vector<std::string>& option : options) {
+        std::vector<std::string> command = {"export", "S.DAT", "-o", "s.csv"};
+        command.insert(command.end(), option.begin(), option.end());
+        ASSERT_EQ(run(command).status, 0);
+        ASSERT_EQ(run({"new", "T.DAT", "--force"}).status, 0);
+        const ProgramRun imported = run({"import", "T.DAT", "s.csv"});
+        EXPECT_EQ(imported.status, 0) << imported.err;
+        EXPECT_EQ(imported.err, "5 Vorlagen eingef\xC3\xBCgt; der Ordner hat jetzt 5.\n");
+        expectSameTemplates(source.templates, readTestFolder(dir / "T.DAT").templates);
+    }
+}
+
+TEST_F(Tables, ImportReadsWhatAGermanSpreadsheetWrites) {
+    // Byte-order mark, columns in an order of their own and some left out, a decimal comma
+    // with a thousands point, quoted fields holding the separator and a line break.
+    writeBytes(dir / "tabelle.csv",
+               "\xEF\xBB\xBF"
+               "Betrag;Empf\xC3\xA4nger;Verwendungszweck;Datum;Skonto;Zahlungsziel\r\n"
+               "1.234,56;\"M\xC3\xBCller; S\xC3\xB6hne\";\"Zeile eins\r\nZeile zwei\";"
+               "01.02.1993;3;14\r\n"
+               "12,5;Adler & Co;;;;\r\n"
+               "\r\n");
+    ASSERT_EQ(run({"new", "T.DAT"}).status, 0);
+    const ProgramRun imported = run({"import", "T.DAT", "tabelle.csv"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+
+    const FolderFile folder = readTestFolder(dir / "T.DAT");
+    ASSERT_EQ(folder.templates.count(), 2);
+    const TransferTemplate& adler = *folder.templates.at(0);
+    EXPECT_EQ(adler.recipientName(), "Adler & Co");
+    EXPECT_EQ(amountText(adler.amount()), "12.50");
+    EXPECT_EQ(adler.formDate(), 0);
+    const TransferTemplate& mueller = *folder.templates.at(1);
+    EXPECT_EQ(mueller.recipientName(), "M\xFCller; S\xF6hne");
+    EXPECT_EQ(mueller.text(TextField::purposeLine1), "Zeile eins\r\nZeile zwei");
+    EXPECT_EQ(amountText(mueller.amount()), "1234.56");
+    EXPECT_EQ(mueller.formDate(), 19930201);
+    EXPECT_EQ(mueller.termDays(), 14);
+    EXPECT_EQ(mueller.discountRate(), editor::kRateThreePercent);
+    EXPECT_EQ(mueller.text(TextField::bankName), "");
+}
+
+TEST_F(Tables, ImportReadsWindows1252WithTabsAndLineFeeds) {
+    writeBytes(dir / "alt.csv", "Empf\xE4nger\tBetrag\tKreditinstitut\n"
+                                "Gr\xFC\xDF"
+                                "e GmbH\t12.50\tB\xE4"
+                                "ckerbank\n");
+    ASSERT_EQ(run({"new", "T.DAT"}).status, 0);
+    ASSERT_EQ(run({"import", "T.DAT", "alt.csv"}).status, 0);
+    const FolderFile folder = readTestFolder(dir / "T.DAT");
+    ASSERT_EQ(folder.templates.count(), 1);
+    EXPECT_EQ(folder.templates.at(0)->recipientName(), "Gr\xFC\xDF"
+                                                       "e GmbH");
+    EXPECT_EQ(folder.templates.at(0)->text(TextField::bankName), "B\xE4"
+                                                                 "ckerbank");
+    EXPECT_EQ(amountText(folder.templates.at(0)->amount()), "12.50");
+}
+
+TEST_F(Tables, ABadRowStopsTheImportAndTheFolderStaysByteForByte) {
+    std::string table = "Empf\xC3\xA4nger;Betrag\r\n";
+    for (int line = 2; line <= 20; ++line) {
+        table += "Firma " + std::to_string(line) + ";" + (line == 17 ? "12,5x" : "1,00") + "\r\n";
+    }
+    writeBytes(dir / "zahlen.csv", table);
+    const std::string before = fileBytes(dir / "F.DAT");
+    for (const std::vector<std::string>& extra :
+         std::vector<std::vector<std::string>>{{}, {"--replace"}, {"--dry-run"}}) {
+        std::vector<std::string> command = {"import", "F.DAT", "zahlen.csv"};
+        command.insert(command.end(), extra.begin(), extra.end());
+        const ProgramRun refused = run(command);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, message("zahlen.csv: Zeile 17: Betrag \xE2\x80\x9E"
+                                       "12,5x\xE2\x80\x9C ist "
+                                       "keine Zahl."));
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(fileBytes(dir / "F.DAT"), before);
+    }
+}
+
+TEST_F(Tables, DryRunReportsAndReplaceEmptiesFirst) {
+    writeBytes(dir / "neu.csv", "Empf\xC3\xA4nger;Betrag\r\nBerger;5\r\nAhrens;6\r\n");
+    const std::string before = fileBytes(dir / "F.DAT");
+    const ProgramRun tried = run({"import", "F.DAT", "neu.csv", "--dry-run"});
+    EXPECT_EQ(tried.status, 0);
+    EXPECT_EQ(tried.out, "Zeile 2: Berger\nZeile 3: Ahrens\n");
+    EXPECT_EQ(tried.err, "Probelauf: 2 Vorlagen w\xC3\xBCrden eingef\xC3\xBCgt; der Ordner "
+                         "bleibt unver\xC3\xA4ndert.\n");
+    EXPECT_EQ(fileBytes(dir / "F.DAT"), before);
+
+    ASSERT_EQ(run({"import", "F.DAT", "neu.csv"}).status, 0);
+    EXPECT_EQ(run({"list", "F.DAT"}).out, "1\tAdler\t\t\t10.00\n2\tAhrens\t\t\t6.00\n"
+                                          "3\tBerger\t\t\t5.00\n4\tMeier\t1234567\t37050198\t"
+                                          "20.00\n5\tNagel\t\t\t30.00\n");
+
+    // The folder keeps its header and its calibration.
+    FolderFile folder = readTestFolder(dir / "F.DAT");
+    folder.layout.offsetX = -81;
+    ASSERT_TRUE(writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
+    const ProgramRun replaced = run({"import", "F.DAT", "neu.csv", "--replace"});
+    EXPECT_EQ(replaced.err, "2 Vorlagen eingef\xC3\xBCgt; der Ordner hat jetzt 2.\n");
+    EXPECT_EQ(run({"list", "F.DAT"}).out, "1\tAhrens\t\t\t6.00\n2\tBerger\t\t\t5.00\n");
+    EXPECT_EQ(readTestFolder(dir / "F.DAT").layout.offsetX, -81);
+}
+
+struct ImportErrorCase {
+    std::string table; // UTF-8 unless it says otherwise
+    std::string message;
+};
+
+class ImportErrors : public BatchFixture, public ::testing::WithParamInterface<ImportErrorCase> {};
+
+TEST_P(ImportErrors, TheRowIsNamedAndNothingIsWritten) {
+    writeTestFolder(dir / "U.DAT", {{.name = "Adler"}}, false);
+    writeBytes(dir / "t.csv", GetParam().table);
+    const std::string before = fileBytes(dir / "U.DAT");
+    const ProgramRun refused = run({"import", "U.DAT", "t.csv"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, message("t.csv: " + GetParam().message));
+    EXPECT_EQ(fileBytes(dir / "U.DAT"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImportErrors,
+    ::testing::Values(
+        ImportErrorCase{"Empf\xC3\xA4nger;Farbe\r\nA;rot\r\n",
+                        "Zeile 1: Unbekannte Spalte \xE2\x80\x9E"
+                        "Farbe\xE2\x80\x9C."},
+        ImportErrorCase{"Betrag;Betrag\r\n1;2\r\n", "Zeile 1: Die Spalte \xE2\x80\x9E"
+                                                    "Betrag\xE2\x80\x9C steht zweimal in "
+                                                    "der Kopfzeile."},
+        ImportErrorCase{"Empf\xC3\xA4nger\r\nBerger\r\n" + std::string(61, 'x') + "\r\n",
+                        "Zeile 3: Empf\xC3\xA4nger \xE2\x80\x9E" + std::string(61, 'x') +
+                            "\xE2\x80\x9C ist l\xC3\xA4nger als 60 Zeichen."},
+        ImportErrorCase{"BLZ\r\n12345678901\r\n", "Zeile 2: BLZ \xE2\x80\x9E"
+                                                  "12345678901\xE2\x80\x9C ist l\xC3\xA4nger "
+                                                  "als 10 Zeichen."},
+        ImportErrorCase{"Empf\xC3\xA4nger\r\nB\xC5\x82"
+                        "a\r\n",
+                        "Zeile 2: Empf\xC3\xA4nger: Das Zeichen \xE2\x80\x9E\xC5\x82\xE2\x80\x9C "
+                        "(U+0142) kann ein Quor-Ordner nicht speichern (Windows-1252)."},
+        ImportErrorCase{"Datum\r\n31.04.1993\r\n", "Zeile 2: Datum \xE2\x80\x9E"
+                                                   "31.04.1993\xE2\x80\x9C ist kein "
+                                                   "g\xC3\xBCltiges Datum."},
+        ImportErrorCase{"Zahlungsziel\r\n7\r\n", "Zeile 2: Zahlungsziel \xE2\x80\x9E"
+                                                 "7\xE2\x80\x9C ist nicht 0, 10, 14 "
+                                                 "oder 30."},
+        ImportErrorCase{"Skonto\r\nviel\r\n",
+                        "Zeile 2: Skonto \xE2\x80\x9Eviel\xE2\x80\x9C ist kein Prozentsatz."},
+        ImportErrorCase{"Empf\xC3\xA4nger;Betrag\r\nA;1;2\r\n",
+                        "Zeile 2: Die Zeile hat 3 Felder, die Kopfzeile nur 2."},
+        ImportErrorCase{"Empf\xC3\xA4nger\r\nA\r\n\"offen\r\n\r\n",
+                        "Zeile 3: Das Anf\xC3\xBChrungszeichen am Anfang eines Feldes wird nicht "
+                        "geschlossen."},
+        ImportErrorCase{"Empf\xC3\xA4nger\r\nBerger\r\nadler\r\n",
+                        "Zeile 3: Empf\xC3\xA4nger \xE2\x80\x9E"
+                        "adler\xE2\x80\x9C steht schon "
+                        "im Ordner, und dieser Ordner nimmt jeden Namen nur einmal."},
+        ImportErrorCase{"", "Die Tabelle hat keine Kopfzeile."}));
+
+TEST_F(Tables, ImportIntoAFullFolderIsRefused) {
+    std::vector<TemplateSpec> specs(TemplateCollection::maxCount);
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        specs[i].name = "Name " + std::to_string(100000 + i);
+    }
+    writeTestFolder(dir / "V.DAT", specs);
+    writeBytes(dir / "eins.csv", "Empf\xC3\xA4nger\r\nNoch einer\r\n");
+    const std::string before = fileBytes(dir / "V.DAT");
+    const ProgramRun refused = run({"import", "V.DAT", "eins.csv"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, message("eins.csv: Zeile 2: Der Ordner ist voll; er fasst "
+                                   "h\xC3\xB6"
+                                   "chstens 16380 Vorlagen."));
+    EXPECT_EQ(fileBytes(dir / "V.DAT"), before);
+}
+
+} // namespace
+} // namespace quor::batch::testing

@@ -1,0 +1,143 @@
+// print on the built program: the page read back from the PDF carries the texts at the places
+// the editor's print puts them, one job per form, and nothing is printed before every payment
+// has been checked.
+#include "../printing/pdf_readback.h"
+#include "batch_fixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quor::batch::testing {
+namespace {
+
+using printing::testing::PdfWord;
+
+class Printing : public BatchFixture {
+protected:
+    void SetUp() override {
+        BatchFixture::SetUp();
+        ASSERT_TRUE(printing::testing::popplerAvailable()) << "pdftotext (poppler-utils) needed";
+    }
+
+    static std::vector<PdfWord> words(const std::filesystem::path& pdf) {
+        const std::optional<std::vector<PdfWord>> read = printing::testing::pdfWords(pdf);
+        EXPECT_TRUE(read.has_value()) << pdf;
+        return read.value_or(std::vector<PdfWord>{});
+    }
+
+    // A word printed with the top-left of its cell at (x, y) dots of 300 per inch.
+    static void expectWordAt(const std::vector<PdfWord>& printed, const std::string& utf8, double x,
+                             double y) {
+        for (const PdfWord& word : printed) {
+            if (word.text == utf8 &&
+                std::abs(printing::testing::toDots(word.xMin, 300) - x) <= 1.5 &&
+                std::abs(printing::testing::toDots(word.yMin, 300) - y) <= 1.5) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "\"" << utf8 << "\" not printed at (" << x << ", " << y << ")";
+    }
+};
+
+TEST_F(Printing, TheFormGoesIntoThePdfAtTheEditorsPositions) {
+    const ProgramRun printed = run({"print", "F.DAT", "--recipient", "mei", "--invoice-date",
+                                    "01.02.1993", "--invoice-number", "R17", "--amount", "100",
+                                    "--discount", "2", "--term", "14", "--pdf", "form.pdf"});
+    EXPECT_EQ(printed.status, 0);
+    EXPECT_EQ(printed.err, "1 Formular gedruckt, Summe 98.00.\n");
+    EXPECT_EQ(printed.out, "");
+
+    // The same words at the same dots as the editor's own print of this form.
+    const std::vector<PdfWord> page = words(dir / "form.pdf");
+    expectWordAt(page, "15.2.1993", 956, 260);
+    expectWordAt(page, "Meier", 189, 449);
+    expectWordAt(page, "1234567", 189, 544);
+    expectWordAt(page, "37050198", 1311, 544);
+    expectWordAt(page, "Stadtsparkasse", 189, 650);
+    expectWordAt(page, "98.00", 1086, 744);
+    expectWordAt(page, "Heiz\xC3\xB6l", 189, 851);
+    expectWordAt(page, "Rechnung", 189, 945);
+    expectWordAt(page, "R17", 189 + 13 * 30, 945);
+    expectWordAt(page, "1.2.1993", 189 + 21 * 30, 945);
+    expectWordAt(page, "Erika", 189, 1040);
+    expectWordAt(page, "7654321", 200, 1134);
+    EXPECT_EQ(page.size(), 15U);
+    EXPECT_EQ(printing::testing::pdfPageCount(dir / "form.pdf"), 1);
+}
+
+TEST_F(Printing, APrinterEntryOnTheCommandLineAndTheFoldersCalibration) {
+    FolderFile folder = readTestFolder(dir / "F.DAT");
+    folder.layout.offsetX = 0;
+    folder.layout.parkPosition = 500;
+    ASSERT_TRUE(writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
+    const ProgramRun printed =
+        run({"print", "F.DAT", "--recipient", "adler", "--printer", "Datei,PDF,eintrag.pdf"});
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    const std::vector<PdfWord> page = words(dir / "eintrag.pdf");
+    // 230 tenths are 272 dots; the offset 0 moves nothing.
+    expectWordAt(page, "Adler", 272, 449);
+    expectWordAt(page, "10.00", 1169, 744);
+}
+
+TEST_F(Printing, PaymentsFromATableOneJobAndOneFileEach) {
+    writeBytes(dir / "zahlungen.csv",
+               "\xEF\xBB\xBF"
+               "Empf\xC3\xA4nger;Rechnungsdatum;Rechnungsnummer;Betrag;Zahlungsziel;Skonto\r\n"
+               "Adler;;;12,50;;\r\n"
+               "Meier;01.02.1993;R17;100;14;2\r\n"
+               "Nagel;;;;;\r\n");
+    const ProgramRun printed =
+        run({"print", "F.DAT", "--payments", "zahlungen.csv", "--pdf", "z.pdf"});
+    EXPECT_EQ(printed.status, 0);
+    // No progress lines: standard error is no terminal here.
+    EXPECT_EQ(printed.err, "3 Formulare gedruckt, Summe 140.50.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "z.pdf"));
+    expectWordAt(words(dir / "z-1.pdf"), "12.50", 1086, 744);
+    expectWordAt(words(dir / "z-2.pdf"), "98.00", 1086, 744);
+    expectWordAt(words(dir / "z-2.pdf"), "15.2.1993", 956, 260);
+    expectWordAt(words(dir / "z-3.pdf"), "Nagel", 189, 449);
+    expectWordAt(words(dir / "z-3.pdf"), "30.00", 1086, 744);
+}
+
+TEST_F(Printing, EveryPaymentIsCheckedBeforeTheFirstFormIsPrinted) {
+    const std::string header =
+        "Empf\xC3\xA4nger;Rechnungsdatum;Rechnungsnummer;Betrag;Zahlungsziel;Skonto\r\n";
+    writeBytes(dir / "a.csv", header + "Adler;;;1;;\r\nMeier;;;1,2,3;;\r\n");
+    writeBytes(dir / "b.csv", header + "Adler;;;1;;\r\nZander;;;1;;\r\n");
+    writeBytes(dir / "c.csv", "Betrag\r\n1\r\n");
+    writeBytes(dir / "d.csv", header);
+    const struct {
+        const char* table;
+        std::string message;
+    } cases[] = {
+        {"a.csv", "a.csv: Zeile 3: Betrag \xE2\x80\x9E"
+                  "1,2,3\xE2\x80\x9C ist keine Zahl."},
+        {"b.csv", "b.csv: Zeile 3: Keine Vorlage, deren Empf\xC3\xA4nger mit \xE2\x80\x9E"
+                  "Zander\xE2\x80\x9C beginnt."},
+        {"c.csv", "c.csv: Die Spalte \xE2\x80\x9E"
+                  "Empf\xC3\xA4nger\xE2\x80\x9C fehlt."},
+        {"d.csv", "d.csv: Die Tabelle enth\xC3\xA4lt keine Zahlung."},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun refused = run({"print", "F.DAT", "--payments", c.table, "--pdf", "x.pdf"});
+        EXPECT_EQ(refused.status, 1) << c.table;
+        EXPECT_EQ(refused.err, message(c.message));
+        for (const char* pdf : {"x.pdf", "x-1.pdf", "x-2.pdf"}) {
+            EXPECT_FALSE(std::filesystem::exists(dir / pdf)) << c.table;
+        }
+    }
+}
+
+TEST_F(Printing, APageThatReachesNoDeviceFailsWithTheJobsMessage) {
+    const ProgramRun failed =
+        run({"print", "F.DAT", "--recipient", "adler", "--pdf", "fehlt/form.pdf"});
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_EQ(failed.err, message("Der Druckauftrag wurde vom Drucker abgelehnt: Die Datei "
+                                  "\"fehlt/form.pdf\" kann nicht geschrieben werden.") +
+                              "0 Formulare gedruckt, Summe 0.00. 1 Formular nicht gedruckt.\n");
+}
+
+} // namespace
+} // namespace quor::batch::testing

@@ -1,0 +1,99 @@
+// The texts of amounts, dates, terms and discounts that the batch tool reads and writes.
+#include "batch/csv.h"
+#include "batch/value_texts.h"
+#include "editor/payment.h"
+#include "values/amount_text.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace quor::batch {
+namespace {
+
+TEST(BatchValueTexts, Amounts) {
+    const struct {
+        std::string text;
+        std::optional<std::string> amount;
+    } cases[] = {
+        {"12,50", "12.50"},      {"1.234,56", "1234.56"}, {"1.234.567", "1234567.00"},
+        {"12.5", "12.50"},       {"1.234", "1.23"},       {"-3", "-3.00"},
+        {"+5", "5.00"},          {" 7,1 ", "7.10"},       {"0,005", "0.01"},
+        {"12,", "12.00"},        {"12,5x", std::nullopt}, {"1e2", std::nullopt},
+        {"", std::nullopt},      {"1,2,3", std::nullopt}, {"12.34,5", std::nullopt},
+        {",5", std::nullopt},    {"-", std::nullopt},     {"1 000", std::nullopt},
+        {"1.2.3", std::nullopt}, {"--1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<SixByteReal> read = readAmountText(c.text);
+        ASSERT_EQ(read.has_value(), c.amount.has_value()) << c.text;
+        if (read) {
+            EXPECT_EQ(amountText(*read), *c.amount) << c.text;
+        }
+    }
+    EXPECT_EQ(amountField(parseAmount("-1234.5").value, true), "-1234,50");
+    EXPECT_EQ(amountField(parseAmount("-1234.5").value, false), "-1234.50");
+}
+
+TEST(BatchValueTexts, DatesAndTerms) {
+    EXPECT_EQ(readDateText("01.02.1993"), 19930201);
+    EXPECT_EQ(readDateText(" 1.2.1993 "), 19930201);
+    EXPECT_EQ(readDateText("29.02.1993"), std::nullopt);
+    EXPECT_EQ(readDateText("1.2.93"), std::nullopt);
+    EXPECT_EQ(dateField(19930201), "01.02.1993");
+    EXPECT_EQ(dateField(0), "");
+    for (const int days : {0, 10, 14, 30}) {
+        EXPECT_EQ(readTermText(std::to_string(days)), days);
+    }
+    for (const char* bad : {"7", "-10", "10 Tage", "", "300"}) {
+        EXPECT_EQ(readTermText(bad), std::nullopt) << bad;
+    }
+}
+
+TEST(BatchValueTexts, DiscountsAreTheEditorsRates) {
+    EXPECT_EQ(readDiscountText("0"), realZero());
+    EXPECT_EQ(readDiscountText("2"), editor::kRateTwoPercent);
+    EXPECT_EQ(readDiscountText("3"), editor::kRateThreePercent);
+    EXPECT_EQ(readDiscountText("5"), editor::customDiscountRate(5));
+    EXPECT_EQ(readDiscountText("32767"), editor::customDiscountRate(32767));
+    for (const char* bad : {"32768", "-1", "2,5", "x", ""}) {
+        EXPECT_EQ(readDiscountText(bad), std::nullopt) << bad;
+    }
+    // Every rate the editor can give is written as its whole percentage and read back to the
+    // same bits.
+    for (int percent = 0; percent <= 400; ++percent) {
+        const SixByteReal rate = *readDiscountText(std::to_string(percent));
+        EXPECT_EQ(discountField(rate, true), std::to_string(percent));
+        EXPECT_EQ(readDiscountField(discountField(rate, true)), rate) << percent;
+    }
+    // A rate no editor choice gives keeps two decimals of its percentage.
+    const SixByteReal odd = *realDivide(parseAmount("2.5").value, editor::kPercentDivisor);
+    EXPECT_EQ(discountField(odd, true), "2,50");
+    EXPECT_EQ(discountField(odd, false), "2.50");
+}
+
+TEST(BatchCsv, QuotesOnlyWhereNeededAndReadsItBack) {
+    EXPECT_EQ(csvField("plain text"), "plain text");
+    EXPECT_EQ(csvField("a;b"), "\"a;b\"");
+    EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(csvField("two\r\nlines"), "\"two\r\nlines\"");
+
+    const CsvReadResult read = readCsv("a,b,\"c,d\"\n\"x\"\"y\",,\"1\n2\"\r3,4,5");
+    ASSERT_TRUE(read.table.has_value()) << read.error;
+    EXPECT_EQ(read.table->separator, ',');
+    ASSERT_EQ(read.table->rows.size(), 3U);
+    EXPECT_EQ(read.table->rows[1].fields, (std::vector<std::string>{"x\"y", "", "1\n2"}));
+    EXPECT_EQ(read.table->rows[1].line, 2);
+    EXPECT_EQ(read.table->rows[2].line, 4);
+
+    EXPECT_EQ(readCsv("a\tb;c\tx\n").table->separator, '\t');
+    EXPECT_EQ(readCsv("\"a;b\",c\n").table->separator, ',');
+    EXPECT_EQ(readCsv("\"ab\"c\n").error,
+              "Zeile 1: Nach dem schließenden Anführungszeichen eines Feldes folgt kein "
+              "Trennzeichen.");
+    EXPECT_EQ(readCsv("\xC4pfel\n").table->rows[0].fields[0], "\xC3\x84pfel");
+    EXPECT_EQ(readCsv("\xC4pfel\n").table->encoding, CsvEncoding::windows1252);
+}
+
+} // namespace
+} // namespace quor::batch
