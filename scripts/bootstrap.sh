@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   libcups2-dev cups printer-driver-cups-pdf poppler-utils fonts-liberation
   fonts-liberation2
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick openbox
   desktop-file-utils
 )
 

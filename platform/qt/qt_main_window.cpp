@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 namespace quor::platform::qt {
@@ -35,16 +36,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        window_->paintClientArea(painter);
+        const bool drewAnew = window_->paintClientArea(painter);
         // Every paint request draws the whole sky anew. Qt clips a request for a part to that
         // part, so a whole one follows it.
-        if (!QRegion(rect()).subtracted(event->region()).isEmpty()) {
+        if (drewAnew && !QRegion(rect()).subtracted(event->region()).isEmpty()) {
             update();
         }
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         window_->deliverSize();
+        window_->keepSettling();
     }
 
 private:
@@ -127,6 +129,10 @@ private:
 } // namespace
 
 QtMainWindow::QtMainWindow(QWidget* parent) : QMainWindow(parent) {
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setSingleShot(true);
+    settleTimer_->setInterval(kSettleMilliseconds);
+    connect(settleTimer_, &QTimer::timeout, this, [this] { settled_ = true; });
     setWindowTitle(QStringLiteral("Quor"));
     setWindowIcon(quorApplicationIcon());
     client_ = new ClientArea(this);
@@ -327,12 +333,37 @@ void QtMainWindow::deliverSize() {
     events_->onSize(size[0], size[1], size[2]);
 }
 
-void QtMainWindow::paintClientArea(QPainter& painter) {
+bool QtMainWindow::paintClientArea(QPainter& painter) {
     if (events_ == nullptr) {
-        return;
+        return false;
     }
-    QtCanvas canvas(painter, numColors());
-    events_->onPaint(canvas);
+    const qreal ratio = client_->devicePixelRatioF();
+    const QSize pixels = client_->size() * ratio;
+    if (!settled_ && !sky_.isNull() && sky_.size() == pixels) {
+        // Until the window has settled, every paint request is still the first paint.
+        painter.drawImage(QPoint(0, 0), sky_);
+        return false;
+    }
+    sky_ = QImage(pixels, QImage::Format_RGB32);
+    sky_.setDevicePixelRatio(ratio);
+    sky_.fill(Qt::black);
+    {
+        QPainter skyPainter(&sky_);
+        QtCanvas canvas(skyPainter, numColors());
+        events_->onPaint(canvas);
+    }
+    painter.drawImage(QPoint(0, 0), sky_);
+    return true;
+}
+
+void QtMainWindow::setSettleTime(int milliseconds) {
+    settleTimer_->setInterval(milliseconds);
+}
+
+void QtMainWindow::keepSettling() {
+    if (!settled_) {
+        settleTimer_->start();
+    }
 }
 
 void QtMainWindow::requestCursor(QWidget* widget, int hitTest) {
@@ -389,9 +420,14 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == windowHandle() && event->type() == QEvent::Expose) {
         // Qt shows an uncovered part from its own copy of the window; the old desktop asked
-        // for a paint instead, and every paint draws a new sky.
+        // for a paint instead, and every paint draws a new sky. The exposures of the window's
+        // first appearance are not uncovered parts.
         if (windowHandle()->isExposed()) {
-            client_->update();
+            if (settled_) {
+                client_->update();
+            } else {
+                keepSettling();
+            }
         }
     } else if (watched == client_) {
         if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
@@ -442,6 +478,7 @@ void QtMainWindow::closeEvent(QCloseEvent* event) {
 
 void QtMainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    keepSettling();
     // The native window exists from the first show on; a filter installed twice runs once.
     if (QWindow* handle = windowHandle()) {
         handle->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "platform/main_window.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <array>
 #include <optional>
@@ -11,6 +12,7 @@
 class QMenu;
 class QProxyStyle;
 class QSessionManager;
+class QTimer;
 
 namespace quor::resources {
 struct MenuEntry;
@@ -30,7 +32,11 @@ class ClientArea;
 // and do not reach onKeyDown.
 //
 // Painting: the logic always draws the whole client area. A part of the window uncovered on
-// the desktop, or a paint request for a part, leads to a paint of all of it.
+// the desktop, or a paint request for a part, leads to a paint of all of it. The paint requests
+// that arrive while the window first appears (a window manager maps, resizes and exposes it in
+// quick succession) count as one first paint: the logic paints once, and until the window has
+// settled (no resize or exposure for a quiet while) further requests show that paint
+// again, unless the size changed.
 //
 // The menu "&Hilfe" sits at the right end of the menu bar: the menu bar gets a style that
 // places everything after a menu-bar separator at the right end (the Motif rule that Qt still
@@ -51,6 +57,11 @@ public:
     // Appends items behind those of one popup of MENU_1; their commands reach the logic like
     // the table's own.
     void addMenuItems(const resources::MenuAdditions& additions);
+    // True once the window has settled after its first appearance.
+    [[nodiscard]] bool hasSettled() const { return settled_; }
+    // The quiet time after which the window counts as settled.
+    static constexpr int kSettleMilliseconds = 1000;
+    void setSettleTime(int milliseconds);
     // The popups of the menu bar, in menu-bar order.
     [[nodiscard]] const std::vector<QMenu*>& menus() const { return menus_; }
 
@@ -88,7 +99,10 @@ private:
     QMenu* addPopup(QWidget* owner, const resources::MenuEntry& popup);
     void deliverCommand(int command);
     void deliverSize();
-    void paintClientArea(QPainter& painter);
+    // Paints the client area; true when the logic drew it anew.
+    bool paintClientArea(QPainter& painter);
+    // The window is still appearing: it settles only after a quiet while.
+    void keepSettling();
     void requestCursor(QWidget* widget, int hitTest);
     // Keeps the key state that isKeyDown answers from.
     void trackKey(const QKeyEvent& event, bool down);
@@ -106,6 +120,9 @@ private:
     bool waitCursorShown_ = false;
     bool destroyed_ = false;
     std::optional<std::array<int, 3>> lastSize_;
+    QImage sky_; // the logic's last paint
+    bool settled_ = false;
+    QTimer* settleTimer_ = nullptr;
 };
 
 } // namespace quor::platform::qt

@@ -393,7 +393,7 @@ private:
 
 TEST_F(MainWindowTest, APaintRequestForAPartRedrawsTheWholeClientArea) {
     QWidget* client = window_.clientArea();
-    ASSERT_TRUE(waitUntil([&] { return !logic_.paintColours.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !logic_.paintColours.empty() && window_.hasSettled(); }));
     const std::vector<std::pair<const char*, std::function<void()>>> requests = {
         // The desktop reports a part of the window uncovered, as when a dialog over it closes.
         {"uncovered part",
@@ -411,6 +411,47 @@ TEST_F(MainWindowTest, APaintRequestForAPartRedrawsTheWholeClientArea) {
         EXPECT_TRUE(waitUntil([&] { return paints.sawWholePaint(); }, 2000)) << name;
         EXPECT_FALSE(logic_.paintColours.empty()) << name;
     }
+}
+
+// A window manager maps, sizes and exposes a new window in quick succession; the logic's first
+// paint (the logo's zoom) must be what stays on the screen, not a second paint right after it.
+TEST(MainWindowFirstPaint, RequestsWhileTheWindowAppearsAreOneFirstPaint) {
+    QtMainWindow window;
+    RecordingLogic logic(window);
+    // Long enough that the window cannot settle while the test works on it.
+    window.setSettleTime(60000);
+    window.resize(640, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* client = window.clientArea();
+    ASSERT_TRUE(waitUntil([&] { return !logic.paintColours.empty(); }));
+    ASSERT_FALSE(window.hasSettled());
+    const QImage first = client->grab().toImage();
+
+    // Exposures and paint requests as the desktop sends them while the window appears.
+    for (int i = 0; i < 3; ++i) {
+        QExposeEvent expose(QRegion(0, 0, window.width(), window.height()));
+        QCoreApplication::sendEvent(window.windowHandle(), &expose);
+        client->update();
+        client->repaint();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(logic.paintColours.size(), 1U);
+    EXPECT_TRUE(client->grab().toImage() == first);
+
+    // A new size needs a new paint, even before the window settles.
+    window.resize(600, 450);
+    ASSERT_TRUE(waitUntil([&] { return client->width() != first.width(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(logic.paintColours.size(), 2U);
+
+    // Once settled, an uncovered part is a paint request of its own again.
+    window.setSettleTime(50);
+    ASSERT_TRUE(waitUntil([&] { return window.hasSettled(); }));
+    const std::size_t before = logic.paintColours.size();
+    QExposeEvent expose(QRegion(10, 10, 30, 20));
+    QCoreApplication::sendEvent(window.windowHandle(), &expose);
+    EXPECT_TRUE(waitUntil([&] { return logic.paintColours.size() > before; }, 2000));
 }
 
 TEST(MainWindowColours, CountFollowsTheScreenDepth) {

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Starts QUOR under a private X server with a real window manager (openbox) and checks that the
+# logo of the first paint stays where it zoomed in, at (150, 150) of the client area: the window
+# manager's mapping, sizing and exposing of the new window must not draw a second sky over it.
+# Usage: first_paint_under_wm.sh QUOR
+# Exits 77 (skipped) when the X tools or the window manager are not installed.
+set -euo pipefail
+quor=$(realpath "$1")
+
+for tool in Xvfb openbox xwininfo import convert; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skipped: $tool is not installed (packages xvfb, openbox, x11-utils, imagemagick)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    pid=${pids[i]}
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  for log in "$work"/*.log; do
+    [[ -s "$log" ]] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; }
+  done
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.1
+done
+[[ -s "$work/display" ]] || fail "Xvfb reported no display"
+export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+# openbox owns the screen once it has set its supporting-check window.
+HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  fail "openbox did not start"
+
+mkdir "$work/run"
+(cd "$work/run" && HOME=$work exec "$quor") >"$work/quor.log" 2>&1 &
+pids+=($!)
+
+mapped=
+for _ in $(seq 300); do
+  if xwininfo -name Quor 2>/dev/null | grep -q 'Map State: IsViewable'; then
+    mapped=yes
+    break
+  fi
+  sleep 0.1
+done
+[[ -n "$mapped" ]] || fail "the main window was not mapped"
+# Past the window's settling (a second of quiet) and any late exposure.
+sleep 2.5
+
+info=$(xwininfo -name Quor)
+left=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+top=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+import -window root "$work/screen.png" || fail "no screenshot"
+# The bounding box of the logo's red pixels: WIDTHxHEIGHT+X+Y.
+box=$(convert "$work/screen.png" -fill black +opaque '#FF0000' -trim -format '%w %h %X %Y' info:)
+read -r width height x y <<<"$box"
+x=${x#+}
+y=${y#+}
+echo "window at $left,$top; logo red ${width}x${height} at $x,$y"
+# The client area starts below the menu bar, whose height the style decides.
+((width <= 40 && height <= 40)) || fail "more than one logo on the screen"
+((x >= left + 150 && x < left + 190)) || fail "the logo is not at x 150 of the window"
+((y >= top + 150 && y < top + 150 + 40 + 40)) || fail "the logo is not at y 150 of the client"
