@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2
   xvfb xauth x11-utils imagemagick openbox
   desktop-file-utils
+  libqrcodegencpp-dev qt6-svg-dev zbar-tools
 )
 
 missing=()

@@ -1,9 +1,17 @@
 // The SEPA fields in the real dialog: typed, left with the Tab key, shown grouped with a note
 // beside what looks wrong; reachable by keyboard and named for screen readers.
+#include "platform/qt/giro_code/giro_code_window.h"
 #include "qt_editor_test_support.h"
+#include "sepa/epc_payload.h"
 
+#include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace quor::editor::testing {
@@ -39,6 +47,164 @@ TEST_F(SepaEditorDialog, TheFieldsCarryTheirLabelsForScreenReaders) {
     EXPECT_EQ(dialog->control(kEditorRecipientBicEdit)->accessibleName(), QStringLiteral("BIC"));
     EXPECT_EQ(dialog->control(kEditorPayerIbanEdit)->accessibleName(),
               QStringLiteral("IBAN des Kontoinhabers"));
+}
+
+} // namespace
+} // namespace quor::editor::testing
+
+// The GiroCode window: the code read back by an independent decoder (zbarimg of zbar-tools)
+// byte for byte, as PNG and as SVG; its size on screen; the message instead of a code.
+
+namespace quor::editor::testing {
+namespace {
+
+using platform::qt::GiroCodeWindow;
+using platform::qt::QrCodeWidget;
+
+// What zbarimg reads from the picture, as raw bytes.
+std::string decoded(const QString& path) {
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"),
+                                           QStringLiteral("-Sbinary"), path});
+    EXPECT_TRUE(zbar.waitForFinished(20000)) << "zbarimg did not finish";
+    EXPECT_EQ(zbar.exitCode(), 0) << zbar.readAllStandardError().toStdString();
+    const QByteArray out = zbar.readAllStandardOutput();
+    return std::string(out.constData(), static_cast<std::size_t>(out.size()));
+}
+
+platform::GiroCodeContent contentOf(const sepa::GiroCodeForm& form) {
+    const sepa::GiroCodePayload payload = sepa::buildGiroCode(form);
+    EXPECT_TRUE(payload.ok());
+    return {payload.bytes, sepa::giroCodeSummary(form, payload), {}};
+}
+
+sepa::GiroCodeForm sampleForm() {
+    return {
+        "Stadtwerke M\xFCnchen GmbH", "DE89370400440532013000", "COBADEFFXXX",
+        parseAmount("1234.56").value, "Abschlag Strom \x80",    "Rechnung Nr. R17 vom 1.2.1993"};
+}
+
+class GiroCodeWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(GiroCodeWindowTest, PngAndSvgReadBackAsThePayloadByteForByte) {
+    ASSERT_TRUE(dir.isValid());
+    // A plain form, and one at the limit of 331 bytes with umlauts in name and purpose.
+    sepa::GiroCodeForm longest = sampleForm();
+    const std::string name = std::string(58, 'N') + "\xE4\xF6";
+    const std::string purpose = std::string(45, '\x80') + std::string(5, '\xFC');
+    const std::string reference(60, 'R');
+    longest.recipientName = name;
+    longest.purposeLine = purpose;
+    longest.referenceLine = reference;
+    const sepa::GiroCodePayload limit = sepa::buildGiroCode(longest);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_EQ(limit.bytes.size(), sepa::maxGiroCodePayloadBytes);
+
+    for (const sepa::GiroCodeForm& form : {sampleForm(), longest}) {
+        const platform::GiroCodeContent content = contentOf(form);
+        GiroCodeWindow window(content, nullptr);
+        ASSERT_TRUE(window.hasCode());
+        EXPECT_LE(window.code()->version, 13);
+        const QString png = dir.filePath(QStringLiteral("code.png"));
+        ASSERT_TRUE(window.savePicture(png));
+        EXPECT_EQ(decoded(png), content.payload);
+
+        const QString svg = dir.filePath(QStringLiteral("code.svg"));
+        ASSERT_TRUE(window.savePicture(svg));
+        QSvgRenderer renderer(svg);
+        ASSERT_TRUE(renderer.isValid());
+        QImage image(renderer.defaultSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            renderer.render(&painter);
+        }
+        const QString rendered = dir.filePath(QStringLiteral("svg.png"));
+        ASSERT_TRUE(image.save(rendered));
+        EXPECT_EQ(decoded(rendered), content.payload);
+    }
+}
+
+TEST_F(GiroCodeWindowTest, TheCodeIsAtLeastSixCentimetresOnScreen) {
+    GiroCodeWindow window(contentOf(sampleForm()), nullptr);
+    ASSERT_NE(window.codeWidget(), nullptr);
+    for (const double dpi : {72.0, 96.0, 144.0, 300.0}) {
+        const int edge = QrCodeWidget::edgePixels(*window.code(), dpi);
+        EXPECT_GE(edge, 60.0 / 25.4 * dpi) << dpi;
+        EXPECT_EQ(edge % (window.code()->size + 8), 0) << "whole pixels per module";
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen->physicalDotsPerInch() >= 50 ? screen->physicalDotsPerInch()
+                                                           : screen->logicalDotsPerInch();
+    EXPECT_GE(window.codeWidget()->width(), 60.0 / 25.4 * dpi - 0.5);
+    EXPECT_EQ(window.codeWidget()->width(), window.codeWidget()->height());
+}
+
+TEST_F(GiroCodeWindowTest, ShowsWhatTheCodeHoldsAndCopiesIt) {
+    GiroCodeWindow window(contentOf(sampleForm()), nullptr);
+    EXPECT_EQ(window.text(),
+              QStringLiteral("Empf\u00E4nger: Stadtwerke M\u00FCnchen GmbH\n"
+                             "IBAN: DE89 3704 0044 0532 0130 00\nBIC: COBADEFFXXX\n"
+                             "Betrag: 1234.56 EUR\n"
+                             "Verwendungszweck: Abschlag Strom \u20AC Rechnung Nr. R17 vom "
+                             "1.2.1993"));
+    window.copyText();
+    EXPECT_EQ(QApplication::clipboard()->text(), window.text());
+    bool saveButton = false;
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        saveButton = saveButton || button->text().contains(QStringLiteral("speichern"));
+    }
+    EXPECT_TRUE(saveButton);
+}
+
+TEST_F(GiroCodeWindowTest, NamesTheMissingFieldInsteadOfACode) {
+    const platform::GiroCodeContent content{
+        {}, {}, "F\xFCr den GiroCode fehlt die IBAN des Empf\xE4ngers."};
+    GiroCodeWindow window(content, nullptr);
+    EXPECT_FALSE(window.hasCode());
+    EXPECT_EQ(window.codeWidget(), nullptr);
+    EXPECT_EQ(window.text(), QStringLiteral("F\u00FCr den GiroCode fehlt die IBAN des "
+                                            "Empf\u00E4ngers."));
+    EXPECT_FALSE(window.savePicture(dir.filePath(QStringLiteral("none.png"))));
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->text().contains(QStringLiteral("speichern")));
+    }
+}
+
+class RecordingGiroCode final : public platform::GiroCodeViewer {
+public:
+    void showGiroCode(const platform::GiroCodeContent& content) override {
+        shown.push_back(content);
+    }
+    std::vector<platform::GiroCodeContent> shown;
+};
+
+TEST(GiroCodeShortcut, CtrlGInTheEditorShowsTheFormsCode) {
+    TemplateCollection templates;
+    const InsertResult inserted = templates.insert(makeTemplate({"Meier", "20", "R17"}));
+    ASSERT_TRUE(inserted.ok());
+    ASSERT_TRUE(templates.setSepaAccountsAt(inserted.index, {"DE89370400440532013000", "", ""}));
+    bool folderSaved = true;
+    const PrintLayout layout = defaultPrintLayout();
+    PdfPrinters printers(scratchDirectory() / "giro.pdf");
+    printing::PrinterDevice printer(printers);
+    const FixedClock clock({22, 12, 1993});
+    RecordingGiroCode giroCode;
+    TransferEditor editor(EditorContext{templates, "/home/anna/ORDNER_1.DAT", folderSaved, layout,
+                                        printer, clock, &giroCode});
+    const std::unique_ptr<platform::qt::QtDialog> dialog =
+        platform::qt::makeTransferEditorDialog(editor, nullptr);
+    dialog->setup();
+    dialog->window().show();
+    dialog->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog->window()));
+    QTest::keyClick(&dialog->window(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(giroCode.shown.size(), 1U);
+    EXPECT_EQ(giroCode.shown[0].payload,
+              "BCD\n002\n1\nSCT\n\nMeier\nDE89370400440532013000\nEUR20.00\n\n\nR17");
 }
 
 } // namespace

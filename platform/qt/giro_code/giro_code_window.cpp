@@ -1,0 +1,147 @@
+#include "platform/qt/giro_code/giro_code_window.h"
+
+#include "platform/qt/custom_look.h"
+#include "platform/qt/dialog/qt_message_boxes.h"
+#include "platform/qt/dialog/qt_text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace quor::platform::qt {
+
+namespace {
+
+constexpr double kMinimumEdgeMillimetres = 60.0;
+// Pixels per module of a saved picture: sharp in print and on any screen.
+constexpr int kSavedModulePixels = 10;
+
+// Screens that report no sensible size of their own are taken at the desktop's resolution.
+double screenDotsPerInch(const QWidget* widget) {
+    const QScreen* screen = widget != nullptr && widget->screen() != nullptr
+                                ? widget->screen()
+                                : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return 96.0;
+    }
+    const double physical = screen->physicalDotsPerInch();
+    return physical >= 50.0 && physical <= 1200.0 ? physical : screen->logicalDotsPerInch();
+}
+
+} // namespace
+
+QrCodeWidget::QrCodeWidget(const QrMatrix& code, QWidget* parent) : QWidget(parent), code_(code) {
+    const int edge = edgePixels(code_, screenDotsPerInch(parent));
+    setFixedSize(edge, edge);
+    setAccessibleName(QStringLiteral("GiroCode"));
+}
+
+int QrCodeWidget::edgePixels(const QrMatrix& code, double dotsPerInch) {
+    const int modules = code.size + 2 * kQrQuietZone;
+    const double wanted = kMinimumEdgeMillimetres / 25.4 * dotsPerInch;
+    const int perModule = std::max(1, static_cast<int>(std::ceil(wanted / modules)));
+    return perModule * modules;
+}
+
+void QrCodeWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintQrCode(painter, code_, QRectF(0, 0, width(), height()));
+}
+
+GiroCodeWindow::GiroCodeWindow(const GiroCodeContent& content, QWidget* owner) : QDialog(owner) {
+    setWindowTitle(QStringLiteral("GiroCode"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    markCustomLook(*this);
+    if (!content.payload.empty()) {
+        code_ = encodeGiroCode(content.payload);
+    }
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (code_) {
+        codeWidget_ = new QrCodeWidget(*code_, this);
+        codeWidget_->setAccessibleDescription(fromWindows1252(content.summary));
+        row->addWidget(codeWidget_);
+        text_ = fromWindows1252(content.summary);
+    } else {
+        // The payload was checked when it was built; a code that still does not fit says so.
+        text_ = content.problem.empty()
+                    ? QStringLiteral("Der GiroCode l\u00E4sst sich nicht erzeugen: zu viele Daten.")
+                    : fromWindows1252(content.problem);
+        label->setWordWrap(true);
+        label->setMinimumWidth(300);
+    }
+    label->setText(text_);
+    label->setAccessibleName(text_);
+    row->addWidget(label, 1);
+
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    if (code_) {
+        auto* save = new QPushButton(QStringLiteral("Als &Bild speichern..."), this);
+        auto* copy = new QPushButton(QStringLiteral("&Text kopieren"), this);
+        connect(save, &QPushButton::clicked, this, &GiroCodeWindow::chooseFileAndSave);
+        connect(copy, &QPushButton::clicked, this, &GiroCodeWindow::copyText);
+        buttons->addWidget(save);
+        buttons->addWidget(copy);
+    }
+    buttons->addStretch(1);
+    auto* close = new QPushButton(QStringLiteral("&Schlie\u00DFen"), this);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(close);
+}
+
+bool GiroCodeWindow::savePicture(const QString& path) const {
+    if (!code_) {
+        return false;
+    }
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        return saveQrCodeSvg(*code_, path, kSavedModulePixels, QStringLiteral("GiroCode"));
+    }
+    return saveQrCodePng(*code_, path, kSavedModulePixels);
+}
+
+void GiroCodeWindow::copyText() const {
+    QApplication::clipboard()->setText(text_);
+}
+
+void GiroCodeWindow::chooseFileAndSave() {
+    QString filter = QStringLiteral("PNG-Bild (*.png)");
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("GiroCode speichern"), QStringLiteral("GiroCode.png"),
+        QStringLiteral("PNG-Bild (*.png);;SVG-Grafik (*.svg)"), &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    const bool svg = filter.contains(QStringLiteral("*.svg"));
+    const QString ending = svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+        !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        path += ending;
+    }
+    if (!savePicture(path)) {
+        const std::optional<std::string> name = toWindows1252(QDir::toNativeSeparators(path));
+        (void)showMessageBox(this,
+                             "Das Bild konnte nicht gespeichert werden: " + name.value_or("?"),
+                             "Fehler !", MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void QtGiroCodeViewer::showGiroCode(const GiroCodeContent& content) {
+    GiroCodeWindow window(content, owner_.data());
+    (void)window.exec();
+}
+
+} // namespace quor::platform::qt

@@ -1,0 +1,106 @@
+#include "platform/qt/giro_code/qr_code.h"
+
+#include <QImage>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <qrcodegen.hpp>
+#include <stdexcept>
+
+namespace quor::platform::qt {
+
+namespace {
+
+constexpr int kMaxGiroCodeVersion = 13;
+
+int sideModules(const QrMatrix& code) {
+    return code.size + 2 * kQrQuietZone;
+}
+
+} // namespace
+
+std::optional<QrMatrix> encodeGiroCode(const std::string& payload) {
+    const std::vector<std::uint8_t> bytes(payload.begin(), payload.end());
+    try {
+        const qrcodegen::QrCode code = qrcodegen::QrCode::encodeSegments(
+            {qrcodegen::QrSegment::makeBytes(bytes)}, qrcodegen::QrCode::Ecc::MEDIUM, 1,
+            kMaxGiroCodeVersion, -1, false);
+        QrMatrix matrix;
+        matrix.size = code.getSize();
+        matrix.version = code.getVersion();
+        matrix.modules.reserve(static_cast<std::size_t>(matrix.size * matrix.size));
+        for (int y = 0; y < matrix.size; ++y) {
+            for (int x = 0; x < matrix.size; ++x) {
+                matrix.modules.push_back(code.getModule(x, y));
+            }
+        }
+        return matrix;
+    } catch (const std::length_error&) {
+        // The library reports a payload beyond version 13 by throwing.
+        return std::nullopt;
+    }
+}
+
+void paintQrCode(QPainter& painter, const QrMatrix& code, const QRectF& target) {
+    const double module = target.width() / sideModules(code);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRect(target);
+    painter.setBrush(Qt::black);
+    for (int y = 0; y < code.size; ++y) {
+        // Runs of dark modules in a row as one rectangle: fewer shapes, no hairline gaps.
+        int x = 0;
+        while (x < code.size) {
+            if (!code.dark(x, y)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < code.size && code.dark(x, y)) {
+                ++x;
+            }
+            painter.drawRect(QRectF(target.left() + (start + kQrQuietZone) * module,
+                                    target.top() + (y + kQrQuietZone) * module,
+                                    (x - start) * module, module));
+        }
+    }
+    painter.restore();
+}
+
+bool saveQrCodePng(const QrMatrix& code, const QString& path, int modulePixels) {
+    const int side = sideModules(code) * modulePixels;
+    QImage image(side, side, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        paintQrCode(painter, code, QRectF(0, 0, side, side));
+    }
+    // Black and white only: one bit per pixel keeps the file small.
+    const QImage mono = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && mono.save(&file, "PNG") && file.commit();
+}
+
+bool saveQrCodeSvg(const QrMatrix& code, const QString& path, int modulePixels,
+                   const QString& title) {
+    const int side = sideModules(code) * modulePixels;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(QSize(side, side));
+    svg.setViewBox(QRect(0, 0, side, side));
+    svg.setTitle(title);
+    {
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            return false;
+        }
+        paintQrCode(painter, code, QRectF(0, 0, side, side));
+        painter.end();
+    }
+    return file.commit();
+}
+
+} // namespace quor::platform::qt
