@@ -70,16 +70,23 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [[ -n "$mapped" ]] || fail "the main window was not mapped"
-# Past the window's settling (a second of quiet) and any late exposure.
-sleep 2.5
-
 info=$(xwininfo -name Quor)
 left=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
 top=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
-import -window root "$work/screen.png" || fail "no screenshot"
-# The bounding box of the logo's red pixels: WIDTHxHEIGHT+X+Y.
-box=$(convert "$work/screen.png" -fill black +opaque '#FF0000' -trim -format '%w %h %X %Y' info:)
-read -r width height x y <<<"$box"
+# The bounding box of the logo's red pixels on the screen: WIDTH HEIGHT X Y.
+logo() {
+  import -window root "$work/screen.png" || fail "no screenshot"
+  convert "$work/screen.png" -fill black +opaque '#FF0000' -trim -format '%w %h %X %Y' info:
+}
+# A loaded machine may take a while for the first paint.
+for _ in $(seq 50); do
+  read -r width height x y <<<"$(logo)"
+  ((width > 20)) && break
+  sleep 0.2
+done
+# Then past the window's settling (a second of quiet) and any late exposure.
+sleep 2
+read -r width height x y <<<"$(logo)"
 x=${x#+}
 y=${y#+}
 echo "window at $left,$top; logo red ${width}x${height} at $x,$y"
