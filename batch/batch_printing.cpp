@@ -2,6 +2,7 @@
 
 #include "editor/editor_messages.h"
 #include "editor/payment.h"
+#include "forms/printer_correction.h"
 #include "platform/windows1252.h"
 #include "printing/print_job.h"
 #include "printing/printer_device.h"
@@ -85,20 +86,24 @@ std::string numberedPdfPath(std::string_view path, int number, int count) {
     return std::string(path.substr(0, dot)) + digits + std::string(path.substr(dot));
 }
 
-int printForms(Console& console, ChosenPrinters& printers, const PrintLayout& layout,
-               const std::vector<TransferTemplate>& forms) {
+int printForms(Console& console, ChosenPrinters& printers, const std::filesystem::path& corrections,
+               const PrintLayout& layout, const std::vector<TransferTemplate>& forms) {
     const int count = static_cast<int>(forms.size());
     printing::PrinterDevice device(printers);
     ErrorBoxes boxes(console);
     editor::PrintedTotals totals;
     int failed = 0;
     for (int i = 0; i < count; ++i) {
-        if (printers.printsToPdf()) {
+        if (i == 0 || printers.printsToPdf()) {
             // Every PDF form is a file of its own; a queue is opened once, as the editor does.
-            printers.selectPdfForm(i + 1, count);
+            if (printers.printsToPdf()) {
+                printers.selectPdfForm(i + 1, count);
+            }
             device.openPrinterDevice();
-        } else if (i == 0) {
-            device.openPrinterDevice();
+            if (!corrections.empty()) {
+                device.setCorrection(
+                    forms::loadPrinterCorrection(corrections, device.deviceName()));
+            }
         }
         if (count > 1 && console.errorIsTerminal()) {
             console.writeError("Formular " + std::to_string(i + 1) + " von " +

@@ -48,9 +48,11 @@ private:
     std::string pdfPath_;
 };
 
-// Prints each form in a job of its own through the editor's print job, with the progress on a
-// terminal and a summary at the end. 0 when every form reached its device, else 2.
-[[nodiscard]] int printForms(Console& console, ChosenPrinters& printers, const PrintLayout& layout,
+// Prints each form in a job of its own through the editor's print job, with the printer's
+// correction from the file (when it names one for the printer), the progress on a terminal
+// and a summary at the end. 0 when every form reached its device, else 2.
+[[nodiscard]] int printForms(Console& console, ChosenPrinters& printers,
+                             const std::filesystem::path& corrections, const PrintLayout& layout,
                              const std::vector<TransferTemplate>& forms);
 
 } // namespace quor::batch

@@ -193,6 +193,7 @@ private:
     struct LoadedFolder {
         std::optional<FolderFile> folder;
         int status = kExitOk;
+        bool sepaDamaged = false;
     };
 
     static std::string reasonOf(int errorNumber);
@@ -324,7 +325,8 @@ std::string jsonString(std::string_view utf8) {
 }
 
 // The fields of a record as one JSON object, numbers as on the form.
-std::string jsonObject(const TransferTemplate& record, std::span<const TemplateColumn> columns) {
+std::string jsonObject(const TransferTemplate& record, const SepaAccounts& accounts,
+                       std::span<const TemplateColumn> columns) {
     std::string out = "{";
     bool first = true;
     for (const TemplateColumn column : columns) {
@@ -332,7 +334,7 @@ std::string jsonObject(const TransferTemplate& record, std::span<const TemplateC
         first = false;
         out += jsonString(columnName(column).key);
         out += ": ";
-        const std::string text = columnText(record, column, NumberStyle::form);
+        const std::string text = columnText(record, accounts, column, NumberStyle::form);
         out += column == TemplateColumn::termDays ? text : jsonString(text);
     }
     out += "}";
@@ -345,6 +347,7 @@ constexpr TemplateColumn kRecordColumns[] = {
     TemplateColumn::bankName,      TemplateColumn::amount,           TemplateColumn::formDate,
     TemplateColumn::purposeLine1,  TemplateColumn::referenceLine,    TemplateColumn::payerName,
     TemplateColumn::payerAccount,  TemplateColumn::termDays,         TemplateColumn::discountRate,
+    TemplateColumn::recipientIban, TemplateColumn::recipientBic,     TemplateColumn::payerIban,
 };
 
 std::string millimetres(std::int16_t tenths) {
@@ -429,7 +432,11 @@ Session::LoadedFolder Session::load(const std::string& path, bool forEditing) {
                 fail(withPath(
                     [&](std::string_view p) { return shell::readFailureMessage(p, read); }, path))};
     }
-    return {std::move(read.folder), kExitOk};
+    const bool sepaDamaged = read.sepaBlock == SepaBlockStatus::damaged;
+    if (sepaDamaged) {
+        tell(withPath([](std::string_view p) { return shell::sepaDamagedMessage(p); }, path));
+    }
+    return {std::move(read.folder), kExitOk, sepaDamaged};
 }
 
 std::optional<std::string> Session::choice(const Arguments& arguments, std::string_view option,
@@ -465,12 +472,12 @@ int Session::list(const Arguments& arguments) {
         out = templateTable(templates, true);
     } else if (*format == "json") {
         out = "[";
-        int index = 0;
-        templates.forEach([&](const TransferTemplate& record) {
-            out += index++ == 0 ? "\n  " : ",\n  ";
-            out += jsonObject(record, kRecordColumns);
-        });
-        out += index == 0 ? "]\n" : "\n]\n";
+        for (int index = 0; index < templates.count(); ++index) {
+            out += index == 0 ? "\n  " : ",\n  ";
+            out +=
+                jsonObject(*templates.at(index), templates.sepaAccountsAt(index), kRecordColumns);
+        }
+        out += templates.count() == 0 ? "]\n" : "\n]\n";
     } else {
         int position = 0;
         templates.forEach([&](const TransferTemplate& record) {
@@ -479,7 +486,7 @@ int Session::list(const Arguments& arguments) {
                  {TemplateColumn::recipientName, TemplateColumn::recipientAccount,
                   TemplateColumn::bankCode, TemplateColumn::amount}) {
                 out += '\t';
-                out += columnText(record, column, NumberStyle::form);
+                out += columnText(record, {}, column, NumberStyle::form);
             }
             out += '\n';
         });
@@ -542,6 +549,10 @@ int Session::check(const Arguments& arguments) {
             }
             status = kExitUserError;
             continue;
+        }
+        if (read.sepaBlock == SepaBlockStatus::damaged) {
+            tell(path + ": " +
+                 withPath([](std::string_view p) { return shell::sepaDamagedMessage(p); }, path));
         }
         if (const int written = emit(path + ": ok\n"); written != kExitOk) {
             return written;
@@ -624,6 +635,12 @@ int Session::importTable(const Arguments& arguments) {
     if (!headerAccepted(path, loaded.folder->header)) {
         return kExitUserError;
     }
+    if (loaded.sepaDamaged) {
+        // Writing the folder would drop them, and there is nobody to ask.
+        return fail("Der Ordner " + path +
+                    " bleibt unverändert, damit die SEPA-Angaben nicht "
+                    "verloren gehen.");
+    }
     const FileContent content = readWholeFile(file);
     if (!content.bytes) {
         return fail("Die Datei " + file +
@@ -654,6 +671,9 @@ int Session::importTable(const Arguments& arguments) {
     if (!imported.ok) {
         return fail(file + ": " + imported.error,
                     imported.outOfMemory ? kExitFailed : kExitUserError);
+    }
+    for (const std::string& note : imported.notes) {
+        tell(file + ": " + note);
     }
     std::string report;
     for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -798,11 +818,11 @@ int Session::fill(const Arguments& arguments) {
     }
     std::string out;
     if (*format == "json") {
-        out = jsonObject(*filled.record, kFormColumns) + "\n";
+        out = jsonObject(*filled.record, {}, kFormColumns) + "\n";
     } else {
         for (const TemplateColumn column : kFormColumns) {
             out += padded(std::string(columnName(column).header) + ":", 24) +
-                   columnText(*filled.record, column, NumberStyle::form) + "\n";
+                   columnText(*filled.record, {}, column, NumberStyle::form) + "\n";
         }
     }
     return emit(out);
@@ -925,7 +945,8 @@ int Session::print(const Arguments& arguments) {
         return fail("Hier kann nicht gedruckt werden.", kExitFailed);
     }
     ChosenPrinters printers(*desktop, printerChoice);
-    return printForms(context_.console, printers, loaded.folder->layout, forms);
+    return printForms(context_.console, printers, context_.printers.printerCorrectionsPath(),
+                      loaded.folder->layout, forms);
 }
 
 const Command* findCommand(std::string_view name) {

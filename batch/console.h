@@ -42,6 +42,8 @@ public:
 
     // Nothing when printing is not possible here.
     [[nodiscard]] virtual platform::PrinterSystem* printers() = 0;
+    // The file of the printers' corrections; empty for none.
+    [[nodiscard]] virtual std::filesystem::path printerCorrectionsPath() = 0;
 };
 
 struct FileContent {

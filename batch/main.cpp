@@ -2,6 +2,7 @@
 // It is made only when a command prints, on the offscreen platform, so the tool runs without
 // a display: in a terminal, over ssh, in cron.
 #include "batch/commands.h"
+#include "platform/qt/printing/desktop_config.h"
 #include "platform/qt/printing/qt_printer.h"
 
 #include <QGuiApplication>
@@ -32,6 +33,10 @@ public:
             application_ = std::make_unique<QGuiApplication>(argc_, argv_);
         }
         return &printers_;
+    }
+
+    std::filesystem::path printerCorrectionsPath() override {
+        return quor::platform::qt::printerCorrectionsPath();
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "batch/value_texts.h"
 #include "platform/windows1252.h"
+#include "sepa/iban.h"
 #include "values/amount_text.h"
 #include "values/calendar_date.h"
 
@@ -58,13 +59,16 @@ std::optional<TextField> textFieldOf(TemplateColumn column) {
     case TemplateColumn::formDate:
     case TemplateColumn::termDays:
     case TemplateColumn::discountRate:
+    case TemplateColumn::recipientIban:
+    case TemplateColumn::recipientBic:
+    case TemplateColumn::payerIban:
         break;
     }
     return std::nullopt;
 }
 
-std::string columnText(const TransferTemplate& record, TemplateColumn column, NumberStyle style,
-                       bool decimalComma) {
+std::string columnText(const TransferTemplate& record, const SepaAccounts& accounts,
+                       TemplateColumn column, NumberStyle style, bool decimalComma) {
     if (const std::optional<TextField> field = textFieldOf(column)) {
         return platform::windows1252ToUtf8(record.text(*field));
     }
@@ -80,6 +84,12 @@ std::string columnText(const TransferTemplate& record, TemplateColumn column, Nu
         // On the form's terms the rate is a fraction with two decimals, like an amount.
         return form ? amountText(record.discountRate()).str()
                     : discountField(record.discountRate(), decimalComma);
+    case TemplateColumn::recipientIban:
+        return accounts.recipientIban;
+    case TemplateColumn::recipientBic:
+        return accounts.recipientBic;
+    case TemplateColumn::payerIban:
+        return accounts.payerIban;
     default:
         return {};
     }
@@ -94,13 +104,15 @@ std::string templateTable(const TemplateCollection& templates, bool decimalComma
         fields.emplace_back(name.header);
     }
     appendCsvLine(table, fields);
-    templates.forEach([&](const TransferTemplate& record) {
+    for (int index = 0; index < templates.count(); ++index) {
+        const TransferTemplate& record = *templates.at(index);
+        const SepaAccounts& accounts = templates.sepaAccountsAt(index);
         for (std::size_t i = 0; i < kTemplateColumns.size(); ++i) {
-            fields[i] =
-                columnText(record, kTemplateColumns[i].column, NumberStyle::table, decimalComma);
+            fields[i] = columnText(record, accounts, kTemplateColumns[i].column, NumberStyle::table,
+                                   decimalComma);
         }
         appendCsvLine(table, fields);
-    });
+    }
     return table;
 }
 
@@ -154,14 +166,25 @@ std::string badFieldMessage(int line, std::string_view header, std::string_view 
            std::string(what) + ".";
 }
 
+namespace {
+
+RowTemplate rowError(std::string message) {
+    RowTemplate failed;
+    failed.error = std::move(message);
+    return failed;
+}
+
+} // namespace
+
 RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
     if (row.fields.size() > columns.columnOfField.size()) {
-        return {std::nullopt, lineText(row.line) + "Die Zeile hat " +
-                                  std::to_string(row.fields.size()) +
-                                  " Felder, die Kopfzeile nur " +
-                                  std::to_string(columns.columnOfField.size()) + "."};
+        return rowError(lineText(row.line) + "Die Zeile hat " + std::to_string(row.fields.size()) +
+                        " Felder, die Kopfzeile nur " +
+                        std::to_string(columns.columnOfField.size()) + ".");
     }
     TransferTemplate record;
+    SepaAccounts accounts;
+    std::vector<std::string> notes;
     for (std::size_t i = 0; i < row.fields.size(); ++i) {
         const auto column = static_cast<TemplateColumn>(columns.columnOfField[i]);
         const std::string_view header = columnName(column).header;
@@ -169,7 +192,7 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
         if (const std::optional<TextField> field = textFieldOf(column)) {
             const FieldText bytes = folderTextOf(text, header, maxTextLength(*field));
             if (!bytes.bytes) {
-                return {std::nullopt, lineText(row.line) + bytes.error};
+                return rowError(lineText(row.line) + bytes.error);
             }
             (void)record.setText(*field, *bytes.bytes);
             continue;
@@ -177,11 +200,32 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
         if (trimmed(text).empty()) {
             continue;
         }
+        if (column == TemplateColumn::recipientIban || column == TemplateColumn::recipientBic ||
+            column == TemplateColumn::payerIban) {
+            const bool bic = column == TemplateColumn::recipientBic;
+            const std::size_t limit = bic ? sepa::maxBicLength : sepa::maxIbanLength;
+            // Normalised as the editor's field does, but not cut: a longer text is an error.
+            std::string account = sepa::normalizeAccountText(text, text.size());
+            if (account.size() > limit) {
+                return rowError(lineText(row.line) + std::string(header) + " „" + text +
+                                "“ ist länger als " + std::to_string(limit) + " Zeichen.");
+            }
+            const std::string warning =
+                bic ? sepa::bicWarning(account) : sepa::ibanWarning(account);
+            if (!warning.empty()) {
+                notes.push_back(lineText(row.line) + std::string(header) + " „" + text +
+                                "“: " + platform::windows1252ToUtf8(warning));
+            }
+            (column == TemplateColumn::recipientIban ? accounts.recipientIban
+             : bic                                   ? accounts.recipientBic
+                                                     : accounts.payerIban) = std::move(account);
+            continue;
+        }
         switch (column) {
         case TemplateColumn::amount: {
             const std::optional<SixByteReal> amount = readAmountText(text);
             if (!amount) {
-                return {std::nullopt, badFieldMessage(row.line, header, text, "ist keine Zahl")};
+                return rowError(badFieldMessage(row.line, header, text, "ist keine Zahl"));
             }
             record.setAmount(*amount);
             break;
@@ -189,8 +233,7 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
         case TemplateColumn::formDate: {
             const std::optional<DateNumber> date = readDateText(text);
             if (!date) {
-                return {std::nullopt,
-                        badFieldMessage(row.line, header, text, "ist kein gültiges Datum")};
+                return rowError(badFieldMessage(row.line, header, text, "ist kein gültiges Datum"));
             }
             record.setFormDate(*date);
             break;
@@ -198,8 +241,8 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
         case TemplateColumn::termDays: {
             const std::optional<std::uint8_t> days = readTermText(text);
             if (!days) {
-                return {std::nullopt,
-                        badFieldMessage(row.line, header, text, "ist nicht 0, 10, 14 oder 30")};
+                return rowError(
+                    badFieldMessage(row.line, header, text, "ist nicht 0, 10, 14 oder 30"));
             }
             record.setTermDays(*days);
             break;
@@ -207,8 +250,7 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
         case TemplateColumn::discountRate: {
             const std::optional<SixByteReal> rate = readDiscountField(text);
             if (!rate || realIsNegative(*rate)) {
-                return {std::nullopt,
-                        badFieldMessage(row.line, header, text, "ist kein Prozentsatz")};
+                return rowError(badFieldMessage(row.line, header, text, "ist kein Prozentsatz"));
             }
             record.setDiscountRate(*rate);
             break;
@@ -217,14 +259,16 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
             break;
         }
     }
-    return {record, {}};
+    return {record, std::move(accounts), std::move(notes), {}};
 }
 
 ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> rows,
                         const ColumnMap& columns) {
     ImportedRows imported;
     std::vector<TransferTemplate> records;
+    std::vector<SepaAccounts> accounts;
     records.reserve(rows.size());
+    accounts.reserve(rows.size());
     // Names as compareNames sees them, for a collection that takes each name once.
     std::set<std::string> names;
     const auto key = [](std::string_view name) {
@@ -259,7 +303,9 @@ ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> r
             return imported;
         }
         records.push_back(*made.record);
+        accounts.push_back(std::move(made.accounts));
         imported.names.push_back(name);
+        imported.notes.insert(imported.notes.end(), made.notes.begin(), made.notes.end());
     }
     // Room for all of them first, so that running short of memory changes nothing.
     if (!templates.setCapacity(std::max<int>(
@@ -268,8 +314,10 @@ ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> r
         imported.error = "Nicht genug Arbeitsspeicher.";
         return imported;
     }
-    for (auto record = records.rbegin(); record != records.rend(); ++record) {
-        if (!templates.insert(*record).ok()) {
+    for (std::size_t i = records.size(); i-- > 0;) {
+        const InsertResult inserted = templates.insert(records[i]);
+        if (!inserted.ok() ||
+            (!accounts[i].empty() && !templates.setSepaAccountsAt(inserted.index, accounts[i]))) {
             imported.outOfMemory = true;
             imported.error = "Nicht genug Arbeitsspeicher.";
             return imported;

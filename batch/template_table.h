@@ -27,6 +27,9 @@ enum class TemplateColumn {
     formDate,
     termDays,
     discountRate,
+    recipientIban,
+    recipientBic,
+    payerIban,
 };
 
 struct ColumnName {
@@ -35,7 +38,7 @@ struct ColumnName {
     std::string_view key;    // the record's field name, for JSON
 };
 
-inline constexpr std::array<ColumnName, 12> kTemplateColumns = {{
+inline constexpr std::array<ColumnName, 15> kTemplateColumns = {{
     {TemplateColumn::recipientName, "Empfänger", "recipientName"},
     {TemplateColumn::recipientAccount, "Konto-Nr.", "recipientAccount"},
     {TemplateColumn::bankCode, "BLZ", "bankCode"},
@@ -48,6 +51,9 @@ inline constexpr std::array<ColumnName, 12> kTemplateColumns = {{
     {TemplateColumn::formDate, "Datum", "formDate"},
     {TemplateColumn::termDays, "Zahlungsziel", "termDays"},
     {TemplateColumn::discountRate, "Skonto", "discountRate"},
+    {TemplateColumn::recipientIban, "IBAN", "recipientIban"},
+    {TemplateColumn::recipientBic, "BIC", "recipientBic"},
+    {TemplateColumn::payerIban, "IBAN Kontoinhaber", "payerIban"},
 }};
 
 // The ten fields the paper form carries, in the order of the form, with their texts.
@@ -69,9 +75,10 @@ enum class NumberStyle {
     table, // as in a table: dates TT.MM.JJJJ, the decimal separator as chosen
 };
 
-// The text of one column of a record, in UTF-8.
-[[nodiscard]] std::string columnText(const TransferTemplate& record, TemplateColumn column,
-                                     NumberStyle style, bool decimalComma = true);
+// The text of one column of a record with its SEPA accounts, in UTF-8.
+[[nodiscard]] std::string columnText(const TransferTemplate& record, const SepaAccounts& accounts,
+                                     TemplateColumn column, NumberStyle style,
+                                     bool decimalComma = true);
 
 // The whole table of a collection: header and one row per template, in UTF-8.
 [[nodiscard]] std::string templateTable(const TemplateCollection& templates, bool decimalComma);
@@ -92,9 +99,12 @@ struct FieldText {
 [[nodiscard]] FieldText folderTextOf(std::string_view utf8, std::string_view header,
                                      std::size_t maxLength);
 
-// The template of one row; on failure the message, "Zeile N: ..." included.
+// The template of one row and its SEPA accounts; on failure the message, "Zeile N: ..."
+// included. An account that does not look right is taken, as in the editor, with a note.
 struct RowTemplate {
     std::optional<TransferTemplate> record;
+    SepaAccounts accounts;
+    std::vector<std::string> notes;
     std::string error;
 };
 [[nodiscard]] RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns);
@@ -108,6 +118,7 @@ struct ImportedRows {
     bool outOfMemory = false;
     std::string error;
     std::vector<std::string> names; // per row, UTF-8
+    std::vector<std::string> notes; // "Zeile N: ..." about accounts taken as they are
 };
 [[nodiscard]] ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> rows,
                                       const ColumnMap& columns);

@@ -28,10 +28,11 @@ TEST_F(Commands, ListAsJsonGivesEveryFieldOfTheRecord) {
         R"("bankName": "Stadtsparkasse", "amount": "20.00", "formDate": "1.2.1993", )"
         "\"purposeLine1\": \"Heiz\xC3\xB6l\", "
         R"("referenceLine": "Rechnung Nr. ", "payerName": "Erika Mustermann", )"
-        R"("payerAccount": "7654321", "termDays": 14, "discountRate": "0.03"})";
+        R"("payerAccount": "7654321", "termDays": 14, "discountRate": "0.03", )"
+        R"("recipientIban": "", "recipientBic": "", "payerIban": ""})";
     EXPECT_NE(listed.out.find("\n  " + meier + ",\n"), std::string::npos) << listed.out;
     EXPECT_TRUE(listed.out.starts_with("[\n  {\"recipientName\": \"Adler\""));
-    EXPECT_TRUE(listed.out.ends_with("\"discountRate\": \"0.00\"}\n]\n"));
+    EXPECT_TRUE(listed.out.ends_with("\"payerIban\": \"\"}\n]\n"));
 
     ASSERT_EQ(run({"new", "E.DAT"}).status, 0);
     EXPECT_EQ(run({"list", "E.DAT", "--format=json"}).out, "[]\n");
@@ -42,7 +43,7 @@ TEST_F(Commands, ListAsCsvIsTheExportTable) {
     EXPECT_EQ(listed.status, 0);
     EXPECT_TRUE(listed.out.starts_with("Empf\xC3\xA4nger;Konto-Nr.;BLZ;"));
     EXPECT_NE(listed.out.find("\r\nMeier;1234567;37050198;Stadtsparkasse;20,00;Heiz\xC3\xB6l;"
-                              "Rechnung Nr. ;Erika Mustermann;7654321;01.02.1993;14;3\r\n"),
+                              "Rechnung Nr. ;Erika Mustermann;7654321;01.02.1993;14;3;;;\r\n"),
               std::string::npos)
         << listed.out;
 }

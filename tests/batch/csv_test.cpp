@@ -14,7 +14,7 @@ namespace {
 
 const std::string kHeaderUtf8 = "Empf\xC3\xA4nger;Konto-Nr.;BLZ;Kreditinstitut;Betrag;"
                                 "Verwendungszweck;Referenz;Kontoinhaber;Konto-Nr. Kontoinhaber;"
-                                "Datum;Zahlungsziel;Skonto\r\n";
+                                "Datum;Zahlungsziel;Skonto;IBAN;BIC;IBAN Kontoinhaber\r\n";
 
 using Tables = BatchFixture;
 
@@ -23,10 +23,10 @@ TEST_F(Tables, ExportWritesUtf8WithByteOrderMarkAndDecimalComma) {
     EXPECT_EQ(exported.status, 0);
     EXPECT_EQ(exported.err, "");
     EXPECT_EQ(exported.out, "\xEF\xBB\xBF" + kHeaderUtf8 +
-                                "Adler;;;;10,00;;Beitrag ;;;;0;0\r\n"
+                                "Adler;;;;10,00;;Beitrag ;;;;0;0;;;\r\n"
                                 "Meier;1234567;37050198;Stadtsparkasse;20,00;Heiz\xC3\xB6l;"
-                                "Rechnung Nr. ;Erika Mustermann;7654321;01.02.1993;14;3\r\n"
-                                "Nagel;;;;30,00;;;;;;0;0\r\n");
+                                "Rechnung Nr. ;Erika Mustermann;7654321;01.02.1993;14;3;;;\r\n"
+                                "Nagel;;;;30,00;;;;;;0;0;;;\r\n");
 }
 
 TEST_F(Tables, ExportInWindows1252WithDecimalPointIntoAFile) {
@@ -52,6 +52,10 @@ TEST_F(Tables, FieldsAreQuotedOnlyWhenTheyMustBe) {
 }
 
 void expectSameTemplates(const TemplateCollection& a, const TemplateCollection& b) {
+    ASSERT_EQ(a.count(), b.count());
+    for (int i = 0; i < a.count(); ++i) {
+        EXPECT_EQ(a.sepaAccountsAt(i), b.sepaAccountsAt(i)) << i;
+    }
     ASSERT_EQ(a.count(), b.count());
     for (int i = 0; i < a.count(); ++i) {
         const TransferTemplate& x = *a.at(i);
@@ -88,6 +92,14 @@ TEST_F(Tables, ExportThenImportGivesTheSameTemplatesFieldByField) {
         {.name = ""},
     };
     writeTestFolder(dir / "S.DAT", specs);
+    {
+        FolderFile folder = readTestFolder(dir / "S.DAT");
+        ASSERT_TRUE(folder.templates.setSepaAccountsAt(
+            0, {"DE89370400440532013000", "COBADEFFXXX", "DE02120300000000202051"}));
+        ASSERT_TRUE(folder.templates.setSepaAccountsAt(3, {"DE00123", "", ""}));
+        ASSERT_TRUE(
+            writeFolder(dir / "S.DAT", folder.header, folder.layout, folder.templates).ok());
+    }
     const FolderFile source = readTestFolder(dir / "S.DAT");
     const std::vector<std::vector<std::string>> options = {
         {}, {"--encoding", "windows-1252"}, {"--decimal", "point"}};
@@ -98,7 +110,14 @@ TEST_F(Tables, ExportThenImportGivesTheSameTemplatesFieldByField) {
         ASSERT_EQ(run({"new", "T.DAT", "--force"}).status, 0);
         const ProgramRun imported = run({"import", "T.DAT", "s.csv"});
         EXPECT_EQ(imported.status, 0) << imported.err;
-        EXPECT_EQ(imported.err, "5 Vorlagen eingef\xC3\xBCgt; der Ordner hat jetzt 5.\n");
+        // The odd IBAN is taken with the editor's note, as the editor takes it.
+        EXPECT_TRUE(
+            imported.err.ends_with("5 Vorlagen eingef\xC3\xBCgt; der Ordner hat jetzt 5.\n"))
+            << imported.err;
+        EXPECT_NE(imported.err.find("s.csv: Zeile 5: IBAN \xE2\x80\x9E"
+                                    "DE00123\xE2\x80\x9C: "),
+                  std::string::npos)
+            << imported.err;
         expectSameTemplates(source.templates, readTestFolder(dir / "T.DAT").templates);
     }
 }
@@ -195,6 +214,44 @@ TEST_F(Tables, DryRunReportsAndReplaceEmptiesFirst) {
     EXPECT_EQ(readTestFolder(dir / "F.DAT").layout.offsetX, -81);
 }
 
+TEST_F(Tables, AccountsAreTakenAsTheEditorKeepsThem) {
+    writeBytes(dir / "konten.csv", "Empf\xC3\xA4nger;IBAN;BIC;IBAN Kontoinhaber\r\n"
+                                   "Adler;de89 3704 0044 0532 0130 00;cobadeffxxx;\r\n");
+    ASSERT_EQ(run({"new", "T.DAT"}).status, 0);
+    const ProgramRun imported = run({"import", "T.DAT", "konten.csv"});
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.err, "1 Vorlage eingef\xC3\xBCgt; der Ordner hat jetzt 1.\n");
+    const FolderFile folder = readTestFolder(dir / "T.DAT");
+    EXPECT_EQ(folder.templates.sepaAccountsAt(0),
+              (SepaAccounts{"DE89370400440532013000", "COBADEFFXXX", ""}));
+    EXPECT_TRUE(run({"export", "T.DAT"})
+                    .out.ends_with("\r\nAdler;;;;0,00;;;;;;0;0;DE89370400440532013000;"
+                                   "COBADEFFXXX;\r\n"));
+}
+
+TEST_F(Tables, ADamagedSepaBlockIsNeverDroppedByAnImport) {
+    FolderFile folder = readTestFolder(dir / "F.DAT");
+    ASSERT_TRUE(folder.templates.setSepaAccountsAt(1, {"DE89370400440532013000", "", ""}));
+    ASSERT_TRUE(writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
+    std::string bytes = fileBytes(dir / "F.DAT");
+    bytes.back() = static_cast<char>(bytes.back() ^ 0x55); // the block's checksum
+    writeBytes(dir / "F.DAT", bytes);
+    writeBytes(dir / "neu.csv", "Empf\xC3\xA4nger\r\nBerger\r\n");
+
+    const std::string note = "Die SEPA-Angaben im Ordner F.DAT sind besch\xC3\xA4"
+                             "digt und "
+                             "werden nicht verwendet.\n";
+    const ProgramRun refused = run({"import", "F.DAT", "neu.csv"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, note + message("Der Ordner F.DAT bleibt unver\xC3\xA4ndert, damit die "
+                                          "SEPA-Angaben nicht verloren gehen."));
+    EXPECT_EQ(fileBytes(dir / "F.DAT"), bytes);
+
+    const ProgramRun listed = run({"list", "F.DAT"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.err, note);
+}
+
 struct ImportErrorCase {
     std::string table; // UTF-8 unless it says otherwise
     std::string message;
@@ -248,6 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "Zeile 3: Empf\xC3\xA4nger \xE2\x80\x9E"
                         "adler\xE2\x80\x9C steht schon "
                         "im Ordner, und dieser Ordner nimmt jeden Namen nur einmal."},
+        ImportErrorCase{"BIC\r\nCOBADEFFXXXX\r\n", "Zeile 2: BIC \xE2\x80\x9E"
+                                                   "COBADEFFXXXX\xE2\x80\x9C ist l\xC3\xA4nger "
+                                                   "als 11 Zeichen."},
         ImportErrorCase{"", "Die Tabelle hat keine Kopfzeile."}));
 
 TEST_F(Tables, ImportIntoAFullFolderIsRefused) {

@@ -81,6 +81,20 @@ TEST_F(Printing, APrinterEntryOnTheCommandLineAndTheFoldersCalibration) {
     expectWordAt(page, "10.00", 1169, 744);
 }
 
+TEST_F(Printing, ThePrintersCorrectionIsApplied) {
+    std::filesystem::create_directories(dir / ".config/quor");
+    writeBytes(dir / ".config/quor/printers.ini", "[Datei]\nshift-x=100\nshift-y=-50\n");
+    const ProgramRun printed =
+        run({"print", "F.DAT", "--recipient", "adler", "--printer", "Datei,PDF,k.pdf"});
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    // 10 mm are 118 dots to the right, 5 mm 59 dots up.
+    expectWordAt(words(dir / "k.pdf"), "Adler", 189 + 118, 449 - 59);
+    // Another printer has no correction.
+    ASSERT_EQ(
+        run({"print", "F.DAT", "--recipient", "adler", "--printer", "Anders,PDF,a.pdf"}).status, 0);
+    expectWordAt(words(dir / "a.pdf"), "Adler", 189, 449);
+}
+
 TEST_F(Printing, PaymentsFromATableOneJobAndOneFileEach) {
     writeBytes(dir / "zahlungen.csv",
                "\xEF\xBB\xBF"
