@@ -9,9 +9,11 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace quor {
 
@@ -78,57 +80,12 @@ bool emitFolder(const FolderHeader& header, const PrintLayout& layout,
     return sepa.empty() || sink(sepa.data(), sepa.size());
 }
 
-// Collects the pieces into chunks so that a large folder takes few system calls.
-class ChunkedFileSink {
-public:
-    explicit ChunkedFileSink(int fd) : fd_(fd) {}
-
-    bool operator()(const std::uint8_t* data, std::size_t length) {
-        while (length > 0) {
-            const std::size_t part = std::min(length, buffer_.size() - used_);
-            std::memcpy(buffer_.data() + used_, data, part);
-            used_ += part;
-            data += part;
-            length -= part;
-            if (used_ == buffer_.size() && !flush()) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool flush() {
-        if (!platform::writeAll(fd_, buffer_.data(), used_)) {
-            error_ = errno;
-            return false;
-        }
-        used_ = 0;
-        return true;
-    }
-
-    [[nodiscard]] int error() const { return error_; }
-
-private:
-    int fd_;
-    std::size_t used_ = 0;
-    int error_ = 0;
-    std::array<std::uint8_t, 64 * 1024> buffer_;
-};
-
-// Closes a descriptor on every path out.
-
 int openReadWrite(const std::filesystem::path& path) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-// A FIFO or device would block the reader or feed it without end; only plain files count.
-bool isPlainFile(int fd) {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Header, layout and the four words in front of the records.
@@ -160,17 +117,20 @@ constexpr std::size_t recordBlockSize(int count) {
 
 // Checks the bytes behind the head in file order, so that the first fault names the reason.
 ReadFolderStatus checkRecords(std::span<const std::uint8_t> rest, int count) {
-    for (int i = 0; i < count; ++i) {
-        const std::size_t offset = storedRecordSize * static_cast<std::size_t>(i);
-        if (rest.size() < offset + 2) {
-            return ReadFolderStatus::tooShort;
-        }
-        if (wordAt(rest, offset) != templateTypeNumber) {
+    const std::size_t whole =
+        std::min(rest.size() / storedRecordSize, static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < whole; ++i) {
+        if (wordAt(rest, storedRecordSize * i) != templateTypeNumber) {
             return ReadFolderStatus::badRecordType;
         }
-        if (rest.size() < offset + storedRecordSize) {
-            return ReadFolderStatus::tooShort;
+    }
+    if (whole < static_cast<std::size_t>(count)) {
+        // The file ends inside record `whole`: its type word, where it is there, comes first.
+        const std::size_t offset = storedRecordSize * whole;
+        if (rest.size() >= offset + 2 && wordAt(rest, offset) != templateTypeNumber) {
+            return ReadFolderStatus::badRecordType;
         }
+        return ReadFolderStatus::tooShort;
     }
     if (rest.size() < recordBlockSize(count)) {
         return ReadFolderStatus::tooShort;
@@ -178,47 +138,77 @@ ReadFolderStatus checkRecords(std::span<const std::uint8_t> rest, int count) {
     return ReadFolderStatus::ok;
 }
 
-// Makes the folder from a checked head and a checked block of records.
-ReadFolderResult buildFolder(std::span<const std::uint8_t, recordsOffset> head,
-                             const StoredHead& stored, std::unique_ptr<std::uint8_t[]> block,
-                             std::span<const std::uint8_t> trailing) {
-    const std::size_t blockSize = recordBlockSize(stored.count);
-    const bool equalKeysAllowed = block[blockSize - 1] != 0;
+// Whole records right behind the counted ones, where the flag byte should be: a count that is
+// too small would drop them. The flag byte is 0 or 1 in every folder written, so the word there
+// is never 1000 in front of bytes that are no records.
+int uncountedRecords(std::span<const std::uint8_t> rest, int count) {
+    int found = 0;
+    for (std::size_t offset = storedRecordSize * static_cast<std::size_t>(count);
+         rest.size() >= offset + storedRecordSize && wordAt(rest, offset) == templateTypeNumber;
+         offset += storedRecordSize) {
+        ++found;
+    }
+    return found;
+}
+
+// Checks the bytes of a whole folder file. On success `stored` holds the words of its head.
+ReadFolderResult checkFolder(std::span<const std::uint8_t> bytes, StoredHead& stored) {
+    if (bytes.size() < recordsOffset) {
+        return refused(ReadFolderStatus::tooShort);
+    }
+    if (const ReadFolderStatus status = checkHead(bytes.first<recordsOffset>(), stored);
+        status != ReadFolderStatus::ok) {
+        return refused(status);
+    }
+    const std::span<const std::uint8_t> rest = bytes.subspan(recordsOffset);
+    if (const ReadFolderStatus status = checkRecords(rest, stored.count);
+        status != ReadFolderStatus::ok) {
+        return refused(status);
+    }
+    if (const int more = uncountedRecords(rest, stored.count); more > 0) {
+        ReadFolderResult result = refused(ReadFolderStatus::uncountedRecords);
+        result.recordsInFile = stored.count + more;
+        result.countedRecords = stored.count;
+        return result;
+    }
     ReadFolderResult result;
     result.status = ReadFolderStatus::ok;
-    result.folder.emplace(
-        FolderFile{FolderHeader(head.first<FolderHeader::size>()),
-                   PrintLayout::fromBytes(head.subspan<FolderHeader::size, PrintLayout::size>()),
-                   TemplateCollection(0, stored.growthStep, equalKeysAllowed)});
-    TemplateCollection& templates = result.folder->templates;
-    if (!templates.setCapacity(std::max(stored.capacity, stored.count)) ||
-        !templates.adoptBlock(std::move(block), blockSize, stored.count, 2, storedRecordSize)) {
-        return refused(ReadFolderStatus::outOfMemory);
-    }
-    result.sepaBlock = readSepaExtension(trailing, templates);
+    result.trailingOffset = recordsOffset + recordBlockSize(stored.count);
     return result;
 }
 
-// The bytes behind the collection, as far as a SEPA block can reach.
-ReadFolderStatus readTrailing(int fd, std::vector<std::uint8_t>& out) {
-    const std::size_t limit = maxSepaExtensionSize();
-    std::array<std::uint8_t, 4096> chunk{};
-    try {
-        while (out.size() < limit) {
-            const std::size_t wanted = std::min(chunk.size(), limit - out.size());
-            const ssize_t got = readFully(fd, chunk.data(), wanted);
-            if (got < 0) {
-                return ReadFolderStatus::readFailed;
-            }
-            out.insert(out.end(), chunk.data(), chunk.data() + got);
-            if (static_cast<std::size_t>(got) < wanted) {
-                break;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        return ReadFolderStatus::outOfMemory;
+// Makes the folder of checked bytes. `block` holds the stored records from `recordsAt` on (the
+// type word of the first) and the flag byte behind them; the collection keeps it.
+void buildFolder(ReadFolderResult& result, std::span<const std::uint8_t> bytes,
+                 const StoredHead& stored, std::shared_ptr<std::uint8_t[]> block,
+                 std::size_t recordsAt) {
+    const std::size_t blockSize = recordsAt + recordBlockSize(stored.count);
+    const bool equalKeysAllowed = bytes[recordsOffset + recordBlockSize(stored.count) - 1] != 0;
+    result.folder.emplace(
+        FolderFile{FolderHeader(bytes.first<FolderHeader::size>()),
+                   PrintLayout::fromBytes(bytes.subspan<FolderHeader::size, PrintLayout::size>()),
+                   TemplateCollection(0, stored.growthStep, equalKeysAllowed)});
+    TemplateCollection& templates = result.folder->templates;
+    if (!templates.setCapacity(std::max(stored.capacity, stored.count)) ||
+        !templates.adoptBlock(std::move(block), blockSize, stored.count, recordsAt + 2,
+                              storedRecordSize)) {
+        result = refused(ReadFolderStatus::outOfMemory);
+        return;
     }
-    return ReadFolderStatus::ok;
+    result.sepaBlock = readSepaExtension(bytes.subspan(result.trailingOffset), templates);
+}
+
+std::shared_ptr<std::uint8_t[]> newBuffer(std::size_t size) {
+    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow)
+                                               std::uint8_t[std::max<std::size_t>(size, 1)]);
+    if (!buffer) {
+        return nullptr;
+    }
+    try {
+        return std::shared_ptr<std::uint8_t[]>(std::move(buffer));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 WriteFolderStatus writeStatus(platform::FileReplaceStatus status) {
@@ -239,39 +229,39 @@ WriteFolderStatus writeStatus(platform::FileReplaceStatus status) {
 
 WriteFolderResult writeFolderFile(const std::filesystem::path& path, const FolderHeader& header,
                                   const PrintLayout& layout, const TemplateCollection& templates) {
-    const platform::FileReplaceResult replaced = platform::replaceFile(path, [&](int fd) {
-        auto sink = std::make_unique<ChunkedFileSink>(fd);
-        if (!emitFolder(header, layout, templates, *sink) || !sink->flush()) {
-            return sink->error() != 0 ? sink->error() : EIO;
-        }
-        return 0;
-    });
-    return {writeStatus(replaced.status), replaced.errorNumber};
+    // The whole new content is at hand before the file is touched: an overwrite in place needs
+    // it, and it is what the file holds afterwards.
+    std::optional<std::vector<std::uint8_t>> bytes = folderBytes(header, layout, templates);
+    if (!bytes) {
+        return {WriteFolderStatus::outOfMemory, ENOMEM, std::nullopt};
+    }
+    const auto content = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    const platform::FileReplaceResult replaced = platform::replaceFile(path, *content);
+    WriteFolderResult result{writeStatus(replaced.status), replaced.errorNumber, std::nullopt};
+    if (result.ok()) {
+        result.file = FolderFileIdentity{
+            replaced.written, replaced.stamp,
+            std::shared_ptr<const std::uint8_t[]>(content, content->data()), content->size()};
+    }
+    return result;
 }
 
 } // namespace
 
 ReadFolderResult readFolder(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < recordsOffset) {
-        return refused(ReadFolderStatus::tooShort);
-    }
-    const std::span<const std::uint8_t, recordsOffset> head = bytes.first<recordsOffset>();
     StoredHead stored{};
-    if (const ReadFolderStatus status = checkHead(head, stored); status != ReadFolderStatus::ok) {
-        return refused(status);
-    }
-    const std::span<const std::uint8_t> rest = bytes.subspan(recordsOffset);
-    if (const ReadFolderStatus status = checkRecords(rest, stored.count);
-        status != ReadFolderStatus::ok) {
-        return refused(status);
+    ReadFolderResult result = checkFolder(bytes, stored);
+    if (!result.ok()) {
+        return result;
     }
     const std::size_t blockSize = recordBlockSize(stored.count);
-    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[blockSize]);
+    std::shared_ptr<std::uint8_t[]> block = newBuffer(blockSize);
     if (!block) {
         return refused(ReadFolderStatus::outOfMemory);
     }
-    std::memcpy(block.get(), rest.data(), blockSize);
-    return buildFolder(head, stored, std::move(block), rest.subspan(blockSize));
+    std::memcpy(block.get(), bytes.data() + recordsOffset, blockSize);
+    buildFolder(result, bytes, stored, std::move(block), 0);
+    return result;
 }
 
 ReadFolderResult readFolder(const std::filesystem::path& path) {
@@ -280,46 +270,55 @@ ReadFolderResult readFolder(const std::filesystem::path& path) {
         return refused(ReadFolderStatus::cannotOpen, errno);
     }
     FileDescriptor file(fd);
-    if (!isPlainFile(fd)) {
-        return refused(ReadFolderStatus::cannotOpen);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return refused(ReadFolderStatus::readFailed, errno);
     }
+    // A FIFO or device would block the reader or feed it without end; only plain files count.
+    if (!S_ISREG(info.st_mode)) {
+        return refused(ReadFolderStatus::notPlainFile);
+    }
+    // The head first, so that a large file that is no folder is not read whole.
     std::array<std::uint8_t, recordsOffset> head{};
     const ssize_t headLength = readFully(fd, head.data(), head.size());
     if (headLength < 0) {
         return refused(ReadFolderStatus::readFailed, errno);
     }
+    StoredHead stored{};
     if (static_cast<std::size_t>(headLength) < head.size()) {
         return refused(ReadFolderStatus::tooShort);
     }
-    StoredHead stored{};
     if (const ReadFolderStatus status = checkHead(head, stored); status != ReadFolderStatus::ok) {
         return refused(status);
     }
-    // The records and the flag byte go straight into the block that will hold them.
-    const std::size_t blockSize = recordBlockSize(stored.count);
-    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[blockSize]);
-    if (!block) {
+    // The whole file goes into one buffer: the collection keeps its records in place, and the
+    // identity keeps its bytes, to tell at the next save whether someone else has changed it.
+    const std::size_t size = std::max(static_cast<std::size_t>(info.st_size), head.size());
+    std::shared_ptr<std::uint8_t[]> buffer = newBuffer(size);
+    if (!buffer) {
         return refused(ReadFolderStatus::outOfMemory);
     }
-    const ssize_t have = readFully(fd, block.get(), blockSize);
-    if (have < 0) {
+    std::memcpy(buffer.get(), head.data(), head.size());
+    const ssize_t rest = readFully(fd, buffer.get() + head.size(), size - head.size());
+    if (rest < 0) {
         return refused(ReadFolderStatus::readFailed, errno);
     }
-    std::vector<std::uint8_t> trailing;
-    if (static_cast<std::size_t>(have) == blockSize) {
-        if (const ReadFolderStatus status = readTrailing(fd, trailing);
-            status != ReadFolderStatus::ok) {
-            return refused(status, status == ReadFolderStatus::readFailed ? errno : 0);
-        }
+    const std::span<const std::uint8_t> bytes(buffer.get(),
+                                              head.size() + static_cast<std::size_t>(rest));
+    ReadFolderResult result = checkFolder(bytes, stored);
+    if (!result.ok()) {
+        return result;
+    }
+    FolderFileIdentity identity{platform::pathOfOpenFile(fd, path), {}, buffer, bytes.size()};
+    if (!platform::stampOf(fd, identity.stamp)) {
+        return refused(ReadFolderStatus::readFailed, errno);
     }
     file.reset();
-    if (const ReadFolderStatus status =
-            checkRecords(std::span<const std::uint8_t>(block.get(), static_cast<std::size_t>(have)),
-                         stored.count);
-        status != ReadFolderStatus::ok) {
-        return refused(status);
+    buildFolder(result, bytes, stored, std::move(buffer), recordsOffset);
+    if (result.ok()) {
+        result.file = std::move(identity);
     }
-    return buildFolder(head, stored, std::move(block), trailing);
+    return result;
 }
 
 bool canOpenForReadWrite(const std::filesystem::path& path) {
@@ -328,7 +327,77 @@ bool canOpenForReadWrite(const std::filesystem::path& path) {
         return false;
     }
     FileDescriptor file(fd);
-    return isPlainFile(fd);
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool fileIsThere(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool isUnchanged(const FolderFileIdentity& file) {
+    int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const bool readable = fd >= 0;
+    if (!readable) {
+        // A file that may not be read now: its stamp is all there is to go by.
+        fd = ::open(file.path.c_str(), O_PATH | O_CLOEXEC);
+        if (fd < 0) {
+            return false;
+        }
+    }
+    FileDescriptor open(fd);
+    platform::FileStamp stamp;
+    if (!platform::stampOf(fd, stamp) || stamp != file.stamp) {
+        return false;
+    }
+    if (!readable) {
+        return true;
+    }
+    std::vector<std::uint8_t> buffer(256 * 1024);
+    std::size_t have = 0;
+    for (;;) {
+        const ssize_t got = readFully(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            return false;
+        }
+        const auto length = static_cast<std::size_t>(got);
+        if (length > file.byteCount - have ||
+            std::memcmp(buffer.data(), file.bytes.get() + have, length) != 0) {
+            return false;
+        }
+        have += length;
+        if (length < buffer.size()) {
+            return have == file.byteCount;
+        }
+    }
+}
+
+FolderLock::Outcome FolderLock::lock(const FolderFileIdentity& file) {
+    release();
+    int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        // A file that may be written but not read takes a lock all the same.
+        fd = ::open(file.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    }
+    if (fd < 0) {
+        return Outcome::notLocked;
+    }
+    FileDescriptor opened(fd);
+    platform::FileStamp stamp;
+    if (!platform::stampOf(fd, stamp) || stamp.device != file.stamp.device ||
+        stamp.inode != file.stamp.inode) {
+        return Outcome::notLocked;
+    }
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        return errno == EWOULDBLOCK ? Outcome::heldElsewhere : Outcome::notLocked;
+    }
+    file_ = std::move(opened);
+    return Outcome::locked;
 }
 
 std::optional<std::vector<std::uint8_t>> folderBytes(const FolderHeader& header,
@@ -353,7 +422,7 @@ WriteFolderResult writeFolder(const std::filesystem::path& path, const FolderHea
     try {
         return writeFolderFile(path, header, layout, templates);
     } catch (const std::bad_alloc&) {
-        return {WriteFolderStatus::outOfMemory, ENOMEM};
+        return {WriteFolderStatus::outOfMemory, ENOMEM, std::nullopt};
     }
 }
 

@@ -3,10 +3,12 @@
 #include "folder/folder_header.h"
 #include "folder/print_layout.h"
 #include "folder/template_collection.h"
+#include "platform/file_replace.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -31,14 +33,27 @@ struct FolderFile {
     TemplateCollection templates;
 };
 
+// Which file a folder was read from or last written to, and what it held then. Every later
+// save goes to that file, whatever the current directory has become, and asks first when the
+// file is no longer what it was.
+struct FolderFileIdentity {
+    std::filesystem::path path; // absolute, without symbolic links, when it was read or written
+    platform::FileStamp stamp;
+    // The file's bytes as they were read or written.
+    std::shared_ptr<const std::uint8_t[]> bytes;
+    std::size_t byteCount = 0;
+};
+
 enum class ReadFolderStatus : std::uint8_t {
     ok,
-    cannotOpen,        // missing, not a plain file, or not open for reading and writing
+    cannotOpen,        // not there, or not open for reading and writing (errorNumber says why)
+    notPlainFile,      // a pipe or a device
     readFailed,        // the system refused a read
     tooShort,          // the file ends inside one of its blocks
     badCollectionType, // the word in front of the collection is not 1001
     badCount,          // the record count is outside 0 .. 16380
     badRecordType,     // the word in front of a record is not 1000
+    uncountedRecords,  // whole records follow the ones that the count covers
     outOfMemory,
 };
 
@@ -50,19 +65,53 @@ struct ReadFolderResult {
     std::optional<FolderFile> folder;
     // What became of a SEPA block behind the collection; its data is in the collection.
     SepaBlockStatus sepaBlock = SepaBlockStatus::absent;
+    // Where the bytes behind the last block begin, in a folder that was read.
+    std::size_t trailingOffset = 0;
+    // For uncountedRecords: the records that the file holds, and those its count names.
+    int recordsInFile = 0;
+    int countedRecords = 0;
+    // The file a folder was read from (only when reading from a path).
+    std::optional<FolderFileIdentity> file;
 
     [[nodiscard]] bool ok() const { return status == ReadFolderStatus::ok; }
 };
 
-// Reads a folder from its bytes. Bytes behind the last block are ignored, except for a SEPA
-// block; the records keep the order of the file and the stored capacity is raised to the count
-// where it is smaller.
+// Reads a folder from its bytes. Bytes behind the last block are allowed unless they begin with
+// further whole records, and a SEPA block there is read; the records keep the order of the file
+// and the stored capacity is raised to the count where it is smaller.
 [[nodiscard]] ReadFolderResult readFolder(std::span<const std::uint8_t> bytes);
-// Opens the file for reading and writing and reads the folder in it.
+// Opens the file for reading and writing, reads the folder in it and identifies the file.
 [[nodiscard]] ReadFolderResult readFolder(const std::filesystem::path& path);
 
 // Whether the file can be opened for reading and writing: the test for "the folder exists".
 [[nodiscard]] bool canOpenForReadWrite(const std::filesystem::path& path);
+
+// Whether there is something other than a directory under the path, whatever its permissions:
+// the test before a file is overwritten.
+[[nodiscard]] bool fileIsThere(const std::filesystem::path& path);
+
+// Whether the file under the identified path is still the one identified: the same file, with
+// the same size, modification time and bytes.
+[[nodiscard]] bool isUnchanged(const FolderFileIdentity& file);
+
+// An advisory lock (flock) on the file of the open folder, held while the folder is open, so
+// that a second Quor can tell its user that the folder is already being edited.
+class FolderLock {
+public:
+    enum class Outcome : std::uint8_t {
+        locked,
+        heldElsewhere, // another open of the file holds it
+        notLocked,     // the file is no longer the identified one, or cannot be locked
+    };
+
+    // Gives up the lock held so far and locks the identified file.
+    Outcome lock(const FolderFileIdentity& file);
+    void release() { file_.reset(); }
+    [[nodiscard]] bool held() const { return file_.valid(); }
+
+private:
+    platform::FileDescriptor file_;
+};
 
 // The bytes of the folder file for these parts; nothing when memory runs out.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>>
@@ -81,15 +130,17 @@ enum class WriteFolderStatus : std::uint8_t {
 struct WriteFolderResult {
     WriteFolderStatus status = WriteFolderStatus::ok;
     int errorNumber = 0; // errno of the failed system call, else 0
+    // After success: the file written.
+    std::optional<FolderFileIdentity> file;
 
     [[nodiscard]] bool ok() const { return status == WriteFolderStatus::ok; }
 };
 
-// Writes the folder so that the file holds either the old or the whole new folder: a temporary
-// file beside the target is written, flushed and renamed over it. A symbolic link is written
-// through to its target; an existing file keeps its permission bits (and, where allowed, its
-// owner), a new one gets 0666 less the umask. On failure the old file is untouched and the
-// temporary file is gone.
+// Writes the folder so that the file holds either the old or the whole new folder
+// (platform::replaceFile: a temporary file beside the target, flushed and renamed over it, or
+// where the old file's links, owner or attributes would be lost, the old file overwritten in
+// place). A symbolic link is written through to its target. On failure the old file is
+// untouched and no temporary file stays.
 [[nodiscard]] WriteFolderResult writeFolder(const std::filesystem::path& path,
                                             const FolderHeader& header, const PrintLayout& layout,
                                             const TemplateCollection& templates);

@@ -149,7 +149,7 @@ InsertResult TemplateCollection::append(std::unique_ptr<TransferTemplate> record
     return insertAt(count_, std::move(record));
 }
 
-bool TemplateCollection::adoptBlock(std::unique_ptr<std::uint8_t[]> block, std::size_t blockSize,
+bool TemplateCollection::adoptBlock(std::shared_ptr<std::uint8_t[]> block, std::size_t blockSize,
                                     int count, std::size_t firstOffset, std::size_t stride) {
     if (count_ != 0 || block_ || count < 0 || count > capacity_ ||
         stride < TransferTemplate::size ||

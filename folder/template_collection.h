@@ -73,9 +73,10 @@ public:
     [[nodiscard]] InsertResult append(std::unique_ptr<TransferTemplate> record);
     // Takes over `count` records that lie in one block of storage, record i at
     // firstOffset + stride * i, as the records of an empty collection in that order. This
-    // spares the folder reader one allocation and one copy per record. Needs a capacity of at
-    // least count; false (and the block dropped) otherwise.
-    [[nodiscard]] bool adoptBlock(std::unique_ptr<std::uint8_t[]> block, std::size_t blockSize,
+    // spares the folder reader one allocation and one copy per record. The block may have
+    // other owners (the reader keeps the file's bytes in it); the collection never writes it.
+    // Needs a capacity of at least count; false (and the block left alone) otherwise.
+    [[nodiscard]] bool adoptBlock(std::shared_ptr<std::uint8_t[]> block, std::size_t blockSize,
                                   int count, std::size_t firstOffset, std::size_t stride);
 
     // Position of this very record object, -1 when it is not in the collection. Without
@@ -139,8 +140,8 @@ private:
     std::int16_t capacity_ = 0;
     std::int16_t growthStep_ = 0;
     bool equalKeysAllowed_ = true;
-    // Storage of records taken over in one piece; freed when its last record has gone.
-    std::unique_ptr<std::uint8_t[]> block_;
+    // Storage of records taken over in one piece; let go when its last record has gone.
+    std::shared_ptr<std::uint8_t[]> block_;
     std::size_t blockSize_ = 0;
     int blockRecords_ = 0;
     SepaFolderData sepa_;

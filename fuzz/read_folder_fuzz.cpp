@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the folder reader. A folder that reads must write back to the same
 // bytes, except that the stored capacity is raised to at least the count (and held to the
-// limit) and the equal-keys flag is written as 0 or 1.
+// limit) and the equal-keys flag is written as 0 or 1; the bytes behind it are where the reader
+// says they begin.
 #include "folder/folder_file.h"
 #include "platform/message_box.h"
 
@@ -36,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const quor::ReadFolderResult read = quor::readFolder(std::span<const std::uint8_t>(data, size));
     if (!read.ok()) {
         check(!read.folder.has_value());
+        check(read.status != quor::ReadFolderStatus::uncountedRecords ||
+              (read.countedRecords >= 0 && read.recordsInFile > read.countedRecords));
         return 0;
     }
     check(read.folder.has_value());
@@ -48,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto count = static_cast<std::size_t>(templates.count());
     const std::size_t length = quor::folderFileSize(count);
     check(length <= size);
+    check(read.trailingOffset == length);
 
     const std::optional<std::vector<std::uint8_t>> written =
         quor::folderBytes(folder.header, folder.layout, templates);

@@ -1,11 +1,12 @@
 #pragma once
 
-// Replacing a file whole, so that a failed save never leaves half a file behind.
+// Replacing a file whole, so that a failed save never leaves half a file behind, and what
+// identifies a file between a read and a later write.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <span>
 #include <sys/types.h>
 #include <unistd.h>
 #include <utility>
@@ -15,12 +16,22 @@ namespace quor::platform {
 // Owns an open file descriptor and closes it when it goes.
 class FileDescriptor {
 public:
+    FileDescriptor() = default;
     explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() { reset(); }
 
     [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool valid() const { return fd_ >= 0; }
     // Closes now and says whether the close went well.
     bool reset() {
         if (fd_ < 0) {
@@ -31,7 +42,7 @@ public:
     }
 
 private:
-    int fd_;
+    int fd_ = -1;
 };
 
 // Writes all of it, retrying after signals and short writes; false with errno set on failure.
@@ -41,6 +52,30 @@ private:
 // reads; -1 with errno set on failure.
 [[nodiscard]] ssize_t readFully(int fd, std::uint8_t* data, std::size_t length);
 
+// What tells one version of a file from another without reading it: the file (device and
+// inode), its size and its modification time.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of an open file; false with errno set when it cannot be had.
+[[nodiscard]] bool stampOf(int fd, FileStamp& stamp);
+
+// The absolute path, without symbolic links, under which the open file is found now; the given
+// path made absolute where the system does not say.
+[[nodiscard]] std::filesystem::path pathOfOpenFile(int fd, const std::filesystem::path& openedAs);
+
+// The name of the temporary file that a replacement of `target` writes beside it. It is the
+// same for every save, so that a save that was killed leaves at most this one file, which the
+// next save removes.
+[[nodiscard]] std::filesystem::path temporaryPathFor(const std::filesystem::path& target);
+
 enum class FileReplaceStatus : std::uint8_t {
     ok,
     cannotCreate,  // the target is no plain file, may not be written, or no file can be made
@@ -49,31 +84,48 @@ enum class FileReplaceStatus : std::uint8_t {
     cannotReplace, // the temporary file could not take the place of the target
 };
 
+// How the new content came into the file.
+enum class FileReplaceWay : std::uint8_t {
+    replaced, // a new file took the old one's name
+    inPlace,  // the existing file itself was overwritten
+};
+
 struct FileReplaceResult {
+    FileReplaceResult() = default;
+    FileReplaceResult(FileReplaceStatus failure, int error) : status(failure), errorNumber(error) {}
+
     FileReplaceStatus status = FileReplaceStatus::ok;
     int errorNumber = 0; // errno of the failed system call, else 0
+    FileReplaceWay way = FileReplaceWay::replaced;
+    // After success: the file that now holds the content and its stamp.
+    std::filesystem::path written;
+    FileStamp stamp;
 
     [[nodiscard]] bool ok() const { return status == FileReplaceStatus::ok; }
 };
-
-// Writes the whole new content to the descriptor; returns 0, or the errno of the failure.
-using ContentWriter = std::function<int(int fd)>;
 
 // What to do where no temporary file can be made beside the target (a directory that takes no
 // new files, though the file itself may be written).
 enum class WhenNoTemporary : std::uint8_t {
     fail,
-    overwriteInPlace, // truncate and write the target itself; not safe against a failed write
+    overwriteInPlace, // write the target itself; not safe against a failed write
 };
 
-// Gives the file at `path` the content that `write` produces, so that it holds either the old
-// or the whole new content: a temporary file beside the target is written, flushed and renamed
-// over it. A symbolic link is written through to the file it finally names. An existing file
-// keeps its permission bits (and, where allowed, its owner); a new one gets 0666 less the umask.
+// Gives the file at `path` the new content, so that it holds either the old or the whole new
+// content: the content goes into a temporary file beside the target (temporaryPathFor), which
+// is flushed and renamed over it. A symbolic link is written through to the file it finally
+// names. An existing file keeps its permission bits, its owner and group and its extended
+// attributes (POSIX ACLs among them); a new one gets 0666 less the umask.
+//
+// Where a new file cannot carry the old one's metadata (the old file has further hard links,
+// an owner or group the writer cannot give, an extended attribute the writer cannot set), the
+// old file itself is overwritten instead: space for the content is claimed first, so that a
+// full disk leaves it as it was, and the written file is flushed.
+//
 // A target that is no plain file, or that may not be written, is left alone. On failure the
 // temporary file is gone.
 [[nodiscard]] FileReplaceResult
-replaceFile(const std::filesystem::path& path, const ContentWriter& write,
+replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> content,
             WhenNoTemporary whenNoTemporary = WhenNoTemporary::fail);
 
 } // namespace quor::platform

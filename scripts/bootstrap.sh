@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils imagemagick openbox
   desktop-file-utils
   libqrcodegencpp-dev qt6-svg-dev zbar-tools
+  libacl1-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folder/folder_file.h"
 #include "folder/folder_header.h"
 #include "folder/print_layout.h"
 #include "folder/template_collection.h"
@@ -7,6 +8,7 @@
 #include "shell/settings_file.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace quor::shell {
 
@@ -22,6 +24,11 @@ struct ApplicationState {
     bool folderOpen = false;
     // The open folder and the print layout have no unsaved changes.
     bool folderSaved = true;
+    // The file of the open folder, identified when it was read or last written: saves go there,
+    // whatever the current directory has become, and ask first when it has changed meanwhile.
+    std::optional<FolderFileIdentity> folderFile;
+    // Held while the folder is open, so that a second Quor on the same folder can warn.
+    FolderLock folderLock;
     // Header of the open folder, as read from its file.
     FolderHeader folderHeader;
     // The program's own header, written into new folders.

@@ -4,6 +4,7 @@
 #include "shell/folder_messages.h"
 #include "shell/messages.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@ using platform::MB_ICONEXCLAMATION;
 using platform::MB_ICONQUESTION;
 using platform::MB_OK;
 using platform::MB_OKCANCEL;
+using platform::MB_YESNO;
 using platform::MB_YESNOCANCEL;
 
 constexpr unsigned kNoteFlags = MB_OK | MB_ICONEXCLAMATION;
@@ -53,6 +55,23 @@ bool FolderCommands::mayDropUnreadableSepa(std::string_view path) {
                              platform::MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+void FolderCommands::takeOver(std::optional<FolderFileIdentity> file, bool warn) {
+    state_.folderLock.release();
+    state_.folderFile = std::move(file);
+    if (state_.folderFile &&
+        state_.folderLock.lock(*state_.folderFile) == FolderLock::Outcome::heldElsewhere && warn) {
+        (void)boxes_.messageBox(inUseElsewhereNotice(state_.folderPath.text()), kWarningCaption,
+                                kNoteFlags);
+    }
+}
+
+bool FolderCommands::mayOverwrite(std::string_view path) {
+    // Whatever its permissions: a file that cannot be opened may still be emptied by a write.
+    return !namesAFile(path) || !fileIsThere(toFilesystemPath(path)) ||
+           boxes_.messageBox(kOverwriteQuestion, kWarningCaption,
+                             MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
+}
+
 bool FolderCommands::askToSaveChanges() {
     if (state_.folderSaved) {
         return true;
@@ -60,9 +79,9 @@ bool FolderCommands::askToSaveChanges() {
     switch (
         boxes_.messageBox(kUnsavedQuestion, kProgramEndCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: {
-        // Going on after a failed save would throw the unsaved changes away.
+        // Going on after a save that did not happen would throw the unsaved changes away.
         const SaveOutcome outcome = saveFolder();
-        return outcome != SaveOutcome::failed && outcome != SaveOutcome::declined;
+        return outcome == SaveOutcome::saved || outcome == SaveOutcome::noFolder;
     }
     case IDNO:
         return true;
@@ -87,18 +106,19 @@ bool FolderCommands::openFolder() {
     state_.folderPath = *chosen;
 
     const std::string_view path = state_.folderPath.text();
-    if (folderExists(path)) {
+    if (namesAFile(path)) {
         ReadFolderResult read = readFolder(toFilesystemPath(path));
         if (read.ok()) {
             adopt(std::move(*read.folder));
             state_.folderSaved = true;
             state_.folderOpen = true;
+            takeOver(std::move(read.file), true);
             if (read.sepaBlock == SepaBlockStatus::damaged) {
                 (void)boxes_.messageBox(sepaDamagedMessage(path), kWarningCaption, kNoteFlags);
             }
             return true;
         }
-        if (read.status != ReadFolderStatus::cannotOpen) {
+        if (!isMissingFolder(read)) {
             // The folder open before stays open, under its own path.
             (void)boxes_.messageBox(readFailureMessage(path, read), kErrorCaption, kNoteFlags);
             state_.folderPath = kept;
@@ -116,16 +136,24 @@ SaveOutcome FolderCommands::saveFolder() {
         return SaveOutcome::noFolder;
     }
     const std::string_view path = state_.folderPath.text();
+    if (state_.folderFile && !isUnchanged(*state_.folderFile) &&
+        boxes_.messageBox(changedOnDiskQuestion(path), kWarningCaption,
+                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+        return SaveOutcome::declined;
+    }
     if (!mayDropUnreadableSepa(path)) {
         return SaveOutcome::declined;
     }
-    const WriteFolderResult written = writeFolder(toFilesystemPath(path), state_.folderHeader,
-                                                  state_.printLayout, state_.templates);
+    const std::filesystem::path target =
+        state_.folderFile ? state_.folderFile->path : toFilesystemPath(path);
+    WriteFolderResult written =
+        writeFolder(target, state_.folderHeader, state_.printLayout, state_.templates);
     if (!written.ok()) {
         (void)boxes_.messageBox(writeFailureMessage(path, written), kErrorCaption, kNoteFlags);
         return SaveOutcome::failed;
     }
     state_.templates.sepa().setUnreadableBlock(false);
+    takeOver(std::move(written.file), false);
     state_.folderSaved = true;
     (void)boxes_.messageBox(kFolderSavedMessage, kNoteCaption, kNoteFlags);
     return SaveOutcome::saved;
@@ -143,9 +171,7 @@ void FolderCommands::saveFolderAs() {
         return;
     }
     const std::string_view path = newPath->text();
-    if (folderExists(path) &&
-        boxes_.messageBox(kOverwriteQuestion, kWarningCaption,
-                          MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
+    if (!mayOverwrite(path)) {
         return;
     }
     if (!mayDropUnreadableSepa(state_.folderPath.text())) {
@@ -153,8 +179,8 @@ void FolderCommands::saveFolderAs() {
     }
     // Written first, taken over only when the write succeeded: a failed save-as leaves the
     // folder open under its old path.
-    const WriteFolderResult written = writeFolder(toFilesystemPath(path), state_.folderHeader,
-                                                  state_.printLayout, state_.templates);
+    WriteFolderResult written = writeFolder(toFilesystemPath(path), state_.folderHeader,
+                                            state_.printLayout, state_.templates);
     if (!written.ok()) {
         (void)boxes_.messageBox(writeFailureMessage(path, written), kErrorCaption, kNoteFlags);
         return;
@@ -162,10 +188,12 @@ void FolderCommands::saveFolderAs() {
     (void)state_.folderPath.assign(path);
     // The collection in memory becomes the one read back from the new file. Should that read
     // fail, the collection just written stays: it holds the same records.
-    ReadFolderResult read = readFolder(toFilesystemPath(path));
+    ReadFolderResult read = readFolder(written.file->path);
     if (read.ok()) {
         adopt(std::move(*read.folder));
+        written.file = std::move(read.file);
     }
+    takeOver(std::move(written.file), true);
     state_.folderOpen = true;
     state_.folderSaved = true;
     (void)boxes_.messageBox(kTemplatesSavedMessage, kNoteCaption, kNoteFlags);
@@ -182,9 +210,7 @@ bool FolderCommands::newFolder() {
         return false;
     }
     const std::string_view path = newPath->text();
-    if (folderExists(path) &&
-        boxes_.messageBox(kOverwriteQuestion, kWarningCaption,
-                          MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
+    if (!mayOverwrite(path)) {
         return false;
     }
     state_.defaultHeader = defaultHeader();
@@ -194,7 +220,7 @@ bool FolderCommands::newFolder() {
                              state_.templates.equalKeysAllowed());
     // Like the calibration, the folder's form and the payer's IBAN carry over.
     empty.sepa().setSettings(state_.templates.sepa().settings());
-    const WriteFolderResult written =
+    WriteFolderResult written =
         writeFolder(toFilesystemPath(path), state_.defaultHeader, state_.printLayout, empty);
     if (!written.ok()) {
         (void)boxes_.messageBox(writeFailureMessage(path, written), kErrorCaption, kNoteFlags);
@@ -205,6 +231,7 @@ bool FolderCommands::newFolder() {
     state_.folderHeader = state_.defaultHeader;
     state_.folderOpen = true;
     state_.folderSaved = true;
+    takeOver(std::move(written.file), true);
     return true;
 }
 

@@ -5,18 +5,23 @@
 #include "platform/message_box.h"
 #include "shell/application_state.h"
 
+#include <optional>
+#include <string_view>
+
 namespace quor::shell {
 
 enum class SaveOutcome {
     saved,
     noFolder, // "Kein Ordner offen!" was shown; nothing was written
+    declined, // the user kept the file (another program had changed it, or an unreadable SEPA
+              // block would be dropped); nothing was written and the changes stay in memory
     failed,   // the write failed and was reported; the old file is intact
-    declined, // the user would not drop an unreadable SEPA block; nothing was written
 };
 
 // The commands of the "Ordner" menu on the application state: new (101), open (102), save (103)
 // and save under a new name (104). A write that fails is reported and changes nothing in memory,
-// and the file keeps its previous content.
+// and the file keeps its previous content. Saves go to the file identified when the folder was
+// read or last written, and ask before they overwrite changes that another program made there.
 class FolderCommands {
 public:
     FolderCommands(ApplicationState& state, platform::MessageBoxes& boxes,
@@ -31,13 +36,18 @@ public:
     void saveFolderAs();
 
     // The question before unsaved changes could be lost. False when the command that asks must
-    // stop: the user cancelled, or the save the user asked for failed.
+    // stop: the user cancelled, or the save the user asked for did not happen.
     [[nodiscard]] bool askToSaveChanges();
 
 private:
     void adopt(FolderFile&& folder);
     // Before a save of a folder whose SEPA block could not be read: false when the user keeps it.
     [[nodiscard]] bool mayDropUnreadableSepa(std::string_view path);
+    // The file just read or written becomes the open folder's file and is locked; where another
+    // Quor holds it, a note says so when `warn`.
+    void takeOver(std::optional<FolderFileIdentity> file, bool warn);
+    // The overwrite question, where there is a file under the chosen path. False: leave it.
+    [[nodiscard]] bool mayOverwrite(std::string_view path);
 
     ApplicationState& state_;
     platform::MessageBoxes& boxes_;

@@ -30,6 +30,8 @@ std::string_view systemReason(int errorNumber) {
         return "Ein-/Ausgabefehler";
     case ENOMEM:
         return "nicht genug Arbeitsspeicher";
+    case EBUSY:
+        return "ein anderes Programm speichert die Datei gerade";
     default:
         return {};
     }
@@ -63,9 +65,11 @@ bool isDamagedFolder(ReadFolderStatus status) {
     case ReadFolderStatus::badCollectionType:
     case ReadFolderStatus::badCount:
     case ReadFolderStatus::badRecordType:
+    case ReadFolderStatus::uncountedRecords:
         return true;
     case ReadFolderStatus::ok:
     case ReadFolderStatus::cannotOpen:
+    case ReadFolderStatus::notPlainFile:
     case ReadFolderStatus::readFailed:
     case ReadFolderStatus::outOfMemory:
         return false;
@@ -98,15 +102,42 @@ std::string sepaDropQuestion(std::string_view path) {
            "digt. Beim Sichern gehen sie verloren. Trotzdem sichern?";
 }
 
+bool isMissingFolder(const ReadFolderResult& result) {
+    return result.status == ReadFolderStatus::cannotOpen &&
+           (result.errorNumber == ENOENT || result.errorNumber == ENOTDIR);
+}
+
 std::string readFailureMessage(std::string_view path, const ReadFolderResult& result) {
     std::string text = "Der Ordner ";
     text += path;
     if (isDamagedFolder(result.status)) {
         text += " ist besch\xE4"
-                "digt und kann nicht gelesen werden.";
+                "digt und kann nicht gelesen werden";
+        if (result.status == ReadFolderStatus::uncountedRecords) {
+            const auto records = [](int n) {
+                return std::to_string(n) + (n == 1 ? " Vordruck" : " Vordrucke");
+            };
+            text += ": die Datei enth\xE4lt " + records(result.recordsInFile) +
+                    ", ihr Kopf z\xE4hlt nur " + std::to_string(result.countedRecords);
+        }
+        text += ".";
         return text;
     }
     std::string_view reason = systemReason(result.errorNumber);
+    if (result.status == ReadFolderStatus::cannotOpen ||
+        result.status == ReadFolderStatus::notPlainFile) {
+        text += " kann nicht ge\xF6"
+                "ffnet werden";
+        if (result.status == ReadFolderStatus::notPlainFile) {
+            reason = "der Name bezeichnet keine gew\xF6hnliche Datei";
+        }
+        if (!reason.empty()) {
+            text += ": ";
+            text += reason;
+        }
+        text += ".";
+        return text;
+    }
     if (result.status == ReadFolderStatus::outOfMemory) {
         reason = "nicht genug Arbeitsspeicher";
     } else if (reason.empty()) {
@@ -115,6 +146,23 @@ std::string readFailureMessage(std::string_view path, const ReadFolderResult& re
     text += " kann nicht gelesen werden: ";
     text += reason;
     text += ".";
+    return text;
+}
+
+std::string changedOnDiskQuestion(std::string_view path) {
+    std::string text = "Der Ordner ";
+    text += path;
+    text += " wurde seit dem \xD6"
+            "ffnen von einem anderen Programm ge\xE4ndert. Trotzdem \xFC"
+            "berschreiben?";
+    return text;
+}
+
+std::string inUseElsewhereNotice(std::string_view path) {
+    std::string text = "Der Ordner ";
+    text += path;
+    text += " wird bereits von einem anderen Quor-Fenster bearbeitet. \xC4nderungen k\xF6nnen "
+            "verloren gehen.";
     return text;
 }
 

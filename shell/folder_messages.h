@@ -22,7 +22,17 @@ namespace quor::shell {
 [[nodiscard]] std::string_view systemReason(int errorNumber);
 
 // A folder that is there but cannot be used as one (too short, wrong type words, a count out of
-// range), as opposed to one that could not be opened or read.
+// range or below the records), as opposed to one that could not be opened or read.
 [[nodiscard]] bool isDamagedFolder(ReadFolderStatus status);
+
+// Nothing under the folder's path: the program's own "does not exist" message applies. A file
+// that is there but cannot be opened gets readFailureMessage, which says why.
+[[nodiscard]] bool isMissingFolder(const ReadFolderResult& result);
+
+// The question before a save over a file that another program has changed since it was read.
+[[nodiscard]] std::string changedOnDiskQuestion(std::string_view path);
+
+// The note when another Quor holds the lock of a folder that is being opened.
+[[nodiscard]] std::string inUseElsewhereNotice(std::string_view path);
 
 } // namespace quor::shell

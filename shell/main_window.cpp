@@ -25,7 +25,7 @@ MainWindow::MainWindow(const ShellPlatform& platform, ShellHooks hooks)
     backdrop_.generator().seedFromLocalTime();
     std::error_code error;
     const std::filesystem::path startDirectory = std::filesystem::current_path(error);
-    startProblem_ = loadStartState(state_, error ? std::filesystem::path() : startDirectory);
+    startMessages_ = loadStartState(state_, error ? std::filesystem::path() : startDirectory);
 }
 
 MainWindow::~MainWindow() {
@@ -35,11 +35,11 @@ MainWindow::~MainWindow() {
 void MainWindow::start() {
     platform_.host.maximize();
     state_.defaultHeader = defaultHeader();
-    if (startProblem_) {
-        (void)platform_.messageBoxes.messageBox(*startProblem_, kErrorCaption,
+    for (const StartMessage& message : startMessages_) {
+        (void)platform_.messageBoxes.messageBox(message.text, message.caption,
                                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        startProblem_.reset();
     }
+    startMessages_.clear();
 }
 
 SettingsWriteResult MainWindow::finish() {

@@ -10,6 +10,7 @@
 #include "shell/folder_commands.h"
 #include "shell/launchers.h"
 #include "shell/settings_file.h"
+#include "shell/start_up.h"
 
 #include <array>
 #include <optional>
@@ -114,8 +115,9 @@ private:
     FolderCommands folders_;
     Backdrop backdrop_;
     bool helpMode_ = false;
-    // The message about a last folder that could not be read, shown once the window is up.
-    std::optional<std::string> startProblem_;
+    // The messages about the last folder (it could not be read, another Quor has it open),
+    // shown once the window is up.
+    std::vector<StartMessage> startMessages_;
     std::optional<SettingsWriteResult> settingsWritten_;
 };
 

@@ -34,11 +34,12 @@ std::filesystem::path toFilesystemPath(std::string_view text) {
     return std::filesystem::path(platform::windows1252ToUtf8(text));
 }
 
+bool namesAFile(std::string_view text) {
+    return !text.empty() && text.find_first_of("*?") == std::string_view::npos;
+}
+
 bool folderExists(std::string_view text) {
-    if (text.empty() || text.find_first_of("*?") != std::string_view::npos) {
-        return false;
-    }
-    return canOpenForReadWrite(toFilesystemPath(text));
+    return namesAFile(text) && canOpenForReadWrite(toFilesystemPath(text));
 }
 
 } // namespace quor::shell

@@ -40,6 +40,9 @@ private:
 // The file-system path of a Windows-1252 path text.
 [[nodiscard]] std::filesystem::path toFilesystemPath(std::string_view text);
 
+// Whether the text can name a file at all: it is not empty and holds no wildcard.
+[[nodiscard]] bool namesAFile(std::string_view text);
+
 // Whether the named file can be opened for reading and writing: the program's test for "the
 // file exists". An empty name and a name with wildcards name no file.
 [[nodiscard]] bool folderExists(std::string_view text);

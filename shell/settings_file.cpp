@@ -81,10 +81,8 @@ SettingsWriteResult writeSettingsFile(const std::filesystem::path& path,
     const SettingsRecord::Bytes bytes = record.toBytes();
     // Where the directory takes no new file, the file itself is overwritten: the settings are
     // worth keeping even there.
-    const platform::FileReplaceResult replaced = platform::replaceFile(
-        path,
-        [&bytes](int fd) { return platform::writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno; },
-        platform::WhenNoTemporary::overwriteInPlace);
+    const platform::FileReplaceResult replaced =
+        platform::replaceFile(path, bytes, platform::WhenNoTemporary::overwriteInPlace);
     if (!replaced.ok()) {
         return {false, replaced.errorNumber};
     }

@@ -8,8 +8,8 @@
 
 namespace quor::shell {
 
-std::optional<std::string> loadStartState(ApplicationState& state,
-                                          const std::filesystem::path& startDirectory) {
+std::vector<StartMessage> loadStartState(ApplicationState& state,
+                                         const std::filesystem::path& startDirectory) {
     state.settingsPath = settingsPathIn(startDirectory);
     state.templates = TemplateCollection(TemplateCollection::startCapacity,
                                          TemplateCollection::startGrowthStep, true);
@@ -24,25 +24,31 @@ std::optional<std::string> loadStartState(ApplicationState& state,
         (void)state.folderPath.assign(kFolderMask);
     }
 
+    std::vector<StartMessage> messages;
     const std::string_view path = state.folderPath.text();
-    if (!folderExists(path)) {
-        return std::nullopt;
+    if (!namesAFile(path)) {
+        return messages;
     }
+    // A path relative to the start directory is read here, once: the file is identified now,
+    // and later saves go to it wherever the current directory has gone.
     ReadFolderResult read = readFolder(toFilesystemPath(path));
     if (read.ok()) {
         state.folderHeader = read.folder->header;
         state.printLayout = read.folder->layout;
         state.templates = std::move(read.folder->templates);
         state.folderOpen = true;
-        if (read.sepaBlock == SepaBlockStatus::damaged) {
-            return sepaDamagedMessage(path);
+        state.folderFile = std::move(read.file);
+        if (state.folderFile &&
+            state.folderLock.lock(*state.folderFile) == FolderLock::Outcome::heldElsewhere) {
+            messages.push_back({inUseElsewhereNotice(path), kWarningCaption});
         }
-        return std::nullopt;
+        if (read.sepaBlock == SepaBlockStatus::damaged) {
+            messages.push_back({sepaDamagedMessage(path), kWarningCaption});
+        }
+    } else if (!isMissingFolder(read)) {
+        messages.push_back({readFailureMessage(path, read), kErrorCaption});
     }
-    if (read.status == ReadFolderStatus::cannotOpen) {
-        return std::nullopt;
-    }
-    return readFailureMessage(path, read);
+    return messages;
 }
 
 SettingsWriteResult saveSettings(ApplicationState& state) {

@@ -5,16 +5,25 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quor::shell {
 
+// A message of the start-up, shown once the main window is up.
+struct StartMessage {
+    std::string text;
+    std::string_view caption;
+};
+
 // The start-up steps that fill the application state: the settings path is fixed in the start
 // directory, the settings file is read and the folder that was open at the last exit is read
-// again, without a header check. A missing last folder is no error. A last folder that is there
-// but cannot be read (damaged) leaves the program without a folder and its path in place, so
-// that it is written back; the result is then the message to show.
-[[nodiscard]] std::optional<std::string>
-loadStartState(ApplicationState& state, const std::filesystem::path& startDirectory);
+// again, without a header check, and locked. A missing last folder is no error. A last folder
+// that is there but cannot be opened or read (damaged) leaves the program without a folder and
+// its path in place, so that it is written back. The result holds the messages to show: that
+// one, or that another Quor holds the folder's lock or that its SEPA block is damaged.
+[[nodiscard]] std::vector<StartMessage> loadStartState(ApplicationState& state,
+                                                       const std::filesystem::path& startDirectory);
 
 // Puts all 80 bytes of the open folder's path into the settings record, keeps the reserved
 // bytes, and writes the settings file at the path fixed at start.

@@ -1,5 +1,7 @@
 #include "folder_test_support.h"
+#include "tests/support/unprivileged.h"
 
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -139,13 +141,40 @@ TEST(FolderFile, EqualKeysFlagIsTakenFromTheFile) {
     EXPECT_EQ(bytesOf(*read.folder), bytes);
 }
 
-TEST(FolderFile, BytesBehindTheLastBlockAreIgnored) {
-    Bytes bytes = bytesOf(defaultHeader(), PrintLayout{}, namedCollection({"a"}));
-    const Bytes exact = bytes;
-    bytes.insert(bytes.end(), {0xFF, 0x00, 0x13});
-    const ReadFolderResult read = readBytes(bytes);
-    ASSERT_TRUE(read.ok());
-    EXPECT_EQ(bytesOf(*read.folder), exact);
+// Bytes behind the last block that are no records (an extension block with a type word of its
+// own, the tail of a longer folder) are allowed, and the reader says where they begin.
+TEST(FolderFile, BytesBehindTheLastBlockThatAreNoRecordsAreAllowed) {
+    const Bytes exact = bytesOf(defaultHeader(), PrintLayout{}, namedCollection({"a", "b"}));
+    const std::vector<Bytes> tails = {
+        {0xFF, 0x00, 0x13},
+        {0xEA, 0x03, 0x10, 0x00, 1, 2, 3, 4}, // type word 1002 and a block of its own
+        {0xE8, 0x03, 0x00},                   // the type word of a record, but no whole record
+        Bytes(366, 0xE8),                     // 366 bytes that are no record
+    };
+    for (const Bytes& tail : tails) {
+        Bytes bytes = exact;
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        const ReadFolderResult read = readBytes(bytes);
+        ASSERT_TRUE(read.ok()) << tail.size();
+        EXPECT_EQ(read.trailingOffset, exact.size());
+        EXPECT_EQ(bytesOf(*read.folder), exact);
+    }
+    EXPECT_EQ(readBytes(exact).trailingOffset, exact.size());
+}
+
+// A count below the records in the file would drop the rest silently: such a folder is refused,
+// and the result says how many records the file holds.
+TEST(FolderFile, ACountBelowTheRecordsIsRefused) {
+    const Bytes three = bytesOf(defaultHeader(), PrintLayout{}, namedCollection({"a", "b", "c"}));
+    for (const std::int16_t count : {0, 1, 2}) {
+        Bytes bytes = three;
+        putWord(bytes, 386, count);
+        const ReadFolderResult read = readBytes(bytes);
+        EXPECT_EQ(read.status, ReadFolderStatus::uncountedRecords) << count;
+        EXPECT_EQ(read.recordsInFile, 3) << count;
+        EXPECT_EQ(read.countedRecords, count);
+        EXPECT_FALSE(read.folder.has_value());
+    }
 }
 
 struct Damage {
@@ -171,6 +200,10 @@ std::vector<Damage> damages() {
         {"flag byte missing", [](Bytes& b) { b.pop_back(); }, ReadFolderStatus::tooShort},
         {"count above the records", [](Bytes& b) { putWord(b, 386, 4); },
          ReadFolderStatus::tooShort},
+        {"count 0 below the records", [](Bytes& b) { putWord(b, 386, 0); },
+         ReadFolderStatus::uncountedRecords},
+        {"count 2 below the records", [](Bytes& b) { putWord(b, 386, 2); },
+         ReadFolderStatus::uncountedRecords},
         {"collection type 1000", [](Bytes& b) { putWord(b, 384, 1000); },
          ReadFolderStatus::badCollectionType},
         {"collection type 0", [](Bytes& b) { putWord(b, 384, 0); },
@@ -328,9 +361,11 @@ TEST_F(FolderFileOnDisk, ReadRefusesWhatCannotBeOpened) {
     const ReadFolderResult missing = readFolder(dir / "missing.dat");
     EXPECT_EQ(missing.status, ReadFolderStatus::cannotOpen);
     EXPECT_EQ(missing.errorNumber, ENOENT);
-    EXPECT_EQ(readFolder(dir).status, ReadFolderStatus::cannotOpen);
+    const ReadFolderResult directory = readFolder(dir);
+    EXPECT_EQ(directory.status, ReadFolderStatus::cannotOpen);
+    EXPECT_EQ(directory.errorNumber, EISDIR);
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-    EXPECT_EQ(readFolder(dir / "pipe").status, ReadFolderStatus::cannotOpen);
+    EXPECT_EQ(readFolder(dir / "pipe").status, ReadFolderStatus::notPlainFile);
 
     writeFile(dir / "short.dat", Bytes(100, 0));
     EXPECT_EQ(readFolder(dir / "short.dat").status, ReadFolderStatus::tooShort);
@@ -347,15 +382,149 @@ TEST_F(FolderFileOnDisk, CanOpenForReadWrite) {
     EXPECT_FALSE(canOpenForReadWrite(dir / "pipe"));
 }
 
-TEST_F(FolderFileOnDisk, ReadOnlyFileCountsAsMissing) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root opens a read-only file for writing all the same";
-    }
+// Reading needs writing too: a read-only file cannot be opened, and the reason is kept.
+TEST_F(FolderFileOnDisk, AReadOnlyFileCannotBeOpened) {
     const std::filesystem::path path = dir / "RO.DAT";
     writeFile(path, readFile(fixturePath("empty_v22.dat")));
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    EXPECT_FALSE(canOpenForReadWrite(path));
-    EXPECT_EQ(readFolder(path).status, ReadFolderStatus::cannotOpen);
+    runUnprivileged(dir, [&] {
+        EXPECT_FALSE(canOpenForReadWrite(path));
+        const ReadFolderResult read = readFolder(path);
+        EXPECT_EQ(read.status, ReadFolderStatus::cannotOpen);
+        EXPECT_EQ(read.errorNumber, EACCES);
+    });
+}
+
+// Whatever its permissions, a file under the path is there; a directory is not.
+TEST_F(FolderFileOnDisk, FileIsThereForAnyFileButADirectory) {
+    writeFile(dir / "F.DAT", Bytes(3, 0));
+    ASSERT_EQ(::chmod((dir / "F.DAT").c_str(), 0222), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("F.DAT", dir / "link");
+    std::filesystem::create_symlink("none", dir / "dangling");
+    runUnprivileged(dir, [&] {
+        EXPECT_TRUE(fileIsThere(dir / "F.DAT"));
+        EXPECT_TRUE(fileIsThere(dir / "pipe"));
+        EXPECT_TRUE(fileIsThere(dir / "link"));
+        EXPECT_FALSE(fileIsThere(dir / "dangling"));
+        EXPECT_FALSE(fileIsThere(dir / "none"));
+        EXPECT_FALSE(fileIsThere(dir));
+    });
+}
+
+// --- the identity of the file read, and the lock while it is open ---
+
+class FolderIdentity : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        path = dir / "F.DAT";
+        original = undamaged();
+        writeFile(path, original);
+    }
+
+    FolderFileIdentity readIdentity() {
+        ReadFolderResult read = readFolder(path);
+        EXPECT_TRUE(read.ok());
+        EXPECT_TRUE(read.file.has_value());
+        return read.file.value_or(FolderFileIdentity{});
+    }
+
+    // Writes new bytes into the same file and gives it its old modification time, moved by
+    // `later` seconds.
+    void changeBytesKeepingTheStamp(const Bytes& bytes, int later = 0) {
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        writeFile(path, bytes);
+        timespec times[2] = {before.st_atim, before.st_mtim};
+        times[1].tv_sec += later;
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+
+    std::filesystem::path path;
+    Bytes original;
+};
+
+TEST_F(FolderIdentity, ReadingIdentifiesTheFileByItsAbsolutePath) {
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_symlink("../F.DAT", dir / "sub" / "link.dat");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "sub");
+    ReadFolderResult read = readFolder("link.dat");
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(read.file.has_value());
+    EXPECT_EQ(read.file->path, std::filesystem::canonical(path));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(read.file->stamp.inode, info.st_ino);
+    EXPECT_EQ(read.file->stamp.size, static_cast<std::int64_t>(original.size()));
+    ASSERT_EQ(read.file->byteCount, original.size());
+    EXPECT_TRUE(std::equal(original.begin(), original.end(), read.file->bytes.get()));
+}
+
+TEST_F(FolderIdentity, AnUntouchedFileIsUnchanged) {
+    const FolderFileIdentity file = readIdentity();
+    EXPECT_TRUE(isUnchanged(file));
+    EXPECT_TRUE(isUnchanged(file));
+}
+
+TEST_F(FolderIdentity, EveryKindOfChangeIsSeen) {
+    Bytes flipped = original;
+    flipped[500] ^= 1;
+    Bytes longer = original;
+    longer.push_back(0);
+    const struct {
+        const char* title;
+        std::function<void()> change;
+    } cases[] = {
+        {"other bytes, same size and time", [&] { changeBytesKeepingTheStamp(flipped); }},
+        {"longer, same time", [&] { changeBytesKeepingTheStamp(longer); }},
+        {"only the time", [&] { changeBytesKeepingTheStamp(original, 1); }},
+        {"replaced by a copy",
+         [&] {
+             writeFile(dir / "copy", original);
+             struct stat info {};
+             ASSERT_EQ(::stat(path.c_str(), &info), 0);
+             const timespec times[2] = {info.st_atim, info.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "copy").c_str(), times, 0), 0);
+             std::filesystem::rename(dir / "copy", path);
+         }},
+        {"removed", [&] { std::filesystem::remove(path); }},
+    };
+    for (const auto& c : cases) {
+        writeFile(path, original);
+        const FolderFileIdentity file = readIdentity();
+        c.change();
+        EXPECT_FALSE(isUnchanged(file)) << c.title;
+    }
+}
+
+// A file that may no longer be read is judged by its stamp alone.
+TEST_F(FolderIdentity, AFileThatCannotBeReadNowIsJudgedByItsStamp) {
+    const FolderFileIdentity file = readIdentity();
+    ASSERT_EQ(::chmod(path.c_str(), 0222), 0);
+    runUnprivileged(dir, [&] { EXPECT_TRUE(isUnchanged(file)); });
+}
+
+TEST_F(FolderIdentity, OneLockPerFile) {
+    const FolderFileIdentity file = readIdentity();
+    FolderLock first;
+    FolderLock second;
+    EXPECT_EQ(first.lock(file), FolderLock::Outcome::locked);
+    EXPECT_TRUE(first.held());
+    EXPECT_EQ(second.lock(file), FolderLock::Outcome::heldElsewhere);
+    EXPECT_FALSE(second.held());
+    // Locking again gives up the own lock first.
+    EXPECT_EQ(first.lock(file), FolderLock::Outcome::locked);
+    first.release();
+    EXPECT_EQ(second.lock(file), FolderLock::Outcome::locked);
+
+    // Another file under the same name is not the one identified.
+    second.release();
+    writeFile(dir / "copy", original);
+    std::filesystem::rename(dir / "copy", path);
+    EXPECT_EQ(first.lock(file), FolderLock::Outcome::notLocked);
 }
 
 } // namespace

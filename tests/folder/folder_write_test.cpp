@@ -1,5 +1,6 @@
 // A save must leave either the old folder or the whole new one.
 #include "folder_test_support.h"
+#include "tests/support/unprivileged.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -89,27 +90,53 @@ TEST_F(WriteFolder, DirectoryAsTargetFails) {
 }
 
 TEST_F(WriteFolder, ReadOnlyDirectoryFails) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into a read-only directory all the same";
-    }
-    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
-    const WriteFolderResult result = save(target);
-    ::chmod(dir.c_str(), 0755);
-    EXPECT_EQ(result.status, WriteFolderStatus::cannotCreate);
-    EXPECT_EQ(result.errorNumber, EACCES);
+    runUnprivileged(dir, [&] {
+        ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        const WriteFolderResult result = save(target);
+        ::chmod(dir.c_str(), 0755);
+        EXPECT_EQ(result.status, WriteFolderStatus::cannotCreate);
+        EXPECT_EQ(result.errorNumber, EACCES);
+    });
     EXPECT_EQ(readFile(target), oldBytes);
     EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
 }
 
 TEST_F(WriteFolder, ReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes a read-only file all the same";
-    }
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
-    const WriteFolderResult result = save(target);
-    EXPECT_EQ(result.status, WriteFolderStatus::cannotCreate);
-    EXPECT_EQ(result.errorNumber, EACCES);
+    runUnprivileged(dir, [&] {
+        const WriteFolderResult result = save(target);
+        EXPECT_EQ(result.status, WriteFolderStatus::cannotCreate);
+        EXPECT_EQ(result.errorNumber, EACCES);
+    });
     EXPECT_EQ(readFile(target), oldBytes);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
+}
+
+// The result identifies the file written and holds its bytes, so that the next save can tell
+// whether someone else has changed it.
+TEST_F(WriteFolder, TheResultIdentifiesTheFileWritten) {
+    std::filesystem::create_symlink("ORDNER_1.DAT", dir / "link");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const WriteFolderResult result = save("link");
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(result.ok());
+    ASSERT_TRUE(result.file.has_value());
+    EXPECT_EQ(result.file->path, std::filesystem::canonical(target));
+    ASSERT_EQ(result.file->byteCount, newBytes.size());
+    EXPECT_TRUE(std::equal(newBytes.begin(), newBytes.end(), result.file->bytes.get()));
+    EXPECT_TRUE(isUnchanged(*result.file));
+    const ReadFolderResult read = readFolder(target);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.file->stamp, result.file->stamp);
+}
+
+// A hard-linked folder is written in place: both names keep showing the same folder.
+TEST_F(WriteFolder, AHardLinkedFolderStaysOneFile) {
+    ASSERT_EQ(::link(target.c_str(), (dir / "ZWEI.DAT").c_str()), 0);
+    ASSERT_TRUE(save(target).ok());
+    EXPECT_EQ(readFile(target), newBytes);
+    EXPECT_EQ(readFile(dir / "ZWEI.DAT"), newBytes);
 }
 
 TEST_F(WriteFolder, KeepsThePermissionBitsOfTheOldFile) {

@@ -1,15 +1,24 @@
 // The shared whole-file replacement of the folder and settings writers.
 #include "platform/file_replace.h"
+#include "tests/support/unprivileged.h"
 
+#include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <stdlib.h>
 #include <string>
+#include <sys/acl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -17,6 +26,40 @@ namespace quor::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::runUnprivileged;
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+struct stat statOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// Files may not grow beyond this many bytes while the guard lives: a failing write that even
+// root cannot get past.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 class FileReplaceTest : public ::testing::Test {
 protected:
@@ -24,6 +67,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "quor-replace-XXXXXX");
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
+        file = dir / "F.DAT";
     }
     void TearDown() override {
         std::error_code ec;
@@ -47,36 +91,75 @@ protected:
         return names;
     }
 
-    static ContentWriter writing(const std::string& text) {
-        return [text](int fd) {
-            return writeAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size())
-                       ? 0
-                       : errno;
-        };
-    }
-
     fs::path dir;
+    fs::path file;
+    const std::string newText = std::string(5000, 'n');
 };
 
 TEST_F(FileReplaceTest, NewContentReplacesTheOldWhole) {
-    writeText(dir / "F.DAT", "old content, longer than the new");
+    writeText(file, "old content, longer than the new");
     for (const WhenNoTemporary mode : {WhenNoTemporary::fail, WhenNoTemporary::overwriteInPlace}) {
-        ASSERT_TRUE(replaceFile(dir / "F.DAT", writing("new"), mode).ok());
-        EXPECT_EQ(readText(dir / "F.DAT"), "new");
+        const FileReplaceResult result = replaceFile(file, bytesOf("new"), mode);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.way, FileReplaceWay::replaced);
+        EXPECT_EQ(readText(file), "new");
         EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
+        // The result names the file written and its stamp.
+        EXPECT_EQ(result.written, fs::canonical(file));
+        const struct stat info = statOf(file);
+        EXPECT_EQ(result.stamp.inode, info.st_ino);
+        EXPECT_EQ(result.stamp.size, 3);
+        EXPECT_EQ(result.stamp.modifiedNanoseconds, info.st_mtim.tv_nsec);
     }
 }
 
-TEST_F(FileReplaceTest, AFailingWriterKeepsTheOldFileAndLeavesNoTemporary) {
-    writeText(dir / "F.DAT", "old");
-    const FileReplaceResult result = replaceFile(dir / "F.DAT", [](int fd) {
-        (void)writeAll(fd, reinterpret_cast<const std::uint8_t*>("ne"), 2);
-        return ENOSPC;
-    });
+TEST_F(FileReplaceTest, TheTemporaryFileIsNamedAfterTheTarget) {
+    EXPECT_EQ(temporaryPathFor("/home/anna/kunden.dat"), "/home/anna/.kunden.dat.quor-tmp");
+    EXPECT_EQ(temporaryPathFor("DEMO.DAT"), ".DEMO.DAT.quor-tmp");
+}
+
+TEST_F(FileReplaceTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    writeText(file, "old");
+    FileReplaceResult result;
+    {
+        const FileSizeLimit limit(1000);
+        result = replaceFile(file, bytesOf(newText));
+    }
     EXPECT_EQ(result.status, FileReplaceStatus::cannotWrite);
-    EXPECT_EQ(result.errorNumber, ENOSPC);
-    EXPECT_EQ(readText(dir / "F.DAT"), "old");
+    EXPECT_EQ(result.errorNumber, EFBIG);
+    EXPECT_EQ(readText(file), "old");
     EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
+}
+
+// What a save killed between writing and renaming leaves behind goes with the next save.
+TEST_F(FileReplaceTest, ALeftOverTemporaryIsRemovedByTheNextSave) {
+    writeText(file, "old");
+    writeText(temporaryPathFor(file), "half a folder");
+    ASSERT_TRUE(replaceFile(file, bytesOf("new")).ok());
+    EXPECT_EQ(readText(file), "new");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
+
+    // A symbolic link under the temporary name goes too; what it points to stays.
+    writeText(dir / "other", "other");
+    fs::create_symlink(dir / "other", temporaryPathFor(file));
+    ASSERT_TRUE(replaceFile(file, bytesOf("newer")).ok());
+    EXPECT_EQ(readText(file), "newer");
+    EXPECT_EQ(readText(dir / "other"), "other");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT", "other"}));
+}
+
+// A temporary file that another save holds locked is its work in progress: it stays.
+TEST_F(FileReplaceTest, ATemporaryInUseByAnotherSaveIsLeftAlone) {
+    writeText(file, "old");
+    const fs::path temporary = temporaryPathFor(file);
+    writeText(temporary, "being written");
+    const FileDescriptor other(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(other.get(), LOCK_EX | LOCK_NB), 0);
+    const FileReplaceResult result = replaceFile(file, bytesOf("new"));
+    EXPECT_EQ(result.status, FileReplaceStatus::cannotCreate);
+    EXPECT_EQ(result.errorNumber, EBUSY);
+    EXPECT_EQ(readText(file), "old");
+    EXPECT_EQ(readText(temporary), "being written");
 }
 
 // Something that is not a plain file is never replaced by one, in either mode.
@@ -92,7 +175,7 @@ TEST_F(FileReplaceTest, TargetsThatAreNoPlainFileStay) {
                           Case{"SUB.DAT", EISDIR, fs::file_type::directory}}) {
         for (const WhenNoTemporary mode :
              {WhenNoTemporary::fail, WhenNoTemporary::overwriteInPlace}) {
-            const FileReplaceResult result = replaceFile(dir / c.name, writing("x"), mode);
+            const FileReplaceResult result = replaceFile(dir / c.name, bytesOf("x"), mode);
             EXPECT_EQ(result.status, FileReplaceStatus::cannotCreate) << c.name;
             EXPECT_EQ(result.errorNumber, c.error) << c.name;
             EXPECT_EQ(fs::symlink_status(dir / c.name).type(), c.type) << c.name;
@@ -104,20 +187,202 @@ TEST_F(FileReplaceTest, TargetsThatAreNoPlainFileStay) {
 // A directory that takes no new file: the settings writer still overwrites the file itself,
 // the folder writer refuses.
 TEST_F(FileReplaceTest, WithoutRoomForATemporaryOnlyTheInPlaceModeWrites) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into a read-only directory all the same";
+    writeText(file, "old");
+    runUnprivileged(dir, [&] {
+        ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        const FileReplaceResult refused = replaceFile(file, bytesOf("new"));
+        const FileReplaceResult inPlace =
+            replaceFile(file, bytesOf("new"), WhenNoTemporary::overwriteInPlace);
+        ::chmod(dir.c_str(), 0755);
+        EXPECT_EQ(refused.status, FileReplaceStatus::cannotCreate);
+        EXPECT_EQ(refused.errorNumber, EACCES);
+        EXPECT_TRUE(inPlace.ok());
+        EXPECT_EQ(inPlace.way, FileReplaceWay::inPlace);
+        EXPECT_EQ(readText(file), "new");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
+    });
+}
+
+// --- what the file carries besides its content ---
+
+TEST_F(FileReplaceTest, AHardLinkedFileIsOverwrittenInPlaceUnderAllItsNames) {
+    writeText(file, std::string(100, 'o'));
+    ASSERT_EQ(::link(file.c_str(), (dir / "G.DAT").c_str()), 0);
+    const ino_t inode = statOf(file).st_ino;
+    for (const std::string& text : {newText, std::string("short")}) {
+        const FileReplaceResult result = replaceFile(file, bytesOf(text));
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.way, FileReplaceWay::inPlace);
+        EXPECT_EQ(statOf(file).st_ino, inode);
+        EXPECT_EQ(readText(file), text);
+        EXPECT_EQ(readText(dir / "G.DAT"), text);
+        EXPECT_EQ(result.stamp.size, static_cast<std::int64_t>(text.size()));
     }
-    writeText(dir / "F.DAT", "old");
-    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
-    const FileReplaceResult refused = replaceFile(dir / "F.DAT", writing("new"));
-    const FileReplaceResult inPlace =
-        replaceFile(dir / "F.DAT", writing("new"), WhenNoTemporary::overwriteInPlace);
-    ::chmod(dir.c_str(), 0755);
-    EXPECT_EQ(refused.status, FileReplaceStatus::cannotCreate);
-    EXPECT_EQ(refused.errorNumber, EACCES);
-    EXPECT_TRUE(inPlace.ok());
-    EXPECT_EQ(readText(dir / "F.DAT"), "new");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT", "G.DAT"}));
+}
+
+// Space is claimed before the first byte changes: a write in place that cannot grow the file
+// leaves it as it was.
+TEST_F(FileReplaceTest, AnInPlaceWriteThatCannotGrowTheFileKeepsIt) {
+    writeText(file, "old");
+    ASSERT_EQ(::link(file.c_str(), (dir / "G.DAT").c_str()), 0);
+    FileReplaceResult result;
+    {
+        const FileSizeLimit limit(1000);
+        result = replaceFile(file, bytesOf(newText));
+    }
+    EXPECT_EQ(result.status, FileReplaceStatus::cannotWrite);
+    EXPECT_EQ(result.errorNumber, EFBIG);
+    EXPECT_EQ(readText(file), "old");
+}
+
+std::string aclText(const fs::path& path) {
+    const acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    if (acl == nullptr) {
+        return "?";
+    }
+    char* text = ::acl_to_any_text(acl, nullptr, ',', 0);
+    std::string result = text != nullptr ? text : "?";
+    ::acl_free(text);
+    ::acl_free(acl);
+    return result;
+}
+
+// Sets an ACL; false where the file system keeps none.
+bool setAcl(const fs::path& path, const char* text, acl_type_t type = ACL_TYPE_ACCESS) {
+    const acl_t acl = ::acl_from_text(text);
+    EXPECT_NE(acl, nullptr) << text;
+    const int result = ::acl_set_file(path.c_str(), type, acl);
+    const int error = errno;
+    ::acl_free(acl);
+    if (result != 0) {
+        EXPECT_EQ(error, EOPNOTSUPP) << "setting the ACL " << text;
+    }
+    return result == 0;
+}
+
+std::string attribute(const fs::path& path, const char* name) {
+    std::string value(256, '\0');
+    const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0) {
+        return "(none)";
+    }
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+TEST_F(FileReplaceTest, AReplacedFileKeepsItsAclAndExtendedAttributes) {
+    writeText(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    // The entry for another user widens the mask; the group itself may only read.
+    if (!setAcl(file, "u::rw-,u:65534:rw-,g::r--,m::rw-,o::---")) {
+        GTEST_SKIP() << "the file system of " << dir << " keeps no POSIX ACLs";
+    }
+    ASSERT_EQ(::setxattr(file.c_str(), "user.quor", "wert", 4, 0), 0);
+    const std::string acl = aclText(file);
+    const mode_t mode = statOf(file).st_mode;
+    const ino_t inode = statOf(file).st_ino;
+
+    const FileReplaceResult result = replaceFile(file, bytesOf("new"));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.way, FileReplaceWay::replaced);
+    EXPECT_NE(statOf(file).st_ino, inode);
+    EXPECT_EQ(readText(file), "new");
+    EXPECT_EQ(aclText(file), acl);
+    EXPECT_EQ(statOf(file).st_mode, mode);
+    EXPECT_EQ(attribute(file, "user.quor"), "wert");
+}
+
+// A directory's default ACL is for new files: the replacement of an old file without ACL does
+// not gain one.
+TEST_F(FileReplaceTest, AReplacedFileDoesNotGainTheDirectorysDefaultAcl) {
+    writeText(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    if (!setAcl(dir, "u::rwx,u:65534:rwx,g::r-x,m::rwx,o::r-x", ACL_TYPE_DEFAULT)) {
+        GTEST_SKIP() << "the file system of " << dir << " keeps no POSIX ACLs";
+    }
+    ASSERT_TRUE(replaceFile(file, bytesOf("new")).ok());
+    EXPECT_EQ(aclText(file), "user::rw-,group::r--,other::r--");
+    EXPECT_EQ(statOf(file).st_mode & 07777, 0644U);
+}
+
+// The cases below need a file of another user or an attribute only root can set: root arranges
+// them and the spare user saves.
+class FileReplaceAsOtherUser : public FileReplaceTest {
+protected:
+    void SetUp() override {
+        FileReplaceTest::SetUp();
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "only root can arrange a file that another user saves";
+        }
+        writeText(file, "old");
+        test::giveTree(dir, test::kSpareUser, test::kSpareGroup);
+    }
+
+    // Saves as the spare user (in a child process) and says how the content came in.
+    void saveAsSpareUser(const std::vector<gid_t>& groups, FileReplaceWay expected) {
+        test::runAs(test::kSpareUser, test::kSpareGroup, groups, [&] {
+            const FileReplaceResult result = replaceFile(file, bytesOf("new"));
+            ASSERT_TRUE(result.ok()) << result.errorNumber;
+            EXPECT_EQ(result.way, expected);
+        });
+        EXPECT_EQ(readText(file), "new");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
+    }
+};
+
+// A group-writable file of someone else keeps its owner: the new file could not be given it.
+TEST_F(FileReplaceAsOtherUser, AFileOfAnotherOwnerIsOverwrittenInPlace) {
+    ASSERT_EQ(::chown(file.c_str(), 0, test::kSpareGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+    const ino_t inode = statOf(file).st_ino;
+    saveAsSpareUser({}, FileReplaceWay::inPlace);
+    EXPECT_EQ(statOf(file).st_ino, inode);
+    EXPECT_EQ(statOf(file).st_uid, 0U);
+    EXPECT_EQ(statOf(file).st_gid, test::kSpareGroup);
+    EXPECT_EQ(statOf(file).st_mode & 07777, 0664U);
+}
+
+// The saver's own file with a group it belongs to: replaced, and the group comes along.
+TEST_F(FileReplaceAsOtherUser, TheGroupIsCarriedOverWhereTheSaverMayGiveIt) {
+    constexpr gid_t group = 100;
+    ASSERT_EQ(::chown(file.c_str(), test::kSpareUser, group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+    const ino_t inode = statOf(file).st_ino;
+    saveAsSpareUser({group}, FileReplaceWay::replaced);
+    EXPECT_NE(statOf(file).st_ino, inode);
+    EXPECT_EQ(statOf(file).st_uid, test::kSpareUser);
+    EXPECT_EQ(statOf(file).st_gid, group);
+    EXPECT_EQ(statOf(file).st_mode & 07777, 0660U);
+}
+
+// ... and where it may not (a group it does not belong to), the file is written in place.
+TEST_F(FileReplaceAsOtherUser, AGroupTheSaverCannotGiveKeepsTheFileInPlace) {
+    ASSERT_EQ(::chown(file.c_str(), test::kSpareUser, 0), 0);
+    const ino_t inode = statOf(file).st_ino;
+    saveAsSpareUser({}, FileReplaceWay::inPlace);
+    EXPECT_EQ(statOf(file).st_ino, inode);
+    EXPECT_EQ(statOf(file).st_gid, 0U);
+}
+
+// An attribute that the saver can read but not set (security.* needs privileges).
+TEST_F(FileReplaceAsOtherUser, AnAttributeTheSaverCannotSetKeepsTheFileInPlace) {
+    if (::setxattr(file.c_str(), "security.quor", "x", 1, 0) != 0) {
+        GTEST_SKIP() << "the file system of " << dir << " keeps no security attributes";
+    }
+    const ino_t inode = statOf(file).st_ino;
+    saveAsSpareUser({}, FileReplaceWay::inPlace);
+    EXPECT_EQ(statOf(file).st_ino, inode);
+    EXPECT_EQ(attribute(file, "security.quor"), "x");
+}
+
+// Root saving another user's file gives the new file that owner.
+TEST_F(FileReplaceAsOtherUser, RootKeepsTheOwnerOfTheFile) {
+    const ino_t inode = statOf(file).st_ino;
+    ASSERT_TRUE(replaceFile(file, bytesOf("new")).ok());
+    EXPECT_NE(statOf(file).st_ino, inode);
+    EXPECT_EQ(statOf(file).st_uid, test::kSpareUser);
+    EXPECT_EQ(statOf(file).st_gid, test::kSpareGroup);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "shell/messages.h"
 #include "shell_test_support.h"
+#include "tests/support/unprivileged.h"
 
 #include <ostream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace quor::shell::testing {
 namespace {
@@ -16,7 +19,9 @@ using platform::MB_ICONEXCLAMATION;
 using platform::MB_ICONQUESTION;
 using platform::MB_OK;
 using platform::MB_OKCANCEL;
+using platform::MB_YESNO;
 using platform::MB_YESNOCANCEL;
+using quor::test::runUnprivileged;
 
 constexpr unsigned kNote = MB_OK | MB_ICONEXCLAMATION;
 
@@ -473,6 +478,328 @@ TEST_F(FolderCommandsTest, CloseWithYesKeepsRunningWhenTheSaveFails) {
     EXPECT_EQ(boxes.calls.size(), 2U);
     EXPECT_EQ(readBytes(dir / "alt.dat"), oldFile);
     EXPECT_FALSE(state().folderSaved);
+}
+
+// --- where saves go, and what they ask first ---
+
+// The distribution disk names its folder relative to the start directory, and the file dialogs
+// move the current directory about: the folder's own file still takes every save.
+TEST_F(FolderCommandsTest, SavesGoToTheFileReadWhereverTheCurrentDirectoryWent) {
+    window.reset();
+    fs::create_directory(dir / "anders");
+    writeFolderFile(dir / "anders" / "alt.dat", {"Fremd"});
+    const std::vector<std::uint8_t> other = readBytes(dir / "anders" / "alt.dat");
+    writeBytes(dir / "Quor.INI", settingsBytes("alt.dat"));
+    startWindow();
+    ASSERT_TRUE(state().folderOpen);
+
+    // Browsing into anders/ and cancelling leaves the current directory there.
+    fileDialogs.duringDialog = [&] { fs::current_path(dir / "anders"); };
+    fileDialogs.results.push_back(std::nullopt);
+    window->onCommand(cmdOpenFolder);
+    ASSERT_EQ(fs::current_path(), dir / "anders");
+    changeTemplates();
+    window->onCommand(cmdSaveFolder);
+    expectMessage(0, "Ordner mit Vordrucken gesichert.", "Hinweis", kNote);
+    EXPECT_EQ(namesIn(dir / "alt.dat"), (std::vector<std::string>{"Berta", "Neu", "Otto"}));
+    EXPECT_EQ(readBytes(dir / "anders" / "alt.dat"), other);
+
+    // The path stays as the user knows it, in the editor's caption and in the settings file.
+    EXPECT_EQ(state().folderPath.text(), "alt.dat");
+    endRun();
+    EXPECT_EQ(readBytes(dir / "Quor.INI"), settingsBytes("alt.dat"));
+}
+
+// Another program writes the folder while it is open: the save asks, and only Ja overwrites.
+struct ChangedCase {
+    int answer;
+    bool overwrites;
+};
+
+class ChangedOnDiskTest : public FolderCommandsTest,
+                          public ::testing::WithParamInterface<ChangedCase> {
+protected:
+    void expectChangedQuestion(std::size_t index) {
+        expectMessage(index,
+                      "Der Ordner " + inDir("alt.dat") +
+                          " wurde seit dem \xD6"
+                          "ffnen von einem anderen Programm ge\xE4ndert. Trotzdem \xFC"
+                          "berschreiben?",
+                      "Achtung!", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    }
+};
+
+TEST_P(ChangedOnDiskTest, TheSaveAsksBeforeItOverwritesTheOtherChanges) {
+    const ChangedCase c = GetParam();
+    writeFolderFile(dir / "alt.dat", {"Anderswo", "Berta", "Otto"}, oldLayout);
+    const std::vector<std::uint8_t> theirs = readBytes(dir / "alt.dat");
+    changeTemplates();
+    boxes.answers.push_back(c.answer);
+
+    window->onCommand(cmdSaveFolder);
+    expectChangedQuestion(0);
+    if (c.overwrites) {
+        expectMessage(1, "Ordner mit Vordrucken gesichert.", "Hinweis", kNote);
+        EXPECT_EQ(namesIn(dir / "alt.dat"), (std::vector<std::string>{"Berta", "Neu", "Otto"}));
+        EXPECT_TRUE(state().folderSaved);
+        // What was written is now the file's known state: the next save asks nothing.
+        window->onCommand(cmdSaveFolder);
+        EXPECT_EQ(boxes.calls.size(), 3U);
+        return;
+    }
+    EXPECT_EQ(boxes.calls.size(), 1U);
+    EXPECT_EQ(readBytes(dir / "alt.dat"), theirs);
+    EXPECT_FALSE(state().folderSaved);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Berta", "Neu", "Otto"}));
+
+    // The changes can go elsewhere.
+    fileDialogs.results.push_back(inDir("meins.dat"));
+    window->onCommand(cmdSaveFolderAs);
+    EXPECT_EQ(namesIn(dir / "meins.dat"), (std::vector<std::string>{"Berta", "Neu", "Otto"}));
+    EXPECT_EQ(readBytes(dir / "alt.dat"), theirs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChangedOnDiskTest,
+                         ::testing::Values(ChangedCase{IDYES, true}, ChangedCase{IDNO, false}),
+                         [](const ::testing::TestParamInfo<ChangedCase>& param) {
+                             return std::string(param.param.overwrites ? "Yes" : "No");
+                         });
+
+// Leaving the program with Ja to "Sichern?" and Nein to the overwrite keeps the window open.
+TEST_F(ChangedOnDiskTest, DecliningTheOverwriteWhenClosingKeepsTheProgramRunning) {
+    writeFolderFile(dir / "alt.dat", {"Anderswo"}, oldLayout);
+    const std::vector<std::uint8_t> theirs = readBytes(dir / "alt.dat");
+    changeTemplates();
+    boxes.answers.push_back(IDYES);
+    boxes.answers.push_back(IDNO);
+    EXPECT_FALSE(window->canClose());
+    expectUnsavedQuestion(0);
+    expectChangedQuestion(1);
+    EXPECT_EQ(readBytes(dir / "alt.dat"), theirs);
+    EXPECT_FALSE(state().folderSaved);
+}
+
+// One direction of a pipe between two processes: one side posts, the other waits for it.
+class Baton {
+public:
+    Baton() { EXPECT_EQ(::pipe(fds_), 0); }
+    ~Baton() {
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    Baton(const Baton&) = delete;
+    Baton& operator=(const Baton&) = delete;
+
+    void post() { EXPECT_EQ(::write(fds_[1], "x", 1), 1); }
+    void wait() {
+        char c = 0;
+        EXPECT_EQ(::read(fds_[0], &c, 1), 1);
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+};
+
+// A second Quor in a process of its own, started in the same directory.
+struct SecondQuor {
+    SecondQuor() {
+        window = std::make_unique<MainWindow>(
+            ShellPlatform{host, boxes, help, fileDialogs, dialogs}, ShellHooks{&editor, nullptr});
+        window->start();
+    }
+
+    CallLog log;
+    ScriptedMessageBoxes boxes{log};
+    ScriptedFileDialogs fileDialogs{log};
+    RecordingHelpViewer help{log};
+    RecordingDialogRunner dialogs{log};
+    FakeHost host{log};
+    RecordingEditor editor;
+    std::unique_ptr<MainWindow> window;
+};
+
+// Forks; the child runs `body` and ends with the result of its checks.
+pid_t forkChild(const std::function<void()>& body) {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        std::fflush(stdout);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    return child;
+}
+
+void expectChildPassed(pid_t child) {
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the second Quor's checks failed (output above)";
+}
+
+// Two Quors on one folder: the second hears that the first has it open, and its later save
+// does not silently drop what the first saved meanwhile.
+TEST_F(FolderCommandsTest, TwoQuorsOnOneFolderLoseNoUpdate) {
+    const std::string inUse = "Der Ordner " + inDir("alt.dat") +
+                              " wird bereits von einem anderen Quor-Fenster bearbeitet. \xC4"
+                              "nderungen k\xF6nnen verloren gehen.";
+    Baton started;
+    Baton firstSaved;
+    const pid_t child = forkChild([&] {
+        SecondQuor second;
+        ASSERT_EQ(second.boxes.calls.size(), 1U);
+        EXPECT_EQ(second.boxes.calls[0].text, inUse);
+        EXPECT_EQ(second.boxes.calls[0].caption, "Achtung!");
+        EXPECT_EQ(second.boxes.calls[0].flags, kNote);
+        // Opened all the same.
+        EXPECT_TRUE(second.window->state().folderOpen);
+        started.post();
+        firstSaved.wait();
+
+        ASSERT_TRUE(second.window->state().templates.insert(makeTemplate("Zweiter")).ok());
+        second.window->state().folderSaved = false;
+        second.boxes.answers.push_back(IDNO);
+        second.window->onCommand(cmdSaveFolder);
+        ASSERT_EQ(second.boxes.calls.size(), 2U);
+        EXPECT_EQ(second.boxes.calls[1].text.substr(0, 11 + inDir("alt.dat").size() + 6),
+                  "Der Ordner " + inDir("alt.dat") + " wurde");
+        EXPECT_FALSE(second.window->state().folderSaved);
+    });
+    started.wait();
+    changeTemplates();
+    window->onCommand(cmdSaveFolder);
+    expectMessage(0, "Ordner mit Vordrucken gesichert.", "Hinweis", kNote);
+    firstSaved.post();
+    expectChildPassed(child);
+    EXPECT_EQ(namesIn(dir / "alt.dat"), (std::vector<std::string>{"Berta", "Neu", "Otto"}));
+}
+
+// Once the first Quor has gone, the next one opens the folder without a word.
+TEST_F(FolderCommandsTest, TheLockGoesWithTheQuorThatHeldIt) {
+    window.reset();
+    expectChildPassed(forkChild([] {
+        SecondQuor second;
+        EXPECT_TRUE(second.window->state().folderOpen);
+        EXPECT_TRUE(second.boxes.calls.empty());
+    }));
+}
+
+// The open command also says when another Quor has the folder.
+TEST_F(FolderCommandsTest, OpeningAFolderThatAnotherQuorHoldsSaysSo) {
+    writeFolderFile(dir / "neu.dat", {"Anna"});
+    Baton opened;
+    Baton done;
+    const pid_t child = forkChild([&] {
+        SecondQuor second;
+        second.fileDialogs.results.push_back(inDir("neu.dat"));
+        second.window->onCommand(cmdOpenFolder);
+        opened.post();
+        done.wait();
+    });
+    opened.wait();
+    fileDialogs.results.push_back(inDir("neu.dat"));
+    window->onCommand(cmdOpenFolder);
+    done.post();
+    expectChildPassed(child);
+    ASSERT_EQ(boxes.calls.size(), 1U);
+    EXPECT_EQ(boxes.calls[0].text, "Der Ordner " + inDir("neu.dat") +
+                                       " wird bereits von einem anderen Quor-Fenster bearbeitet. "
+                                       "\xC4nderungen k\xF6nnen verloren gehen.");
+    EXPECT_TRUE(state().folderOpen);
+    EXPECT_EQ(editor.openedOn, std::vector<std::string>{inDir("neu.dat")});
+}
+
+// --- files that are there but cannot be opened ---
+
+// A write-only file is there all the same: new and save-as ask before they replace it.
+struct WriteOnlyCase {
+    int command;
+    int answer;
+};
+
+class WriteOnlyTargetTest : public FolderCommandsTest,
+                            public ::testing::WithParamInterface<WriteOnlyCase> {};
+
+TEST_P(WriteOnlyTargetTest, TheOverwriteQuestionComesFirst) {
+    const WriteOnlyCase c = GetParam();
+    writeFolderFile(dir / "kunden.dat", {"A", "B", "C"});
+    const std::vector<std::uint8_t> target = readBytes(dir / "kunden.dat");
+    ASSERT_EQ(::chmod((dir / "kunden.dat").c_str(), 0222), 0);
+    runUnprivileged(dir, [&] {
+        boxes.answers.push_back(c.answer);
+        fileDialogs.results.push_back(inDir("kunden.dat"));
+        window->onCommand(c.command);
+        expectOverwriteQuestion(0);
+    });
+    if (c.answer == IDOK) {
+        EXPECT_NE(readBytes(dir / "kunden.dat"), target);
+    } else {
+        EXPECT_EQ(readBytes(dir / "kunden.dat"), target);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndSaveAs, WriteOnlyTargetTest,
+                         ::testing::Values(WriteOnlyCase{cmdNewFolder, IDOK},
+                                           WriteOnlyCase{cmdNewFolder, IDCANCEL},
+                                           WriteOnlyCase{cmdSaveFolderAs, IDOK},
+                                           WriteOnlyCase{cmdSaveFolderAs, IDCANCEL}),
+                         [](const ::testing::TestParamInfo<WriteOnlyCase>& param) {
+                             return std::string(param.param.command == cmdNewFolder ? "New"
+                                                                                    : "SaveAs") +
+                                    (param.param.answer == IDOK ? "Ok" : "Cancel");
+                         });
+
+// A folder that exists but cannot be opened is not sent to "Neu": the message says why.
+TEST_F(FolderCommandsTest, OpeningAFileThatCannotBeOpenedSaysWhy) {
+    writeFolderFile(dir / "nurlesen.dat", {"A"});
+    ASSERT_EQ(::chmod((dir / "nurlesen.dat").c_str(), 0444), 0);
+    fs::create_directory(dir / "ordner.dat");
+    ASSERT_EQ(::mkfifo((dir / "rohr.dat").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string reason;
+    } cases[] = {
+        {"nurlesen.dat", "keine Berechtigung"},
+        {"ordner.dat", "der Name bezeichnet ein Verzeichnis"},
+        {"rohr.dat", "der Name bezeichnet keine gew\xF6hnliche Datei"},
+    };
+    runUnprivileged(dir, [&] {
+        for (const auto& c : cases) {
+            boxes.calls.clear();
+            fileDialogs.results.push_back(inDir(c.name));
+            window->onCommand(cmdOpenFolder);
+            ASSERT_EQ(boxes.calls.size(), 1U) << c.name;
+            expectMessage(0,
+                          "Der Ordner " + inDir(c.name) +
+                              " kann nicht ge\xF6"
+                              "ffnet werden: " +
+                              c.reason + ".",
+                          "Fehler !", kNote);
+            EXPECT_EQ(state().folderPath.text(), inDir("alt.dat"));
+            EXPECT_TRUE(editor.openedOn.empty());
+        }
+    });
+}
+
+// A count word below the records: refused, with both numbers, and nothing is written.
+TEST_F(FolderCommandsTest, AFolderWhoseCountMissesRecordsIsRefused) {
+    writeFolderFile(dir / "kunden.dat", {"A", "B", "C"});
+    std::vector<std::uint8_t> bytes = readBytes(dir / "kunden.dat");
+    bytes[386] = 0;
+    bytes[387] = 0;
+    writeBytes(dir / "kunden.dat", bytes);
+    fileDialogs.results.push_back(inDir("kunden.dat"));
+    window->onCommand(cmdOpenFolder);
+    expectMessage(0,
+                  "Der Ordner " + inDir("kunden.dat") +
+                      " ist besch\xE4"
+                      "digt und kann nicht gelesen werden: die Datei enth\xE4lt 3 Vordrucke, ihr "
+                      "Kopf z\xE4hlt nur 0.",
+                  "Fehler !", kNote);
+    EXPECT_EQ(state().folderPath.text(), inDir("alt.dat"));
+    window->onCommand(cmdSaveFolder);
+    EXPECT_EQ(readBytes(dir / "kunden.dat"), bytes);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/messages.h"
 #include "shell_test_support.h"
+#include "tests/support/unprivileged.h"
 
 #include <sys/stat.h>
 
@@ -110,6 +111,22 @@ TEST_F(StartUpTest, DamagedLastFolderIsReportedOnceAndLeavesNoFolderOpen) {
 
     endRun();
     EXPECT_EQ(readBytes(dir / "Quor.INI"), original);
+}
+
+// A last folder that is there but cannot be opened is no missing one: the user hears why.
+TEST_F(StartUpTest, ALastFolderThatCannotBeOpenedIsReported) {
+    writeFolderFile(dir / "kunden.dat", {"Anna"});
+    ASSERT_EQ(::chmod((dir / "kunden.dat").c_str(), 0444), 0);
+    writeBytes(dir / "Quor.INI", settingsBytes("kunden.dat"));
+    quor::test::runUnprivileged(dir, [&] {
+        startWindow();
+        ASSERT_EQ(boxes.calls.size(), 1U);
+        EXPECT_EQ(boxes.calls[0].text, "Der Ordner kunden.dat kann nicht ge\xF6"
+                                       "ffnet werden: keine Berechtigung.");
+        EXPECT_EQ(boxes.calls[0].caption, kErrorCaption);
+        EXPECT_FALSE(state().folderOpen);
+        EXPECT_EQ(state().folderPath.text(), "kunden.dat");
+    });
 }
 
 TEST_F(StartUpTest, ShortSettingsFileReadsAsZeros) {
