@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -439,6 +440,25 @@ FileReplaceResult replaceFile(const std::filesystem::path& path,
         ::close(dirFd);
     }
     return result;
+}
+
+FileReplaceResult replaceFile(const std::filesystem::path& path, const ContentWriter& write,
+                              WhenNoTemporary whenNoTemporary) {
+    const int fd = ::memfd_create("quor-content", MFD_CLOEXEC);
+    if (fd < 0) {
+        return failed(FileReplaceStatus::cannotWrite, errno);
+    }
+    const FileDescriptor memory(fd);
+    if (const int error = write(fd); error != 0) {
+        return failed(FileReplaceStatus::cannotWrite, error);
+    }
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    std::vector<std::uint8_t> content(static_cast<std::size_t>(std::max<off_t>(size, 0)));
+    if (size < 0 || ::lseek(fd, 0, SEEK_SET) != 0 ||
+        readFully(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
+        return failed(FileReplaceStatus::cannotWrite, errno);
+    }
+    return replaceFile(path, content, whenNoTemporary);
 }
 
 } // namespace quor::platform

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <sys/types.h>
 #include <unistd.h>
@@ -111,6 +112,9 @@ enum class WhenNoTemporary : std::uint8_t {
     overwriteInPlace, // write the target itself; not safe against a failed write
 };
 
+// Writes the whole new content to the descriptor; returns 0, or the errno of the failure.
+using ContentWriter = std::function<int(int fd)>;
+
 // Gives the file at `path` the new content, so that it holds either the old or the whole new
 // content: the content goes into a temporary file beside the target (temporaryPathFor), which
 // is flushed and renamed over it. A symbolic link is written through to the file it finally
@@ -126,6 +130,10 @@ enum class WhenNoTemporary : std::uint8_t {
 // temporary file is gone.
 [[nodiscard]] FileReplaceResult
 replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> content,
+            WhenNoTemporary whenNoTemporary = WhenNoTemporary::fail);
+// The same with the content that `write` produces; it is collected in memory first.
+[[nodiscard]] FileReplaceResult
+replaceFile(const std::filesystem::path& path, const ContentWriter& write,
             WhenNoTemporary whenNoTemporary = WhenNoTemporary::fail);
 
 } // namespace quor::platform

@@ -131,6 +131,23 @@ TEST_F(FileReplaceTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
 }
 
+// A writer's content is collected before the file is touched; a failing writer changes nothing.
+TEST_F(FileReplaceTest, AWritersContentReplacesTheFileAndAFailingWriterChangesNothing) {
+    writeText(file, "old");
+    ASSERT_TRUE(replaceFile(file, [&](int fd) {
+                    return writeAll(fd, bytesOf(newText).data(), newText.size()) ? 0 : errno;
+                }).ok());
+    EXPECT_EQ(readText(file), newText);
+    const FileReplaceResult result = replaceFile(file, [](int fd) {
+        (void)writeAll(fd, reinterpret_cast<const std::uint8_t*>("ne"), 2);
+        return ENOSPC;
+    });
+    EXPECT_EQ(result.status, FileReplaceStatus::cannotWrite);
+    EXPECT_EQ(result.errorNumber, ENOSPC);
+    EXPECT_EQ(readText(file), newText);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
+}
+
 // What a save killed between writing and renaming leaves behind goes with the next save.
 TEST_F(FileReplaceTest, ALeftOverTemporaryIsRemovedByTheNextSave) {
     writeText(file, "old");
