@@ -196,6 +196,15 @@ private:
         bool sepaDamaged = false;
     };
 
+    // A table's rows (the header first) and its columns among `names`.
+    struct Table {
+        std::vector<CsvRow> rows;
+        ColumnMap columns;
+    };
+    // Nothing, with the message told, when the file cannot be read or its header is refused.
+    std::optional<Table> readTable(const std::string& file,
+                                   std::span<const std::string_view> names);
+
     static std::string reasonOf(int errorNumber);
     // The same for a file that was to be read: a missing one is missing, not its directory.
     static std::string readReasonOf(int errorNumber);
@@ -392,6 +401,31 @@ std::string Session::reasonOf(int errorNumber) {
 
 std::string Session::readReasonOf(int errorNumber) {
     return errorNumber == ENOENT ? std::string("die Datei gibt es nicht") : reasonOf(errorNumber);
+}
+
+std::optional<Session::Table> Session::readTable(const std::string& file,
+                                                 std::span<const std::string_view> names) {
+    const FileContent content = readWholeFile(file);
+    if (!content.bytes) {
+        (void)fail("Die Datei " + file +
+                   " kann nicht gelesen werden: " + readReasonOf(content.errorNumber) + ".");
+        return std::nullopt;
+    }
+    CsvReadResult read = readCsv(*content.bytes);
+    if (!read.table) {
+        (void)fail(file + ": " + read.error);
+        return std::nullopt;
+    }
+    if (read.table->rows.empty()) {
+        (void)fail(file + ": Die Tabelle hat keine Kopfzeile.");
+        return std::nullopt;
+    }
+    ColumnMap columns = mapColumns(read.table->rows.front(), names);
+    if (!columns.error.empty()) {
+        (void)fail(file + ": " + columns.error);
+        return std::nullopt;
+    }
+    return Table{std::move(read.table->rows), std::move(columns)};
 }
 
 bool Session::headerAccepted(const std::string& path, const FolderHeader& header) {
@@ -641,27 +675,16 @@ int Session::importTable(const Arguments& arguments) {
                     " bleibt unverändert, damit die SEPA-Angaben nicht "
                     "verloren gehen.");
     }
-    const FileContent content = readWholeFile(file);
-    if (!content.bytes) {
-        return fail("Die Datei " + file +
-                    " kann nicht gelesen werden: " + readReasonOf(content.errorNumber) + ".");
-    }
-    const CsvReadResult read = readCsv(*content.bytes);
-    if (!read.table) {
-        return fail(file + ": " + read.error);
-    }
-    const std::vector<CsvRow>& rows = read.table->rows;
-    if (rows.empty()) {
-        return fail(file + ": Die Tabelle hat keine Kopfzeile.");
-    }
     std::vector<std::string_view> names;
     for (const ColumnName& name : kTemplateColumns) {
         names.push_back(name.header);
     }
-    const ColumnMap columns = mapColumns(rows.front(), names);
-    if (!columns.error.empty()) {
-        return fail(file + ": " + columns.error);
+    const std::optional<Table> table = readTable(file, names);
+    if (!table) {
+        return kExitUserError;
     }
+    const std::vector<CsvRow>& rows = table->rows;
+    const ColumnMap& columns = table->columns;
 
     TemplateCollection& templates = loaded.folder->templates;
     if (arguments.has("replace")) {
@@ -858,22 +881,14 @@ int Session::print(const Arguments& arguments) {
     std::string error;
     if (fromTable) {
         const std::string file = *arguments.value("payments");
-        const FileContent content = readWholeFile(file);
-        if (!content.bytes) {
-            return fail("Die Datei " + file +
-                        " kann nicht gelesen werden: " + readReasonOf(content.errorNumber) + ".");
+        const std::optional<Table> table = readTable(file, kPaymentColumns);
+        if (!table) {
+            return kExitUserError;
         }
-        const CsvReadResult read = readCsv(*content.bytes);
-        if (!read.table) {
-            return fail(file + ": " + read.error);
-        }
-        const std::vector<CsvRow>& rows = read.table->rows;
+        const std::vector<CsvRow>& rows = table->rows;
+        const ColumnMap& columns = table->columns;
         if (rows.size() < 2) {
             return fail(file + ": Die Tabelle enthält keine Zahlung.");
-        }
-        const ColumnMap columns = mapColumns(rows.front(), kPaymentColumns);
-        if (!columns.error.empty()) {
-            return fail(file + ": " + columns.error);
         }
         if (std::find(columns.columnOfField.begin(), columns.columnOfField.end(), 0) ==
             columns.columnOfField.end()) {

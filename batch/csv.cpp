@@ -3,7 +3,6 @@
 #include "platform/windows1252.h"
 
 #include <array>
-#include <cstdint>
 
 namespace quor::batch {
 
@@ -86,57 +85,13 @@ void appendCsvLine(std::string& out, std::span<const std::string> fields) {
     out += "\r\n";
 }
 
-bool isValidUtf8(std::string_view bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const auto lead = static_cast<std::uint8_t>(bytes[at]);
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t value = 0;
-        char32_t minimum = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            value = lead & 0x1F;
-            minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            value = lead & 0x0F;
-            minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            value = lead & 0x07;
-            minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (at + length > bytes.size()) {
-            return false;
-        }
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<std::uint8_t>(bytes[at + i]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
-
 CsvReadResult readCsv(std::string_view bytes) {
     CsvTable table;
     std::string converted;
     std::string_view text = bytes;
     if (text.starts_with(kUtf8ByteOrderMark)) {
         text.remove_prefix(kUtf8ByteOrderMark.size());
-    } else if (!isValidUtf8(text)) {
+    } else if (!platform::isValidUtf8(text)) {
         table.encoding = CsvEncoding::windows1252;
         converted = platform::windows1252ToUtf8(text);
         text = converted;

@@ -22,10 +22,6 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // Appends the fields joined by ';' and a CRLF.
 void appendCsvLine(std::string& out, std::span<const std::string> fields);
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values beyond
-// U+10FFFF).
-[[nodiscard]] bool isValidUtf8(std::string_view bytes);
-
 // One record of a table: the line of the file it starts on (from 1) and its fields in UTF-8.
 struct CsvRow {
     int line = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <set>
 
 namespace quor::batch {
@@ -307,20 +308,43 @@ ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> r
         imported.names.push_back(name);
         imported.notes.insert(imported.notes.end(), made.notes.begin(), made.notes.end());
     }
-    // Room for all of them first, so that running short of memory changes nothing.
-    if (!templates.setCapacity(std::max<int>(
-            templates.capacity(), templates.count() + static_cast<int>(records.size())))) {
-        imported.outOfMemory = true;
-        imported.error = "Nicht genug Arbeitsspeicher.";
-        return imported;
-    }
-    for (std::size_t i = records.size(); i-- > 0;) {
-        const InsertResult inserted = templates.insert(records[i]);
+    // Nothing is written unless every row went in, so a failure here leaves the file alone.
+    const auto put = [&](std::size_t i, bool sorted) {
+        const InsertResult inserted =
+            sorted ? templates.append(std::make_unique<TransferTemplate>(records[i]))
+                   : templates.insert(records[i]);
+        if (inserted.status == InsertStatus::full) {
+            imported.error = "Der Ordner kann nicht wachsen; er fasst keine weitere Vorlage.";
+            return false;
+        }
         if (!inserted.ok() ||
             (!accounts[i].empty() && !templates.setSepaAccountsAt(inserted.index, accounts[i]))) {
             imported.outOfMemory = true;
             imported.error = "Nicht genug Arbeitsspeicher.";
-            return imported;
+            return false;
+        }
+        return true;
+    };
+    if (templates.count() == 0) {
+        // Into an empty collection, going in from the last row to the first gives the rows
+        // sorted by name, equal names in the order of the table: a stable sort, appended.
+        std::vector<std::size_t> order(records.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+        }
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return compareTemplates(records[a], records[b]) < 0;
+        });
+        for (const std::size_t i : order) {
+            if (!put(i, true)) {
+                return imported;
+            }
+        }
+    } else {
+        for (std::size_t i = records.size(); i-- > 0;) {
+            if (!put(i, false)) {
+                return imported;
+            }
         }
     }
     imported.ok = true;

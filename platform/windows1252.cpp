@@ -139,6 +139,16 @@ std::string windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+bool isValidUtf8(std::string_view bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (!decodeUtf8(bytes, at)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Windows1252Conversion utf8ToWindows1252(std::string_view utf8) {
     // The result is never longer than the input, so one allocation will do.
     std::string out;

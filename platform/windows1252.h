@@ -52,6 +52,10 @@ struct Windows1252Conversion {
     [[nodiscard]] bool ok() const { return bytes.has_value(); }
 };
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values beyond
+// U+10FFFF).
+[[nodiscard]] bool isValidUtf8(std::string_view bytes);
+
 [[nodiscard]] std::string windows1252ToUtf8(std::string_view bytes);
 [[nodiscard]] Windows1252Conversion utf8ToWindows1252(std::string_view utf8);
 

@@ -8,25 +8,28 @@
 
 namespace quor::batch::testing {
 
+// Adler, Meier (every field, 3 % discount, 14 days) and Nagel.
+inline std::vector<TemplateSpec> threeTemplates() {
+    return {{.name = "Adler", .amount = "10", .reference = "Beitrag "},
+            {.name = "Meier",
+             .account = "1234567",
+             .bankCode = "37050198",
+             .bankName = "Stadtsparkasse",
+             .amount = "20",
+             .purpose = "Heiz\xF6l",
+             .reference = "Rechnung Nr. ",
+             .payer = "Erika Mustermann",
+             .payerAccount = "7654321",
+             .formDate = 19930201,
+             .termDays = 14,
+             .discountPercent = 3},
+            {.name = "Nagel", .amount = "30"}};
+}
+
 // A scratch directory with a folder F.DAT of three templates, and the program to run there.
 class BatchFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        writeTestFolder(dir / "F.DAT", {{.name = "Adler", .amount = "10", .reference = "Beitrag "},
-                                        {.name = "Meier",
-                                         .account = "1234567",
-                                         .bankCode = "37050198",
-                                         .bankName = "Stadtsparkasse",
-                                         .amount = "20",
-                                         .purpose = "Heiz\xF6l",
-                                         .reference = "Rechnung Nr. ",
-                                         .payer = "Erika Mustermann",
-                                         .payerAccount = "7654321",
-                                         .formDate = 19930201,
-                                         .termDays = 14,
-                                         .discountPercent = 3},
-                                        {.name = "Nagel", .amount = "30"}});
-    }
+    void SetUp() override { writeTestFolder(dir / "F.DAT", threeTemplates()); }
 
     ProgramRun run(const std::vector<std::string>& arguments) const {
         return runBatchProgram(arguments, dir.path());

@@ -252,6 +252,15 @@ TEST_F(Tables, ADamagedSepaBlockIsNeverDroppedByAnImport) {
     EXPECT_EQ(listed.err, note);
 }
 
+TEST_F(Tables, RowsOfEqualNamesKeepTheTablesOrderInFrontOfTheFoldersOwn) {
+    writeBytes(dir / "gleich.csv", "Empf\xC3\xA4nger;Betrag\r\nmeier;1\r\nMEIER;2\r\nAhrens;3\r\n");
+    ASSERT_EQ(run({"import", "F.DAT", "gleich.csv"}).status, 0);
+    EXPECT_EQ(run({"list", "F.DAT"}).out, "1\tAdler\t\t\t10.00\n2\tAhrens\t\t\t3.00\n"
+                                          "3\tmeier\t\t\t1.00\n4\tMEIER\t\t\t2.00\n"
+                                          "5\tMeier\t1234567\t37050198\t20.00\n"
+                                          "6\tNagel\t\t\t30.00\n");
+}
+
 struct ImportErrorCase {
     std::string table; // UTF-8 unless it says otherwise
     std::string message;

@@ -1,7 +1,7 @@
 // fill on the built program against the transfer editor itself, typed into and clicked the way
 // a user would: the ten field texts must be those its print job reads back from the form.
 #include "../editor/editor_test_support.h"
-#include "batch_run.h"
+#include "batch_fixture.h"
 #include "platform/windows1252.h"
 
 #include <gtest/gtest.h>
@@ -28,23 +28,9 @@ class FillAgainstEditor : public editor::testing::EditorFixture,
                           public ::testing::WithParamInterface<FillCase> {
 protected:
     void SetUp() override {
-        const std::vector<TemplateSpec> specs = {
-            {.name = "Adler", .amount = "10", .reference = "Beitrag "},
-            {.name = "Langmann", .amount = "75.5", .reference = kLongReference},
-            {.name = "Meier",
-             .account = "1234567",
-             .bankCode = "37050198",
-             .bankName = "Stadtsparkasse",
-             .amount = "20",
-             .purpose = "Heiz\xF6l",
-             .reference = "Rechnung Nr. ",
-             .payer = "Erika Mustermann",
-             .payerAccount = "7654321",
-             .formDate = 19930201,
-             .termDays = 14,
-             .discountPercent = 3},
-            {.name = "Nagel", .amount = "30", .formDate = 19940315},
-        };
+        std::vector<TemplateSpec> specs = threeTemplates();
+        specs[2].formDate = 19940315;
+        specs.push_back({.name = "Langmann", .amount = "75.5", .reference = kLongReference});
         writeTestFolder(dir / "F.DAT", specs);
         for (const TemplateSpec& spec : specs) {
             ASSERT_TRUE(templates.insert(makeTemplate(spec)).ok());

@@ -93,6 +93,10 @@ TEST(BatchCsv, QuotesOnlyWhereNeededAndReadsItBack) {
               "Trennzeichen.");
     EXPECT_EQ(readCsv("\xC4pfel\n").table->rows[0].fields[0], "\xC3\x84pfel");
     EXPECT_EQ(readCsv("\xC4pfel\n").table->encoding, CsvEncoding::windows1252);
+    // Only well-formed UTF-8 counts as UTF-8; an overlong form or a lone surrogate does not.
+    EXPECT_EQ(readCsv("\xC0\xAF\n").table->encoding, CsvEncoding::windows1252);
+    EXPECT_EQ(readCsv("\xED\xA0\x80\n").table->encoding, CsvEncoding::windows1252);
+    EXPECT_EQ(readCsv("\xE2\x82\xAC\n").table->encoding, CsvEncoding::utf8);
 }
 
 } // namespace
