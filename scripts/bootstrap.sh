@@ -10,6 +10,7 @@ packages=(
   libcups2-dev cups printer-driver-cups-pdf poppler-utils fonts-liberation
   fonts-liberation2
   xvfb xauth x11-utils imagemagick openbox
+  dpkg-dev librsvg2-bin lintian appstream debootstrap inotify-tools file
   desktop-file-utils
   libqrcodegencpp-dev qt6-svg-dev zbar-tools
   libacl1-dev

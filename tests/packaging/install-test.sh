@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# Installs the Debian package on a fresh Debian 12 root, as a user of a new machine would, and
+# checks what the user gets: `apt-get install ./quor_*.deb` works, `quor-batch --version` runs
+# (when the package has it), `quor` starts QUOR under xvfb-run in ~/.local/share/quor and QUOR
+# opens the demonstration folder there, odd data paths do no harm, a second start keeps the
+# user's files, and `apt-get remove quor` leaves no file of the package behind.
+#
+#   install-test.sh PACKAGE.deb CACHE_DIR
+#
+# The root (debootstrap --variant=minbase bookworm) is made once and kept in CACHE_DIR, and so
+# are the packages apt downloads; each run works on a fresh copy of the root. Mounts live in a
+# private mount namespace and vanish with it. Exit status 77: the test cannot run here (not root,
+# no debootstrap, no mount namespace); the reason is on stdout.
+set -euo pipefail
+
+readonly suite=bookworm
+readonly mirror=${QUOR_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+readonly security_mirror=${QUOR_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+readonly user=anna
+
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+[[ $# -eq 2 ]] || { echo "usage: $0 PACKAGE.deb CACHE_DIR" >&2; exit 2; }
+[[ -f "$1" ]] || fail "no package $1"
+
+if [[ -z "${QUOR_INSTALL_TEST_NAMESPACE:-}" ]]; then
+  [[ $(id -u) -eq 0 ]] || skip "the installation test needs root (debootstrap, chroot)"
+  command -v debootstrap >/dev/null || skip "debootstrap is not installed"
+  command -v inotifywait >/dev/null || skip "inotifywait is not installed (package inotify-tools)"
+  unshare --mount --propagation private true 2>/dev/null ||
+    skip "no private mount namespace (unshare -m) for the test root's mounts"
+  QUOR_INSTALL_TEST_NAMESPACE=1 exec unshare --mount --propagation private -- "$0" "$@"
+fi
+
+deb=$(realpath "$1")
+mkdir -p "$2"
+cache=$(realpath "$2")
+pristine=$cache/$suite-minbase
+root=$cache/root
+work=$cache/run
+sessions=() # process groups of the programs started as the user
+watchers=() # inotifywait processes
+
+cleanup() {
+  local pid
+  for pid in "${sessions[@]}"; do
+    kill -TERM -- "-$pid" 2>/dev/null || true
+  done
+  for pid in "${watchers[@]}"; do
+    kill -TERM "$pid" 2>/dev/null || true
+  done
+  for pid in "${sessions[@]}" "${watchers[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+
+show_log() {
+  [[ -s "$1" ]] && { echo "--- $(basename "$1")"; tail -n 30 "$1"; } >&2
+  return 0
+}
+
+# The minimal root, made once. A root that debootstrap did not finish is never taken.
+if [[ ! -x "$pristine/usr/bin/apt-get" ]]; then
+  echo "install test: debootstrap --variant=minbase $suite (once; kept in $pristine)"
+  rm -rf --one-file-system "$pristine" "$pristine.new"
+  debootstrap --variant=minbase "$suite" "$pristine.new" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
+    { show_log "$cache/debootstrap.log"; fail "debootstrap did not make the root"; }
+  mv "$pristine.new" "$pristine"
+fi
+
+rm -rf --one-file-system "$root" "$work"
+cp -a "$pristine" "$root"
+mkdir -p "$work" "$cache/apt-archives/partial"
+
+cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror $suite main
+deb $mirror $suite-updates main
+deb $security_mirror $suite-security main
+EOF
+cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# No service of a package starts in the test root.
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod 0755 "$root/usr/sbin/policy-rc.d"
+
+mount -t proc proc "$root/proc"
+mount --rbind /dev "$root/dev"
+mount --bind "$cache/apt-archives" "$root/var/cache/apt/archives"
+
+in_root() {
+  chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive "$@"
+}
+logged() { # log name, command...
+  local log=$work/$1.log
+  shift
+  "$@" >"$log" 2>&1 || { show_log "$log"; fail "$* (log $log)"; }
+}
+
+logged apt-update in_root apt-get update -q
+cp "$deb" "$root/tmp/"
+package=$(basename "$deb")
+logged apt-install in_root sh -c "cd /tmp && apt-get install -y -q --no-install-recommends ./$package"
+echo "install test: apt-get install ./$package succeeded"
+in_root dpkg-query -L quor >"$work/package-files"
+
+if grep -qx /usr/bin/quor-batch "$work/package-files"; then
+  version=$(in_root quor-batch --version 2>&1) || fail "quor-batch --version: $version"
+  [[ -n "$version" ]] || fail "quor-batch --version printed nothing"
+  echo "install test: quor-batch --version: $version"
+fi
+
+# Tools of the test only, after the package's own installation.
+logged test-tools in_root apt-get install -y -q --no-install-recommends xvfb xauth
+logged useradd in_root useradd --create-home --shell /bin/sh "$user"
+home=/home/$user
+
+# Starts `quor` as the user in a session of its own (so that the whole of it can be stopped)
+# and waits until QUOR reads the demonstration folder in DATA_DIR (an inotify access event) and
+# runs in that directory. Leaves the session's process id in $session.
+session=
+start_quor() { # name, data dir in the root (XDG_DATA_HOME's quor), command and environment...
+  local name=$1 data_dir=$2
+  shift 2
+  local events=$work/$name.events
+  inotifywait -m -r -e access --format '%w%f' "$root$home" >"$events" 2>"$work/$name.inotify" &
+  local watcher=$!
+  watchers+=("$watcher")
+  for _ in $(seq 100); do
+    grep -q "Watches established" "$work/$name.inotify" && break
+    sleep 0.05
+  done
+  setsid chroot --userspec="$user:$user" "$root" env -i HOME="$home" USER="$user" \
+    PATH=/usr/bin:/bin LANG=C.UTF-8 "$@" >"$work/$name.log" 2>&1 &
+  session=$!
+  sessions+=("$session")
+  local read=
+  for _ in $(seq 600); do
+    if grep -qxF "$root$data_dir/DEMO.DAT" "$events"; then
+      read=yes
+      break
+    fi
+    kill -0 "$session" 2>/dev/null || { show_log "$work/$name.log"; fail "$name: quor ended"; }
+    sleep 0.1
+  done
+  kill -TERM "$watcher" 2>/dev/null || true
+  [[ -n "$read" ]] || { show_log "$work/$name.log"; fail "$name: QUOR did not open $data_dir/DEMO.DAT"; }
+  local quor_pid= process
+  for process in /proc/[0-9]*; do
+    if [[ "$(readlink "$process/exe" 2>/dev/null)" == */usr/lib/quor/QUOR ]] &&
+      [[ "$(readlink "$process/cwd" 2>/dev/null)" == "$root$data_dir" ]]; then
+      quor_pid=${process#/proc/}
+    fi
+  done
+  [[ -n "$quor_pid" ]] || fail "$name: no QUOR running in $data_dir"
+}
+
+stop_session() {
+  kill -TERM -- "-$session" 2>/dev/null || true
+  wait "$session" 2>/dev/null || true
+}
+
+# First start, as from the menu, on an X server: the user's Quor directory is made.
+data_dir=$home/.local/share/quor
+start_quor first "$data_dir" xvfb-run -a -s "-screen 0 1024x768x24" quor
+cmp -s "$root$data_dir/DEMO.DAT" "$root/usr/lib/quor/DEMO.DAT" || fail "DEMO.DAT is not the demonstration folder"
+cmp -s "$root$data_dir/Quor.INI" "$root/usr/lib/quor/QUOR.INI" || fail "Quor.INI does not name DEMO.DAT"
+stop_session
+echo "install test: quor opened the demonstration folder in ~/.local/share/quor under xvfb-run"
+
+# A later start finds the user's files and leaves them alone.
+printf 'a note of the user' >"$root$data_dir/notes.txt"
+before=$(stat -c '%n %s %y' "$root$data_dir"/*)
+start_quor again "$data_dir" env QT_QPA_PLATFORM=offscreen quor
+stop_session
+[[ "$(stat -c '%n %s %y' "$root$data_dir"/*)" == "$before" ]] || fail "a second start changed the user's files"
+
+# A data directory with blanks, quotes, a leading dash and shell syntax in its name is only ever
+# a name.
+odd_home="$home/-odd 'dir' \"x\" \$(touch pwned) ; touch pwned2"
+start_quor odd "$odd_home/quor" env QT_QPA_PLATFORM=offscreen "XDG_DATA_HOME=$odd_home" quor
+stop_session
+cmp -s "$root$odd_home/quor/DEMO.DAT" "$root/usr/lib/quor/DEMO.DAT" || fail "no DEMO.DAT in the odd directory"
+if find "$root$home" "$root/tmp" "$root/" -maxdepth 1 -name 'pwned*' | grep -q . ||
+  find "$root$home" -name 'pwned*' | grep -q .; then
+  fail "a data path was run as a command"
+fi
+echo "install test: later starts keep the user's files; odd data paths stay names"
+
+logged apt-remove in_root apt-get remove -y -q quor
+left=()
+while IFS= read -r path; do
+  [[ -e "$root$path" || -L "$root$path" ]] || continue
+  # Directories the package shares with others stay, as they belong to those.
+  if [[ -d "$root$path" && ! -L "$root$path" ]] && in_root dpkg-query -S "$path" >/dev/null 2>&1; then
+    continue
+  fi
+  [[ "$path" == /. ]] && continue
+  left+=("$path")
+done <"$work/package-files"
+((${#left[@]} == 0)) || fail "apt-get remove left files of the package: ${left[*]}"
+echo "install test: apt-get remove quor left no file of the package"
