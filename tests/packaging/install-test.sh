@@ -152,7 +152,7 @@ start_quor() { # name, data dir in the root (XDG_DATA_HOME's quor), command and 
   done
   kill -TERM "$watcher" 2>/dev/null || true
   [[ -n "$read" ]] || { show_log "$work/$name.log"; fail "$name: QUOR did not open $data_dir/DEMO.DAT"; }
-  local quor_pid= process
+  local quor_pid='' process
   for process in /proc/[0-9]*; do
     if [[ "$(readlink "$process/exe" 2>/dev/null)" == */usr/lib/quor/QUOR ]] &&
       [[ "$(readlink "$process/cwd" 2>/dev/null)" == "$root$data_dir" ]]; then
