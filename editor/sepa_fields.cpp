@@ -91,6 +91,10 @@ void TransferEditor::onSepaField(const platform::ControlEvent& event) {
     }
 }
 
+const SepaAccounts* TransferEditor::sepaAccounts() const {
+    return context_.templates.sepa().settings().form == SepaForm::sepa ? &workSepa_ : nullptr;
+}
+
 bool TransferEditor::storeSepaAt(int index, const SepaAccounts& accounts) {
     return context_.templates.setSepaAccountsAt(index, accounts);
 }

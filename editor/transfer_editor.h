@@ -57,6 +57,8 @@ public:
     void setFormCursor(platform::CursorShape shape) override;
     // Reads controls 250 to 259 into workRecord; rate, term and the reserved byte stay.
     const TransferTemplate& controlsToRecord() override;
+    // The form's accounts when the folder prints on the SEPA form.
+    [[nodiscard]] const SepaAccounts* sepaAccounts() const override;
 
     // The editor's state, for the glue and for tests.
     [[nodiscard]] int currentIndex() const { return currentIndex_; }

@@ -1,5 +1,6 @@
 #include "printing/print_job.h"
 
+#include "printing/sepa_print.h"
 #include "values/amount_text.h"
 #include "values/calendar_date.h"
 
@@ -111,7 +112,7 @@ DevicePositions computeDevicePositions(const PrintLayout& layout, const PrinterD
 
 platform::PrintStatus printFields(platform::PrinterContext& device, const PrinterDevice& printer,
                                   const PrintLayout& layout, const DevicePositions& positions,
-                                  const TransferTemplate& record) {
+                                  const TransferTemplate& record, const SepaAccounts* sepa) {
     // The blank moves the head out of the paper's path; the test is on the stored tenths.
     if (layout.parkPosition != 0) {
         platform::PrintStatus parked =
@@ -121,6 +122,14 @@ platform::PrintStatus printFields(platform::PrinterContext& device, const Printe
         }
     }
     for (const FieldIndex field : kPrintOrder) {
+        if (sepa != nullptr) {
+            platform::PrintStatus drawn =
+                printSepaField(device, printer, positions[field], field, record, *sepa);
+            if (!drawn.ok) {
+                return drawn;
+            }
+            continue;
+        }
         const std::string text = fieldText(record, field);
         if (text.empty()) {
             continue;
@@ -198,8 +207,9 @@ PrintJobResult runPrintJob(PrinterDevice& printer, const PrintLayout& layout, Pr
     form.setFormCursor(platform::CursorShape::hourGlass);
     const DevicePositions positions = computeDevicePositions(layout, printer);
     const TransferTemplate& record = form.controlsToRecord();
+    const SepaAccounts* sepa = form.sepaAccounts();
     const PrintJobResult result = printOnePage(printer, [&](platform::PrinterContext& device) {
-        return printFields(device, printer, layout, positions, record);
+        return printFields(device, printer, layout, positions, record, sepa);
     });
     form.setFormCursor(platform::CursorShape::arrow);
     reportPrintJob(result, owner);

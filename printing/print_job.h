@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folder/print_layout.h"
+#include "folder/sepa_extension.h"
 #include "folder/transfer_template.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
@@ -43,11 +44,11 @@ void applyPrinterCorrection(DevicePositions& positions, const PrinterDevice& pri
 
 // Draws the park blank (when the layout asks for it) and the ten texts of the record in the
 // order in which the head passes them; empty texts are skipped. Stops at the first failure.
-[[nodiscard]] platform::PrintStatus printFields(platform::PrinterContext& device,
-                                                const PrinterDevice& printer,
-                                                const PrintLayout& layout,
-                                                const DevicePositions& positions,
-                                                const TransferTemplate& record);
+// With SEPA accounts the texts go onto the SEPA form (printSepaField).
+[[nodiscard]] platform::PrintStatus
+printFields(platform::PrinterContext& device, const PrinterDevice& printer,
+            const PrintLayout& layout, const DevicePositions& positions,
+            const TransferTemplate& record, const SepaAccounts* sepa = nullptr);
 
 // What a print job needs of the form it prints: the transfer editor.
 class PrintableForm {
@@ -61,6 +62,9 @@ public:
     virtual void setFormCursor(platform::CursorShape shape) = 0;
     // Reads what the form's fields show now into the working record and returns it.
     virtual const TransferTemplate& controlsToRecord() = 0;
+    // The form's SEPA accounts, read with the record, when the folder prints on the SEPA form;
+    // nullptr for the classic form.
+    [[nodiscard]] virtual const SepaAccounts* sepaAccounts() const { return nullptr; }
 };
 
 enum class PrintFailure {

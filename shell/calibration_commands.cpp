@@ -3,6 +3,8 @@
 #include "forms/builtin_forms.h"
 #include "printing/calibration_dialogs.h"
 #include "printing/correction_dialogs.h"
+#include "printing/form_choice_dialog.h"
+#include "printing/sepa_print.h"
 #include "printing/test_page.h"
 #include "resources/forms/form_dialogs.h"
 
@@ -15,8 +17,13 @@ constexpr std::string_view kTestPrintCaption = "Probedruck";
 
 } // namespace
 
-const forms::FormDescription& currentFormDescription(const ApplicationState& /*state*/) {
-    return forms::classicForm();
+const forms::FormDescription& currentFormDescription(const ApplicationState& state) {
+    return printing::formDescription(state.templates.sepa().settings().form);
+}
+
+void CalibrationCommands::runFormChoice(ApplicationState& state) {
+    (void)printing::runFormChoiceDialog(runner_, state.templates.sepa(), state.printLayout,
+                                        state.folderSaved);
 }
 
 void CalibrationCommands::runPrintPositionDialog(ApplicationState& state) {

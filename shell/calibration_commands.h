@@ -46,6 +46,7 @@ public:
     void runTestPrint(ApplicationState& state) override;
     void runCorrectFromTestPrint(ApplicationState& state) override;
     void runPrinterCorrection(ApplicationState& state) override;
+    void runFormChoice(ApplicationState& state) override;
 
 private:
     // False, after telling the user, when no printer is open.

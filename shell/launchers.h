@@ -27,6 +27,8 @@ public:
     virtual void runTestPrint(ApplicationState& /*state*/) {}
     virtual void runCorrectFromTestPrint(ApplicationState& /*state*/) {}
     virtual void runPrinterCorrection(ApplicationState& /*state*/) {}
+    // The folder's paper form, classic or SEPA.
+    virtual void runFormChoice(ApplicationState& /*state*/) {}
 };
 
 struct ShellHooks {

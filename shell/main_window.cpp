@@ -93,6 +93,11 @@ void MainWindow::runCommand(int command) {
     case cmdPrinterCorrection:
         runFormCommand(command);
         break;
+    case cmdFormChoice:
+        if (hooks_.calibration != nullptr) {
+            hooks_.calibration->runFormChoice(state_);
+        }
+        break;
     case cmdHelpIndex:
         showHelpIndex();
         break;

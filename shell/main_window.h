@@ -34,6 +34,8 @@ enum Command : int {
     cmdTestPrint = 304,
     cmdCorrectFromTestPrint = 305,
     cmdPrinterCorrection = 306,
+    // The folder's paper form, classic or SEPA.
+    cmdFormChoice = 307,
     cmdHelpIndex = 900,
     cmdHelpOnHelp = 901,
     cmdWarranty = 908,
@@ -46,11 +48,8 @@ inline constexpr std::array<int, 12> kHelpContexts = {
     cmdHelpIndex,  cmdHelpOnHelp,      cmdWarranty,      cmdAbout,
 };
 
-inline constexpr std::array<int, 4> kAddedHelpContexts = {
-    cmdFormView,
-    cmdTestPrint,
-    cmdCorrectFromTestPrint,
-    cmdPrinterCorrection,
+inline constexpr std::array<int, 5> kAddedHelpContexts = {
+    cmdFormView, cmdTestPrint, cmdCorrectFromTestPrint, cmdPrinterCorrection, cmdFormChoice,
 };
 
 [[nodiscard]] bool hasHelpTopic(int command);

@@ -15,6 +15,7 @@ constexpr std::array kPrintPositionAdditions = {
     item("Pro&bedruck", 304),
     item("Nach Probedruck k&orrigieren...", 305),
     item("Drucker&korrektur...", 306),
+    item("Formular &w\xE4hlen (klassisch/SEPA)...", 307),
 };
 
 // "&Druckposition" is the third popup of MENU_1.

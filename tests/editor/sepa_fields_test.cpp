@@ -202,5 +202,37 @@ TEST_F(SepaEditor, GiroCodeShowsTheFormsCodeOrSaysWhatIsMissing) {
     EXPECT_TRUE(folderSaved);
 }
 
+TEST_F(SepaEditor, ASepaFolderPrintsTheFormsIbansAndTheFoldersAccount) {
+    addWithAccounts({"Meier", "20", "", 0, "1234567", "70050000", "Landesbank"},
+                    {std::string(kIban), "COBADEFF", ""});
+    templates.sepa().setSettings({SepaForm::sepa, std::string(kPayerIban)});
+    open();
+    dialog.click(kEditorPrintButton);
+    std::string characters;
+    std::vector<std::string> texts;
+    for (const std::string& line : printers.log) {
+        const std::size_t space = line.find(' ');
+        if (space == std::string::npos || line.find(',') > space) {
+            continue;
+        }
+        const std::string text = line.substr(space + 1);
+        if (text.size() == 1) {
+            characters += text;
+        } else {
+            texts.push_back(text);
+        }
+    }
+    // The IBANs and the BIC character by character, in the order the head passes them.
+    EXPECT_EQ(characters, std::string(kIban) + "COBADEFF" + std::string(kPayerIban));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Meier", "20.00"}));
+
+    // The same folder on the classic form prints the account numbers.
+    templates.sepa().setSettings({SepaForm::classic, std::string(kPayerIban)});
+    printers.log.clear();
+    dialog.click(kEditorPrintButton);
+    EXPECT_NE(std::find(printers.log.begin(), printers.log.end(), "189,544 1234567"),
+              printers.log.end());
+}
+
 } // namespace
 } // namespace quor::editor::testing

@@ -1,0 +1,104 @@
+#include "printing/sepa_print.h"
+
+#include "forms/builtin_forms.h"
+#include "printing/print_job.h"
+
+namespace quor::printing {
+
+namespace {
+
+using forms::FormField;
+
+// Where a character line sits in a box: its cell of 1/6 inch ends at the box's bottom edge.
+constexpr int kLineHeightTenths = 44;
+// Text in a box without cells starts half a column (1/20 inch) in.
+constexpr int kHalfColumnTenths = 13;
+
+bool isAccountField(std::size_t field) {
+    const auto f = static_cast<FormField>(field);
+    return f == FormField::recipientAccount || f == FormField::bankCode ||
+           f == FormField::payerAccount;
+}
+
+std::int16_t tenths(int value) {
+    return static_cast<std::int16_t>(value);
+}
+
+} // namespace
+
+const forms::FormDescription& formDescription(SepaForm form) {
+    return form == SepaForm::sepa ? forms::sepaForm() : forms::classicForm();
+}
+
+std::string sepaFieldText(const TransferTemplate& record, const SepaAccounts& accounts,
+                          std::size_t field) {
+    switch (static_cast<FormField>(field)) {
+    case FormField::recipientAccount:
+        return accounts.recipientIban;
+    case FormField::bankCode:
+        return accounts.recipientBic;
+    case FormField::bankName:
+        return {};
+    case FormField::payerAccount:
+        return accounts.payerIban;
+    default:
+        return printedFieldText(record, field);
+    }
+}
+
+platform::PrintStatus printSepaField(platform::PrinterContext& device, const PrinterDevice& printer,
+                                     DevicePoint at, std::size_t field,
+                                     const TransferTemplate& record, const SepaAccounts& accounts) {
+    const std::string text = sepaFieldText(record, accounts, field);
+    if (text.empty()) {
+        return platform::PrintStatus::success();
+    }
+    const forms::FieldPlacement& placement =
+        forms::sepaForm().placement(static_cast<FormField>(field));
+    if (!isAccountField(field) || placement.cellPitchHundredths == 0) {
+        return device.drawText(at.x, at.y, text);
+    }
+    // Each character in its own box. A printer correction scales distances from its origin,
+    // and so the distance of each box from the first.
+    const std::int16_t scaleX = printer.correction().scaleX;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::int16_t offset = printer.tenthsToDeviceX(
+            tenths(forms::cellOffsetTenths(placement, static_cast<int>(i))));
+        const auto x = static_cast<std::int16_t>(at.x + forms::correctedDot(offset, 0, scaleX));
+        platform::PrintStatus drawn = device.drawText(x, at.y, text.substr(i, 1));
+        if (!drawn.ok) {
+            return drawn;
+        }
+    }
+    return platform::PrintStatus::success();
+}
+
+PrintLayout layoutForForm(const forms::FormDescription& form, const PrintLayout& base) {
+    const PrintLayout standard = defaultPrintLayout();
+    std::array<std::int16_t, PrintLayout::wordCount> words = base.words();
+    for (std::size_t field = 0; field < PrintLayout::fieldCount; ++field) {
+        const forms::FieldPlacement& placement = form.placement(static_cast<FormField>(field));
+        const forms::FormBox* box = form.boxOf(static_cast<FormField>(field));
+        if (box == nullptr) {
+            continue;
+        }
+        const int inset = placement.cellPitchHundredths != 0 ? 0 : kHalfColumnTenths;
+        words[3 + 2 * field] = tenths(box->x + inset - standard.offsetX);
+        words[4 + 2 * field] = tenths(box->y + box->height - kLineHeightTenths - standard.offsetY);
+    }
+    return PrintLayout::fromWords(words);
+}
+
+bool followFormLayout(PrintLayout& layout, SepaForm from, SepaForm to) {
+    if (from == to) {
+        return false;
+    }
+    const PrintLayout made = layoutForForm(formDescription(from), layout);
+    if (made.fieldPositions() != layout.fieldPositions()) {
+        return false;
+    }
+    layout = layoutForForm(formDescription(to), layout);
+    return true;
+}
+
+} // namespace quor::printing

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "folder/print_layout.h"
+#include "folder/sepa_extension.h"
+#include "folder/transfer_template.h"
+#include "forms/form_description.h"
+#include "platform/printer.h"
+#include "printing/printer_device.h"
+
+#include <cstddef>
+#include <string>
+
+namespace quor::printing {
+
+struct DevicePoint;
+
+// The text a field carries on the SEPA form: the recipient's IBAN where the account number
+// went, the BIC where the bank code went, the payer's IBAN where the payer's account went, no
+// bank name (the form has no box for it); every other field as on the classic form.
+[[nodiscard]] std::string sepaFieldText(const TransferTemplate& record,
+                                        const SepaAccounts& accounts, std::size_t field);
+
+// Draws one field on the SEPA form: IBANs and the BIC one character per box of the form's cell
+// pitch, the rest as one text. An empty text draws nothing.
+[[nodiscard]] platform::PrintStatus
+printSepaField(platform::PrinterContext& device, const PrinterDevice& printer, DevicePoint at,
+               std::size_t field, const TransferTemplate& record, const SepaAccounts& accounts);
+
+// The ten field positions that put each field's text into its box of the form: the first
+// character cell at the box's left edge (half a column in where the box has no cells), the line
+// at the bottom of the box, both for the default shift of the print. Fields the form has no box
+// for keep their place; park position and shift stay as they are. For the classic form these
+// are the default positions.
+[[nodiscard]] PrintLayout layoutForForm(const forms::FormDescription& form,
+                                        const PrintLayout& base);
+
+// A folder changes its form: its field positions follow when they are still the ones made for
+// the old form; positions of the folder's own stay. True when they followed.
+bool followFormLayout(PrintLayout& layout, SepaForm from, SepaForm to);
+
+// The built-in description of a folder's form.
+[[nodiscard]] const forms::FormDescription& formDescription(SepaForm form);
+
+} // namespace quor::printing

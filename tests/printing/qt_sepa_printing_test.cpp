@@ -1,0 +1,87 @@
+// A SEPA form printed into a PDF file and read back: the IBANs stand in their boxes, one
+// character each at the form's pitch, and the bank's name is not printed.
+#include "forms/builtin_forms.h"
+#include "pdf_readback.h"
+#include "platform/qt/printing/qt_printer.h"
+#include "platform/windows1252.h"
+#include "printing/print_job.h"
+#include "printing/sepa_print.h"
+#include "printing_fakes.h"
+#include "qt_test_environment.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace quor::printing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SepaOnPaper final : public PrintableForm {
+public:
+    TransferTemplate shown;
+    SepaAccounts accounts{"DE89370400440532013000", "COBADEFFXXX", "DE02120300000000202051"};
+
+    void setFormCursor(platform::CursorShape) override {}
+    const TransferTemplate& controlsToRecord() override { return shown; }
+    [[nodiscard]] const SepaAccounts* sepaAccounts() const override { return &accounts; }
+};
+
+TEST(SepaPdfPrinting, IbansStandInTheirBoxesAndNoBankNameIsPrinted) {
+    ASSERT_TRUE(testing::popplerAvailable());
+    const fs::path directory = testing::scratchDirectory() / "sepa";
+    fs::create_directories(directory);
+    const fs::path pdf = directory / "sepa.pdf";
+    const fs::path ini = testing::scratchDirectory() / "config" / "quor" / "desktop.ini";
+    fs::create_directories(ini.parent_path());
+    std::ofstream(ini, std::ios::trunc)
+        << "[windows]\ndevice=Formular,PDF," << pdf.string() << "\n";
+
+    platform::qt::QtPrinterSystem printers;
+    PrinterDevice printer(printers);
+    printer.openPrinterDevice();
+    ASSERT_NE(printer.deviceHandle(), nullptr);
+    SepaOnPaper form;
+    (void)form.shown.setText(TextField::recipientName, "Stadtwerke");
+    (void)form.shown.setText(TextField::bankName, "Landesbank");
+    (void)form.shown.setText(TextField::recipientAccount, "1234567");
+    const PrintLayout layout = layoutForForm(forms::sepaForm(), defaultPrintLayout());
+    testing::RecordingMessageBoxes owner;
+    ASSERT_TRUE(runPrintJob(printer, layout, form, owner).reachedDevice);
+    fs::remove(ini);
+
+    const std::optional<std::vector<testing::PdfWord>> words = testing::pdfWords(pdf);
+    ASSERT_TRUE(words.has_value());
+    const DevicePositions at = computeDevicePositions(layout, printer);
+    const auto find = [&](const std::string& text) -> const testing::PdfWord* {
+        for (const testing::PdfWord& word : *words) {
+            if (word.text == text) {
+                return &word;
+            }
+        }
+        return nullptr;
+    };
+    struct Expected {
+        std::string text;
+        std::size_t field;
+    };
+    for (const Expected& e : {Expected{"DE89370400440532013000", 2}, Expected{"COBADEFFXXX", 3},
+                              Expected{"DE02120300000000202051", 9}}) {
+        SCOPED_TRACE(e.text);
+        const testing::PdfWord* word = find(e.text);
+        ASSERT_NE(word, nullptr);
+        // The first box at the field's place, each character 2.54 mm (30 dots) on.
+        EXPECT_NEAR(testing::toDots(word->xMin, 300), at[e.field].x, 2.0);
+        EXPECT_NEAR(testing::toDots(word->yMin, 300), at[e.field].y, 2.0);
+        EXPECT_NEAR(testing::toDots(word->xMax - word->xMin, 300),
+                    30.0 * static_cast<double>(e.text.size()), 4.0);
+    }
+    EXPECT_NE(find("Stadtwerke"), nullptr);
+    EXPECT_EQ(find("Landesbank"), nullptr);
+    EXPECT_EQ(find("1234567"), nullptr);
+}
+
+} // namespace
+} // namespace quor::printing
