@@ -181,11 +181,11 @@ std::string bicWarning(std::string_view normalized) {
     case BicVerdict::valid:
         return {};
     case BicVerdict::invalidCharacter:
-        return "Nur Buchstaben und Ziffern erlaubt";
+        return "Nur Buchstaben und Ziffern";
     case BicVerdict::wrongLength:
-        return "Eine BIC hat 8 oder 11 Stellen, hier sind es " + std::to_string(normalized.size());
+        return "Eine BIC hat 8 oder 11 Stellen";
     case BicVerdict::wrongForm:
-        return "Die ersten sechs Stellen einer BIC sind Buchstaben (Bank und Land)";
+        return "Form der BIC: AAAA BB CC (DDD)";
     }
     return {};
 }

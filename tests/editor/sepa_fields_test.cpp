@@ -70,7 +70,7 @@ TEST_F(SepaEditor, FieldsTakeWhatIsTypedOrPastedAndShowItGrouped) {
          wrongLength},
         {kEditorRecipientBicEdit, "cobadeffxxx", false, "COBADEFFXXX", ""},
         {kEditorRecipientBicEdit, "COBADEF", true, "COBADEF",
-         "Eine BIC hat 8 oder 11 Stellen, hier sind es 7"},
+         "Eine BIC hat 8 oder 11 Stellen"},
         {kEditorPayerIbanEdit, "at61 1904 3002 3457 3201", true, "AT61 1904 3002 3457 3201", ""},
     };
     const std::map<int, int> notes = {{kEditorRecipientIbanEdit, kEditorRecipientIbanNote},

@@ -136,7 +136,7 @@ TEST(Warnings, AreGermanAndNameTheProblem) {
               "Eine IBAN aus DE hat 22 Stellen, hier sind es 21");
     EXPECT_EQ(ibanWarning("US89370400440532013000"),
               "L\xE4nderkennzeichen US geh\xF6rt nicht zum SEPA-Raum");
-    EXPECT_EQ(bicWarning("COBADEF"), "Eine BIC hat 8 oder 11 Stellen, hier sind es 7");
+    EXPECT_EQ(bicWarning("COBADEF"), "Eine BIC hat 8 oder 11 Stellen");
     EXPECT_EQ(bicWarning("COBADEFF"), "");
 }
 

@@ -69,6 +69,9 @@ GiroCodeWindow::GiroCodeWindow(const GiroCodeContent& content, QWidget* owner) :
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A long purpose breaks into lines rather than widening the window.
+    label->setWordWrap(true);
+    label->setMinimumWidth(300);
     if (code_) {
         codeWidget_ = new QrCodeWidget(*code_, this);
         codeWidget_->setAccessibleDescription(fromWindows1252(content.summary));
@@ -79,8 +82,6 @@ GiroCodeWindow::GiroCodeWindow(const GiroCodeContent& content, QWidget* owner) :
         text_ = content.problem.empty()
                     ? QStringLiteral("Der GiroCode l\u00E4sst sich nicht erzeugen: zu viele Daten.")
                     : fromWindows1252(content.problem);
-        label->setWordWrap(true);
-        label->setMinimumWidth(300);
     }
     label->setText(text_);
     label->setAccessibleName(text_);
