@@ -5,8 +5,7 @@
 #include "resources/printing/form_choice_dialog.h"
 #include "shell/calibration_commands.h"
 #include "shell_test_support.h"
-
-#include <map>
+#include "tests/printing/printing_fakes.h"
 
 namespace quor::shell::testing {
 namespace {
@@ -100,56 +99,18 @@ TEST_F(SepaFolderCommandsTest, ADamagedBlockAtStartIsReportedOnce) {
     EXPECT_TRUE(state().templates.sepa().unreadableBlock());
 }
 
-// DLG_FORMULAR as a user fills it in: the SEPA form chosen, a payer IBAN typed, confirmed.
-class ChoosingSepa final : public platform::DialogRunner, private platform::DialogControls {
-public:
-    std::vector<std::string> opened;
-
-    int runModal(const resources::DialogTemplate& dialog,
-                 platform::DialogHandler& handler) override {
-        opened.emplace_back(dialog.name);
-        handler.setup(*this);
-        checkRadioButton(resources::kFormChoiceClassicRadio, resources::kFormChoiceSepaRadio,
-                         resources::kFormChoiceSepaRadio);
-        texts_[resources::kFormChoicePayerIbanEdit] = "DE02 1203 0000 0000 2020 51";
-        handler.notify(*this, {platform::kDialogOk, platform::Notification::clicked, 0, 0});
-        return ended_;
-    }
-
-private:
-    int messageBox(std::string_view, std::string_view, unsigned) override { return IDYES; }
-    void setCaption(std::string_view) override {}
-    void setItemText(int control, std::string_view text) override { texts_[control] = text; }
-    std::string itemText(int control, std::size_t size) const override {
-        const auto found = texts_.find(control);
-        return found == texts_.end() ? std::string() : found->second.substr(0, size - 1);
-    }
-    void setItemInt(int, int, bool) override {}
-    std::optional<int> itemInt(int, bool) const override { return std::nullopt; }
-    void checkRadioButton(int first, int last, int checked) override {
-        for (int button = first; button <= last; ++button) {
-            checked_[button] = button == checked;
-        }
-    }
-    void checkButton(int control, bool on) override { checked_[control] = on; }
-    bool isButtonChecked(int control) const override {
-        const auto found = checked_.find(control);
-        return found != checked_.end() && found->second;
-    }
-    void setScrollRange(int, int, int, bool) override {}
-    void setScrollPos(int, int, bool) override {}
-    void setFocus(int) override {}
-    void setCursor(platform::CursorShape) override {}
-    void messageBeep() override {}
-    void endDialog(int result) override { ended_ = result; }
-
-    std::map<int, std::string> texts_;
-    std::map<int, bool> checked_;
-    int ended_ = -1;
-};
-
 TEST_F(SepaFolderCommandsTest, ChoosingTheSepaFormCarriesIntoANewFolder) {
-    ChoosingSepa runner;
+    // DLG_FORMULAR as a user fills it in: the SEPA form chosen, a payer IBAN typed, confirmed.
+    using printing::testing::ScriptedRunner;
+    ScriptedRunner runner;
+    runner.actions = {
+        [](printing::testing::ScriptedDialog& shown, platform::DialogHandler&) {
+            shown.checkRadioButton(resources::kFormChoiceClassicRadio,
+                                   resources::kFormChoiceSepaRadio,
+                                   resources::kFormChoiceSepaRadio);
+        },
+        ScriptedRunner::type(resources::kFormChoicePayerIbanEdit, "DE02 1203 0000 0000 2020 51"),
+        ScriptedRunner::click(platform::kDialogOk)};
     CalibrationCommands calibration(runner);
     window = std::make_unique<MainWindow>(ShellPlatform{host, boxes, help, fileDialogs, dialogs},
                                           ShellHooks{&editor, &calibration});
@@ -157,7 +118,7 @@ TEST_F(SepaFolderCommandsTest, ChoosingTheSepaFormCarriesIntoANewFolder) {
     ASSERT_TRUE(state().folderOpen);
 
     window->onCommand(cmdFormChoice);
-    EXPECT_EQ(runner.opened, std::vector<std::string>{"DLG_FORMULAR"});
+    EXPECT_EQ(runner.ranTemplate, "DLG_FORMULAR");
     EXPECT_EQ(state().templates.sepa().settings(),
               (SepaSettings{SepaForm::sepa, "DE02120300000000202051"}));
     EXPECT_FALSE(state().folderSaved);
