@@ -69,8 +69,7 @@ TEST_F(SepaEditor, FieldsTakeWhatIsTypedOrPastedAndShowItGrouped) {
         {kEditorRecipientIbanEdit, "DE8937040044053201300", false, "DE89 3704 0044 0532 0130 0",
          wrongLength},
         {kEditorRecipientBicEdit, "cobadeffxxx", false, "COBADEFFXXX", ""},
-        {kEditorRecipientBicEdit, "COBADEF", true, "COBADEF",
-         "Eine BIC hat 8 oder 11 Stellen"},
+        {kEditorRecipientBicEdit, "COBADEF", true, "COBADEF", "Eine BIC hat 8 oder 11 Stellen"},
         {kEditorPayerIbanEdit, "at61 1904 3002 3457 3201", true, "AT61 1904 3002 3457 3201", ""},
     };
     const std::map<int, int> notes = {{kEditorRecipientIbanEdit, kEditorRecipientIbanNote},
