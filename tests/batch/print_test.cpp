@@ -115,6 +115,22 @@ TEST_F(Printing, PaymentsFromATableOneJobAndOneFileEach) {
     expectWordAt(words(dir / "z-3.pdf"), "30.00", 1086, 744);
 }
 
+TEST_F(Printing, OnATerminalEachFormIsAnnounced) {
+    writeBytes(dir / "zwei.csv", "Empf\xC3\xA4nger;Betrag\r\nAdler;1\r\nNagel;2\r\n");
+    // script(1) gives the program a terminal for its output and error.
+    const std::string command =
+        "cd " + printing::testing::shellQuoted(dir.path().string()) +
+        " && XDG_CONFIG_HOME=\"$PWD/.config\" script -qec " +
+        printing::testing::shellQuoted(printing::testing::shellQuoted(QUOR_BATCH_PROGRAM) +
+                                       " print F.DAT --payments zwei.csv --pdf t.pdf") +
+        " /dev/null";
+    const printing::testing::CommandResult result = printing::testing::runCommand(command);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("Formular 1 von 2 \xE2\x80\xA6"), std::string::npos);
+    EXPECT_NE(result.output.find("Formular 2 von 2 \xE2\x80\xA6"), std::string::npos);
+    EXPECT_NE(result.output.find("2 Formulare gedruckt, Summe 3.00."), std::string::npos);
+}
+
 TEST_F(Printing, EveryPaymentIsCheckedBeforeTheFirstFormIsPrinted) {
     const std::string header =
         "Empf\xC3\xA4nger;Rechnungsdatum;Rechnungsnummer;Betrag;Zahlungsziel;Skonto\r\n";

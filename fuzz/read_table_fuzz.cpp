@@ -1,0 +1,71 @@
+// Feeds arbitrary bytes to the table reader and the import's row checks. Whatever a table
+// imports must export and import again to the same templates: texts, dates, terms and
+// accounts exactly, amounts and discounts as their texts.
+#include "batch/csv.h"
+#include "batch/template_table.h"
+#include "batch/value_texts.h"
+#include "values/amount_text.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+std::vector<std::string_view> templateHeaders() {
+    std::vector<std::string_view> names;
+    for (const quor::batch::ColumnName& name : quor::batch::kTemplateColumns) {
+        names.push_back(name.header);
+    }
+    return names;
+}
+
+// The templates a table imports into an empty collection, or nothing.
+bool importInto(std::string_view bytes, quor::TemplateCollection& templates) {
+    const quor::batch::CsvReadResult read = quor::batch::readCsv(bytes);
+    if (!read.table || read.table->rows.empty()) {
+        return false;
+    }
+    const std::vector<quor::batch::CsvRow>& rows = read.table->rows;
+    const quor::batch::ColumnMap columns = quor::batch::mapColumns(rows.front(), templateHeaders());
+    if (!columns.error.empty()) {
+        return false;
+    }
+    return quor::batch::importRows(templates, std::span(rows).subspan(1), columns).ok;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    quor::TemplateCollection first;
+    if (!importInto(bytes, first)) {
+        check(first.count() == 0);
+        return 0;
+    }
+    const std::string table = quor::batch::templateTable(first, true);
+    quor::TemplateCollection second;
+    check(importInto(table, second));
+    check(first.count() == second.count());
+    for (int i = 0; i < first.count(); ++i) {
+        const quor::TransferTemplate& a = *first.at(i);
+        const quor::TransferTemplate& b = *second.at(i);
+        for (const quor::TextField field : quor::kTextFields) {
+            check(a.text(field) == b.text(field));
+        }
+        check(a.formDate() == b.formDate());
+        check(a.termDays() == b.termDays());
+        check(quor::amountText(a.amount()) == quor::amountText(b.amount()).view());
+        check(quor::batch::discountField(a.discountRate(), true) ==
+              quor::batch::discountField(b.discountRate(), true));
+        check(first.sepaAccountsAt(i) == second.sepaAccountsAt(i));
+    }
+    return 0;
+}
