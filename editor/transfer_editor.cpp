@@ -108,7 +108,7 @@ TransferEditor::TransferEditor(const EditorContext& context) : context_(context)
 
 void TransferEditor::notify(platform::DialogControls& dialog, const platform::ControlEvent& event) {
     using Event = const platform::ControlEvent&;
-    static constexpr std::array<Binding, 24> kBindings = {{
+    static constexpr std::array<Binding, 25> kBindings = {{
         {kEditorCloseButton, [](TransferEditor& e, Event) { e.close(); }},
         {kEditorScrollBar,
          [](TransferEditor& e, Event ev) { e.navigate(ev.scrollCode, ev.thumbPosition); }},
@@ -136,6 +136,7 @@ void TransferEditor::notify(platform::DialogControls& dialog, const platform::Co
         {kEditorRecipientBicEdit, [](TransferEditor& e, Event ev) { e.onSepaField(ev); }},
         {kEditorPayerIbanEdit, [](TransferEditor& e, Event ev) { e.onSepaField(ev); }},
         {kEditorGiroCodeButton, [](TransferEditor& e, Event) { e.showGiroCode(); }},
+        {kEditorFormViewButton, [](TransferEditor& e, Event) { e.showFormView(); }},
     }};
     dialog_ = &dialog;
     for (const Binding& binding : kBindings) {
@@ -553,7 +554,33 @@ void TransferEditor::composeReferenceLine() {
     setText(kEditorReferenceLineEdit, reference_.composed());
 }
 
+bool TransferEditor::confirmOverflow() {
+    if (context_.form == nullptr) {
+        return true;
+    }
+    const TransferTemplate& record = controlsToRecord();
+    for (const forms::FieldCheck& check : printing::checkPrintedFields(
+             *context_.form, context_.printLayout, context_.printer, record, sepaAccounts())) {
+        if (check.overflows()) {
+            return dialog_->messageBox(
+                       forms::overflowQuestion(*context_.form, check), printing::kPrintCaption,
+                       platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+        }
+    }
+    return true;
+}
+
+void TransferEditor::showFormView() {
+    if (context_.formView != nullptr) {
+        const TransferTemplate& record = controlsToRecord();
+        context_.formView->showFormView(record, sepaAccounts());
+    }
+}
+
 void TransferEditor::printForm() {
+    if (!confirmOverflow()) {
+        return;
+    }
     const printing::PrintJobResult job =
         printing::runPrintJob(context_.printer, context_.printLayout, *this, *dialog_);
     // Only a form that reached the printer counts; the job has told the user otherwise.

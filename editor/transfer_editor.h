@@ -6,6 +6,7 @@
 #include "folder/transfer_template.h"
 #include "platform/dialog.h"
 #include "platform/giro_code.h"
+#include "printing/form_check.h"
 #include "printing/print_job.h"
 #include "printing/printer_device.h"
 #include "values/calendar_date.h"
@@ -29,6 +30,11 @@ struct EditorContext {
     const Clock& clock;
     // Shows the GiroCode of the form; none in a build without the window.
     platform::GiroCodeViewer* giroCode = nullptr;
+    // The form view of button "Ansicht" (F5); none in a build without the window.
+    printing::FormViewer* formView = nullptr;
+    // The paper form the folder prints on; with one, printing asks first when a text overflows
+    // its field.
+    const forms::FormDescription* form = nullptr;
 };
 
 // What the editor reads of its date, amount, jump and search edits.
@@ -107,6 +113,9 @@ private:
     void onInvoiceNumberChanged();
     void composeReferenceLine();
     void printForm();
+    // False when a text overflows its field and the user chose not to print.
+    [[nodiscard]] bool confirmOverflow();
+    void showFormView();
     void updateTotals();
 
     // SEPA accounts of the form (sepa_fields.cpp): they go with workRecord into and out of the

@@ -181,9 +181,13 @@ TransferTemplate sampleFormRecord() {
     return record;
 }
 
+SepaAccounts sampleSepaAccounts() {
+    return {"DE89370400440532013000", "COBADEFFXXX", "DE02120300000000202051"};
+}
+
 platform::PrintStatus drawTestPage(platform::PrinterContext& device, const PrinterDevice& printer,
                                    const PrintLayout& layout, const forms::FormDescription& form,
-                                   const TransferTemplate& record) {
+                                   const TransferTemplate& record, const SepaAccounts* sepa) {
     FormPen pen(device, printer);
     pen.rectangle(0, 0, form.width, form.height);
     for (const forms::FormBox& box : form.boxes) {
@@ -196,15 +200,16 @@ platform::PrintStatus drawTestPage(platform::PrinterContext& device, const Print
     readingScale(pen, 0, kScaleInset, false);
     readingScale(pen, form.width, form.height - kScaleInset, true);
     readingScale(pen, form.height, form.width - kScaleInset, false);
-    pen.then(printFields(device, printer, layout, computeDevicePositions(layout, printer), record));
+    pen.then(printFields(device, printer, layout, computeDevicePositions(layout, printer), record,
+                         sepa));
     return pen.status();
 }
 
 PrintJobResult runTestPrint(PrinterDevice& printer, const PrintLayout& layout,
                             const forms::FormDescription& form, const TransferTemplate& record,
-                            platform::MessageBoxes& owner) {
+                            const SepaAccounts* sepa, platform::MessageBoxes& owner) {
     const PrintJobResult result = printOnePage(printer, [&](platform::PrinterContext& device) {
-        return drawTestPage(device, printer, layout, form, record);
+        return drawTestPage(device, printer, layout, form, record, sepa);
     });
     reportPrintJob(result, owner);
     return result;

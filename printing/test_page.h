@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folder/print_layout.h"
+#include "folder/sepa_extension.h"
 #include "folder/transfer_template.h"
 #include "forms/form_description.h"
 #include "platform/message_box.h"
@@ -20,24 +21,24 @@ namespace quor::printing {
 // printer's correction, as the print puts it.
 [[nodiscard]] DevicePoint formPointDots(const PrinterDevice& printer, int x, int y);
 
-// Texts to show in the fields when no form is filled in.
+// Texts to show in the fields when no form is filled in, and accounts for the SEPA form.
 [[nodiscard]] TransferTemplate sampleFormRecord();
+[[nodiscard]] SepaAccounts sampleSepaAccounts();
 
 // The test page on plain paper: the form's outline and boxes with their captions, the ten
 // texts where the layout prints them, a millimetre ruler along the form's top and left edge
 // and reading scales at its top-left and bottom-right corners (ticks every 0.5 mm, numbers
 // every millimetre from -10 to +10, unsigned, with "-" and "+" at the ends). Everything goes
 // through the printer's correction like a form.
-[[nodiscard]] platform::PrintStatus drawTestPage(platform::PrinterContext& device,
-                                                 const PrinterDevice& printer,
-                                                 const PrintLayout& layout,
-                                                 const forms::FormDescription& form,
-                                                 const TransferTemplate& record);
+[[nodiscard]] platform::PrintStatus
+drawTestPage(platform::PrinterContext& device, const PrinterDevice& printer,
+             const PrintLayout& layout, const forms::FormDescription& form,
+             const TransferTemplate& record, const SepaAccounts* sepa = nullptr);
 
 // One test page on the default printer, through the same device and with the same messages as
 // a form.
 PrintJobResult runTestPrint(PrinterDevice& printer, const PrintLayout& layout,
                             const forms::FormDescription& form, const TransferTemplate& record,
-                            platform::MessageBoxes& owner);
+                            const SepaAccounts* sepa, platform::MessageBoxes& owner);
 
 } // namespace quor::printing

@@ -55,13 +55,23 @@ bool CalibrationCommands::havePrinter(std::string_view caption) {
     return false;
 }
 
+const SepaAccounts* sampleSepaAccountsFor(const ApplicationState& state) {
+    static const SepaAccounts samples = printing::sampleSepaAccounts();
+    return state.templates.sepa().settings().form == SepaForm::sepa ? &samples : nullptr;
+}
+
 void CalibrationCommands::runTestPrint(ApplicationState& state) {
+    printTestPage(state, printing::sampleFormRecord(), sampleSepaAccountsFor(state));
+}
+
+void CalibrationCommands::printTestPage(ApplicationState& state, const TransferTemplate& record,
+                                        const SepaAccounts* sepa) {
     if (services_.printer == nullptr || services_.messageBoxes == nullptr) {
         return;
     }
     // A test print without a printer says so the way a form does.
     (void)printing::runTestPrint(*services_.printer, state.printLayout,
-                                 currentFormDescription(state), printing::sampleFormRecord(),
+                                 currentFormDescription(state), record, sepa,
                                  *services_.messageBoxes);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/qt/dialog/qt_dialog.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/editor/qt_editor_launcher.h"
+#include "platform/qt/formview/qt_form_view.h"
 #include "platform/qt/help/qt_help_viewer.h"
 #include "platform/qt/printing/desktop_config.h"
 #include "platform/qt/printing/qt_printer.h"
@@ -12,6 +13,7 @@
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_main_window.h"
 #include "printing/printer_device.h"
+#include "resources/forms/form_dialogs.h"
 #include "resources/menu/form_menu_items.h"
 #include "shell/calibration_commands.h"
 #include "shell/main_window.h"
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
     qt::QtHelpViewer helpViewer(&window);
     qt::QtDialogRunner dialogRunner(&window);
     dialogRunner.setIconProvider([](std::string_view resource) {
+        if (resource == quor::resources::kPlusDirectionPicture) {
+            return qt::plusDirectionPixmap();
+        }
         return resource == "A_ICON" ? qt::quorIconPixmap() : QPixmap();
     });
 
@@ -38,7 +43,9 @@ int main(int argc, char** argv) {
 
     qt::QtEditorLauncher editor(&window, printer);
     quor::shell::CalibrationCommands calibration(dialogRunner);
-    calibration.setFormServices({&printer, &messageBoxes, qt::printerCorrectionsPath(), nullptr});
+    qt::QtFormViewRunner formView(&window, printer, calibration, &helpViewer);
+    calibration.setFormServices({&printer, &messageBoxes, qt::printerCorrectionsPath(), &formView});
+    editor.setFormView(&formView);
     quor::shell::ShellHooks hooks;
     hooks.editor = &editor;
     hooks.calibration = &calibration;

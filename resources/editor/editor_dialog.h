@@ -52,11 +52,22 @@ enum EditorControl : int {
     kEditorRecipientBicNote = 264,
     kEditorPayerIbanNote = 265,
     kEditorGiroCodeButton = 121,
+    // The form view: the form as it would be printed now. The button is added beside the
+    // table by the desktop layer (see kEditorFormViewPlace), so the table stays as it is.
+    kEditorFormViewButton = 122,
 };
 
 // The decoration shares its number with the replace button; it comes after the button in the
 // table, so a look-up by number finds the button.
 inline constexpr int kEditorDividerLine = 111;
+
+// Where the "Ansicht" button stands, in dialog units: the free place between the position
+// display and the recipient jump.
+struct ControlPlace {
+    int x, y, width, height;
+};
+inline constexpr ControlPlace kEditorFormViewPlace{230, 45, 30, 14};
+inline constexpr std::string_view kEditorFormViewText = "&Ansicht";
 
 // DLG_AUSFUELLEN: the transfer form, the invoice fields and the editor's buttons.
 [[nodiscard]] const DialogTemplate& transferEditorDialog();

@@ -1,15 +1,45 @@
 #include "platform/qt/editor/qt_editor_launcher.h"
 
 #include "editor/transfer_editor.h"
+#include "platform/qt/dialog/dialog_units.h"
 #include "platform/qt/dialog/qt_text.h"
 #include "platform/qt/editor/editor_pictures.h"
 #include "platform/qt/giro_code/giro_code_window.h"
 #include "resources/editor/editor_dialog.h"
+#include "shell/calibration_commands.h"
 
 #include <QAbstractButton>
+#include <QKeySequence>
+#include <QPushButton>
 #include <QShortcut>
+#include <optional>
 
 namespace quor::platform::qt {
+
+namespace {
+
+// The form view's button stands beside the table, which stays as it is: outside the Tab order
+// that the table fixes, reached with F5, its mnemonic and the mouse.
+void addFormViewButton(QtDialog& dialog, DialogHandler& handler) {
+    const resources::ControlPlace place = resources::kEditorFormViewPlace;
+    auto* button =
+        new QPushButton(fromWindows1252(resources::kEditorFormViewText), &dialog.window());
+    button->setGeometry(
+        dialogRectToPixels(dialog.baseUnits(), place.x, place.y, place.width, place.height));
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setAutoDefault(false);
+    button->setAccessibleName(QStringLiteral("Ansicht"));
+    button->setToolTip(QStringLiteral("Formularansicht (F5)"));
+    button->setProperty(kControlIdProperty, resources::kEditorFormViewButton);
+    QObject::connect(button, &QPushButton::clicked, &dialog.window(), [&dialog, &handler] {
+        handler.notify(dialog,
+                       {resources::kEditorFormViewButton, platform::Notification::clicked, 0, 0});
+    });
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F5), &dialog.window());
+    QObject::connect(key, &QShortcut::activated, button, &QPushButton::click);
+}
+
+} // namespace
 
 std::unique_ptr<QtDialog> makeTransferEditorDialog(DialogHandler& handler, QWidget* owner) {
     DialogProviders providers;
@@ -27,6 +57,7 @@ std::unique_ptr<QtDialog> makeTransferEditorDialog(DialogHandler& handler, QWidg
         auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), &dialog->window());
         QObject::connect(shortcut, &QShortcut::activated, giroCode, &QAbstractButton::click);
     }
+    addFormViewButton(*dialog, handler);
     return dialog;
 }
 
@@ -36,11 +67,23 @@ QtEditorLauncher::QtEditorLauncher(QWidget* owner, printing::PrinterDevice& prin
 
 void QtEditorLauncher::runTransferEditor(shell::ApplicationState& state) {
     QtGiroCodeViewer giroCode;
-    editor::TransferEditor editor(editor::EditorContext{state.templates, state.folderPath.text(),
-                                                        state.folderSaved, state.printLayout,
-                                                        printer_, clock_, &giroCode});
+    const forms::FormDescription& form = shell::currentFormDescription(state);
+    std::optional<EditorFormViewer> viewer;
+    editor::EditorContext context{state.templates,   state.folderPath.text(),
+                                  state.folderSaved, state.printLayout,
+                                  printer_,          clock_,
+                                  &giroCode};
+    context.form = &form;
+    if (formView_ != nullptr) {
+        viewer.emplace(*formView_, state, form);
+        context.formView = &*viewer;
+    }
+    editor::TransferEditor editor(context);
     const std::unique_ptr<QtDialog> dialog = makeTransferEditorDialog(editor, owner_.data());
     giroCode.setOwner(&dialog->window());
+    if (viewer) {
+        viewer->setOwner(&dialog->window());
+    }
     dialog->setup();
     // What ends the editor is of no interest: it changes the folder as it goes.
     (void)dialog->exec();

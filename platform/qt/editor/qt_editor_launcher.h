@@ -2,6 +2,7 @@
 
 #include "platform/dialog.h"
 #include "platform/qt/dialog/qt_dialog.h"
+#include "platform/qt/formview/qt_form_view.h"
 #include "printing/printer_device.h"
 #include "shell/launchers.h"
 #include "values/calendar_date.h"
@@ -25,12 +26,15 @@ public:
                      const Clock& clock = systemClock());
 
     void setOwner(QWidget* owner) { owner_ = owner; }
+    // The form view behind the editor's button "Ansicht" and F5; without it they do nothing.
+    void setFormView(QtFormViewRunner* formView) { formView_ = formView; }
     void runTransferEditor(shell::ApplicationState& state) override;
 
 private:
     QPointer<QWidget> owner_;
     printing::PrinterDevice& printer_;
     const Clock& clock_;
+    QtFormViewRunner* formView_ = nullptr;
 };
 
 } // namespace quor::platform::qt

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "folder/print_layout.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace quor::forms {
+
+// The changes the form view makes to the folder's layout: the ten field positions and the two
+// offsets, each change written into the layout at once and the folder marked unsaved, with
+// undo and redo. Values stay within the 16 bits the folder file holds: a move that would leave
+// them stops at the edge. Cancelling puts back the layout and the saved flag as they were when
+// the session began.
+class LayoutSession {
+public:
+    LayoutSession(PrintLayout& layout, bool& folderSaved);
+
+    [[nodiscard]] const PrintLayout& layout() const { return layout_; }
+    [[nodiscard]] LayoutPosition fieldPosition(std::size_t field) const;
+    [[nodiscard]] LayoutPosition offsets() const { return {layout_.offsetX, layout_.offsetY}; }
+
+    // A change that continues the previous one (the next step of one drag) is undone together
+    // with it.
+    enum class Step { newStep, continued };
+
+    void moveField(std::size_t field, int dx, int dy, Step step = Step::newStep);
+    void setFieldPosition(std::size_t field, int x, int y, Step step = Step::newStep);
+    void moveOffsets(int dx, int dy, Step step = Step::newStep);
+    void setOffsets(int x, int y, Step step = Step::newStep);
+    // The layout of a new folder.
+    void resetToDefault();
+    // Takes a change someone else made to the layout (a dialog opened from the view) as a step.
+    void adoptChange(const PrintLayout& before);
+
+    [[nodiscard]] bool canUndo() const { return !undo_.empty(); }
+    [[nodiscard]] bool canRedo() const { return !redo_.empty(); }
+    void undo();
+    void redo();
+    void cancel();
+
+private:
+    void apply(const PrintLayout& next, Step step);
+    void updateSavedFlag();
+
+    PrintLayout& layout_;
+    bool& folderSaved_;
+    PrintLayout original_;
+    bool originalSaved_;
+    std::vector<PrintLayout> undo_;
+    std::vector<PrintLayout> redo_;
+};
+
+// The ten field positions of a layout by number, in the order of the form.
+[[nodiscard]] LayoutPosition& fieldPositionOf(PrintLayout& layout, std::size_t field);
+
+} // namespace quor::forms

@@ -1,0 +1,109 @@
+#include "platform/qt/formview/qt_form_view.h"
+
+#include "forms/settings_file.h"
+#include "platform/qt/printing/desktop_config.h"
+#include "printing/test_page.h"
+#include "shell/main_window.h"
+#include "shell/messages.h"
+
+#include <QImageReader>
+#include <charconv>
+#include <cmath>
+
+namespace quor::platform::qt {
+
+namespace {
+
+constexpr std::string_view kPictureKey = "picture";
+constexpr std::string_view kResolutionKey = "dpi";
+constexpr std::string_view kPlaceXKey = "x";
+constexpr std::string_view kPlaceYKey = "y";
+constexpr int kMaxPlace = 10000;
+
+} // namespace
+
+std::filesystem::path formPicturesPath() {
+    return quorConfigDirectory() / "forms.ini";
+}
+
+std::optional<FormPicture> loadFormPicture(const std::filesystem::path& file,
+                                           std::string_view folderPath) {
+    const std::optional<std::string> content = forms::readSettingsFile(file);
+    if (!content || folderPath.empty()) {
+        return std::nullopt;
+    }
+    const std::vector<forms::SettingsSection> sections = forms::parseSettings(*content);
+    const forms::SettingsSection* section = forms::findSection(sections, folderPath);
+    if (section == nullptr || !section->values.contains(std::string(kPictureKey))) {
+        return std::nullopt;
+    }
+    const std::optional<int> dpi = forms::settingInteger(*section, kResolutionKey, 50, 2400);
+    const QString path = QString::fromStdString(section->values.at(std::string(kPictureKey)));
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (!dpi || image.isNull()) {
+        // A picture that went away is forgotten quietly: the drawing stands in for it.
+        return std::nullopt;
+    }
+    return FormPicture{
+        image, static_cast<double>(*dpi),
+        forms::settingInteger(*section, kPlaceXKey, -kMaxPlace, kMaxPlace).value_or(0),
+        forms::settingInteger(*section, kPlaceYKey, -kMaxPlace, kMaxPlace).value_or(0), path};
+}
+
+bool saveFormPicture(const std::filesystem::path& file, std::string_view folderPath,
+                     const std::optional<FormPicture>& picture) {
+    const std::string path = picture ? picture->file.toStdString() : std::string();
+    if (folderPath.empty() || !forms::storableSettingText(folderPath) ||
+        !forms::storableSettingText(path)) {
+        return false;
+    }
+    std::optional<forms::SettingsSection> section;
+    if (picture) {
+        section = forms::SettingsSection{
+            std::string(folderPath),
+            {{std::string(kPictureKey), path},
+             {std::string(kResolutionKey), std::to_string(std::lround(picture->dotsPerInch))},
+             {std::string(kPlaceXKey), std::to_string(picture->x)},
+             {std::string(kPlaceYKey), std::to_string(picture->y)}}};
+    }
+    return forms::updateSettingsFile(file, folderPath, section).ok();
+}
+
+QtFormViewRunner::QtFormViewRunner(QWidget* owner, printing::PrinterDevice& printer,
+                                   shell::CalibrationCommands& commands, platform::HelpViewer* help)
+    : owner_(owner), printer_(printer), commands_(commands), help_(help) {}
+
+void QtFormViewRunner::runFormView(shell::ApplicationState& state,
+                                   const forms::FormDescription& form) {
+    showForRecord(state, form, printing::sampleFormRecord(), shell::sampleSepaAccountsFor(state),
+                  owner_.data());
+}
+
+void QtFormViewRunner::showForRecord(shell::ApplicationState& state,
+                                     const forms::FormDescription& form,
+                                     const TransferTemplate& record, const SepaAccounts* sepa,
+                                     QWidget* owner) {
+    const std::string folder(state.folderPath.text());
+    FormViewActions actions;
+    const std::optional<SepaAccounts> accounts =
+        sepa != nullptr ? std::optional<SepaAccounts>(*sepa) : std::nullopt;
+    actions.testPrint = [this, &state, record, accounts] {
+        commands_.printTestPage(state, record, accounts ? &*accounts : nullptr);
+    };
+    actions.correctFromTestPrint = [this, &state] { commands_.runCorrectFromTestPrint(state); };
+    if (help_ != nullptr) {
+        actions.help = [this] {
+            help_->winHelp(shell::kHelpFile, platform::HELP_CONTEXT, shell::cmdFormView);
+        };
+    }
+    actions.loadPicture = [folder] { return loadFormPicture(formPicturesPath(), folder); };
+    actions.savePicture = [folder](const std::optional<FormPicture>& picture) {
+        (void)saveFormPicture(formPicturesPath(), folder, picture);
+    };
+    FormViewDialog view(state.printLayout, state.folderSaved, printer_, form, record, sepa,
+                        std::move(actions), owner);
+    (void)view.exec();
+}
+
+} // namespace quor::platform::qt

@@ -1,0 +1,53 @@
+#include "printing/form_check.h"
+
+#include "printing/print_job.h"
+#include "printing/sepa_print.h"
+
+#include <limits>
+
+namespace quor::printing {
+
+PageAreas pageAreas(const PrinterDevice& printer) {
+    constexpr int kFar = std::numeric_limits<std::int16_t>::max();
+    const platform::PrinterContext* device = printer.deviceHandle();
+    const std::optional<platform::PageGeometry> page =
+        device != nullptr ? device->pageGeometry() : std::nullopt;
+    if (!page) {
+        const forms::DotArea everywhere{-kFar, -kFar, kFar, kFar};
+        return {everywhere, everywhere};
+    }
+    return {{0, 0, page->printableWidth, page->printableHeight},
+            {-page->printableLeft, -page->printableTop, page->paperWidth - page->printableLeft,
+             page->paperHeight - page->printableTop}};
+}
+
+std::array<forms::FieldCheck, PrintLayout::fieldCount>
+checkPrintedFields(const forms::FormDescription& form, const PrintLayout& layout,
+                   const PrinterDevice& printer, const TransferTemplate& record,
+                   const SepaAccounts* sepa) {
+    const DevicePositions positions = computeDevicePositions(layout, printer);
+    const PageAreas areas = pageAreas(printer);
+    const platform::PrinterContext* device = printer.deviceHandle();
+    const int dpiX = device != nullptr ? device->dotsPerInchX() : 0;
+    const int dpiY = device != nullptr ? device->dotsPerInchY() : 0;
+    std::array<forms::FieldCheck, PrintLayout::fieldCount> checks{};
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const auto length = static_cast<int>(
+            (sepa != nullptr ? sepaFieldText(record, *sepa, i) : printedFieldText(record, i))
+                .size());
+        const auto field = static_cast<forms::FormField>(i);
+        if (device == nullptr) {
+            // Without a printer only the form's boxes can be checked.
+            checks[i] =
+                forms::checkField(form, field, length, 0, 0, 1, 1, areas.printable, areas.sheet);
+            checks[i].pastPrintable = 0;
+            checks[i].pastSheet = 0;
+            continue;
+        }
+        checks[i] = forms::checkField(form, field, length, positions[i].x, positions[i].y, dpiX,
+                                      dpiY, areas.printable, areas.sheet);
+    }
+    return checks;
+}
+
+} // namespace quor::printing

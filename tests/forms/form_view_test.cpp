@@ -1,0 +1,294 @@
+// The form view on the desktop: the print drawn by the printer's own code, fields dragged and
+// moved with the keys, undo, cancel; the test page read back from its PDF; the added menu items.
+#include "forms/builtin_forms.h"
+#include "platform/qt/formview/form_view.h"
+#include "platform/qt/printing/qt_printer.h"
+#include "platform/qt/qt_main_window.h"
+#include "printing/print_job.h"
+#include "printing/printer_device.h"
+#include "printing/test_page.h"
+#include "resources/menu/form_menu_items.h"
+#include "tests/printing/pdf_readback.h"
+#include "tests/printing/printing_fakes.h"
+#include "tests/printing/qt_test_environment.h"
+#include "tests/printing/sample_form.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace quor::platform::qt {
+namespace {
+
+namespace fs = std::filesystem;
+using printing::testing::PdfWord;
+
+// A PDF printer at a path of the test's own, as desktop.ini would name it.
+class PdfPrinters final : public platform::PrinterSystem {
+public:
+    explicit PdfPrinters(fs::path file) : file_(std::move(file)) {}
+    [[nodiscard]] std::string defaultPrinterEntry() override {
+        return "Datei,PDF," + file_.string();
+    }
+    [[nodiscard]] std::unique_ptr<platform::PrinterContext>
+    createDevice(std::string_view driver, std::string_view device, std::string_view port) override {
+        return qt_.createDevice(driver, device, port);
+    }
+
+private:
+    fs::path file_;
+    QtPrinterSystem qt_;
+};
+
+fs::path scratchFile(const std::string& name) {
+    static int number = 0;
+    const fs::path directory =
+        printing::testing::scratchDirectory() / ("v" + std::to_string(++number));
+    fs::create_directories(directory);
+    return directory / name;
+}
+
+std::vector<PdfWord> wordsOf(const fs::path& pdf) {
+    std::optional<std::vector<PdfWord>> words = printing::testing::pdfWords(pdf);
+    EXPECT_TRUE(words.has_value()) << pdf;
+    return words.value_or(std::vector<PdfWord>{});
+}
+
+// The view's drawing of the print put on a PDF page of its own, one unit per printer dot.
+TEST(FormView, ViewAndPdfPrinterPutEveryFieldAtTheSameDot) {
+    ASSERT_TRUE(printing::testing::popplerAvailable());
+    const fs::path printed = scratchFile("printed.pdf");
+    PdfPrinters printers(printed);
+    printing::PrinterDevice printer(printers);
+    printer.openPrinterDevice();
+    ASSERT_NE(printer.deviceHandle(), nullptr);
+    PrintLayout layout = defaultPrintLayout();
+    layout.offsetX = -33; // not the default, so that nothing matches by chance
+    layout.amountPos = {1001, 517};
+    const TransferTemplate record = printing::testing::fullRecord();
+    const printing::PrintJobResult job =
+        printing::printOnePage(printer, [&](platform::PrinterContext& device) {
+            return printing::printFields(device, printer, layout,
+                                         printing::computeDevicePositions(layout, printer), record);
+        });
+    ASSERT_TRUE(job.reachedDevice);
+
+    const fs::path viewed = scratchFile("viewed.pdf");
+    {
+        QPdfWriter writer(QString::fromStdString(viewed.string()));
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        paintPrint(painter, printer, layout, record);
+    }
+    const std::vector<PdfWord> fromPrinter = wordsOf(printed);
+    const std::vector<PdfWord> fromView = wordsOf(viewed);
+    ASSERT_EQ(fromPrinter.size(), fromView.size());
+    ASSERT_GE(fromPrinter.size(), 10U);
+    for (std::size_t i = 0; i < fromPrinter.size(); ++i) {
+        EXPECT_EQ(fromPrinter[i].text, fromView[i].text);
+        // The same dot: a 300-dpi dot is 0.24 points.
+        EXPECT_NEAR(fromPrinter[i].xMin, fromView[i].xMin, 0.12) << fromPrinter[i].text;
+        EXPECT_NEAR(fromPrinter[i].yMin, fromView[i].yMin, 0.12) << fromPrinter[i].text;
+    }
+}
+
+class FormViewDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        printer.openPrinterDevice();
+        ASSERT_NE(printer.deviceHandle(), nullptr);
+        view = std::make_unique<FormViewDialog>(layout, saved, printer, forms::classicForm(),
+                                                printing::testing::fullRecord());
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->canvas().setZoom(1.0);
+    }
+    void TearDown() override { view.reset(); }
+
+    // Tenths of a millimetre that a drag of `pixels` on the canvas stands for.
+    int tenthsFor(int pixels) const {
+        return static_cast<int>(
+            std::lround(pixels / view->canvas().pixelsPerDotAtFullSize() * 254.0 / 300.0));
+    }
+
+    PdfPrinters printers{scratchFile("dialog.pdf")};
+    printing::PrinterDevice printer{printers};
+    PrintLayout layout = defaultPrintLayout();
+    bool saved = true;
+    std::unique_ptr<FormViewDialog> view;
+};
+
+TEST_F(FormViewDialogTest, DraggingAFieldMovesItInTheLayoutAndUndoPutsItBack) {
+    FormCanvas& canvas = view->canvas();
+    const QPoint start = canvas.fieldRect(1).center().toPoint(); // the recipient's name
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, start);
+    QTest::mouseMove(&canvas, start + QPoint(20, 5));
+    QTest::mouseMove(&canvas, start + QPoint(40, 10));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, start + QPoint(40, 10));
+    EXPECT_EQ(canvas.selectedField(), 1);
+    EXPECT_NEAR(layout.recipientNamePos.x, 230 + tenthsFor(40), 1);
+    EXPECT_NEAR(layout.recipientNamePos.y, 260 + tenthsFor(10), 1);
+    EXPECT_NE(layout.recipientNamePos, defaultPrintLayout().recipientNamePos);
+    EXPECT_FALSE(saved);
+    // The text is drawn where the layout now puts it.
+    EXPECT_NEAR(canvas.fieldRect(1).center().x(), start.x() + 40, 2);
+
+    // One drag is one step.
+    QTest::keyClick(view.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(layout, defaultPrintLayout());
+    EXPECT_TRUE(saved);
+    QTest::keyClick(view.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_NE(layout, defaultPrintLayout());
+}
+
+TEST_F(FormViewDialogTest, DraggingTheFormMovesTheWholePrint) {
+    FormCanvas& canvas = view->canvas();
+    const QPoint start = canvas.fieldRect(3).bottomRight().toPoint() + QPoint(30, 30);
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, start);
+    QTest::mouseMove(&canvas, start + QPoint(-30, 0));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, start + QPoint(-30, 0));
+    EXPECT_EQ(canvas.selectedField(), FormCanvas::kWholePrint);
+    EXPECT_NEAR(layout.offsetX, -70 - tenthsFor(30), 1);
+    EXPECT_EQ(layout.offsetY, 120);
+    EXPECT_EQ(layout.bankCodePos, defaultPrintLayout().bankCodePos);
+}
+
+TEST_F(FormViewDialogTest, KeysMoveTheChosenFieldAndTabChoosesTheNext) {
+    FormCanvas& canvas = view->canvas();
+    canvas.setFocus(Qt::OtherFocusReason);
+    canvas.selectField(3);
+    QTest::keyClick(&canvas, Qt::Key_Right);
+    QTest::keyClick(&canvas, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(layout.bankCodePos, (LayoutPosition{1181, 350}));
+    QTest::keyClick(&canvas, Qt::Key_Tab);
+    EXPECT_EQ(canvas.selectedField(), 4);
+    QTest::keyClick(&canvas, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(layout.bankNamePos, (LayoutPosition{220, 430}));
+    // "Abbrechen" leaves the layout as it was when the view opened.
+    view->reject();
+    EXPECT_EQ(layout, defaultPrintLayout());
+    EXPECT_TRUE(saved);
+}
+
+TEST_F(FormViewDialogTest, MovesStopAtTheEdgeOfTheSixteenBits) {
+    view->session().setFieldPosition(0, 32766, 0);
+    view->canvas().layoutChanged();
+    view->canvas().selectField(0);
+    QTest::keyClick(&view->canvas(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(layout.datePos.x, 32767);
+}
+
+TEST_F(FormViewDialogTest, OverflowingTextsAreFound) {
+    const auto& checks = view->canvas().checks();
+    EXPECT_FALSE(checks[1].overflows());
+    FormViewDialog longer(layout, saved, printer, forms::classicForm(), [] {
+        TransferTemplate record = printing::testing::fullRecord();
+        record.setText(TextField::recipientName, "Stadtwerke M\xFCnchen Versorgung GmbH & Co");
+        return record;
+    }());
+    EXPECT_TRUE(longer.canvas().checks()[1].overflows());
+    EXPECT_EQ(longer.canvas().checks()[1].pastBox, 39 - 27);
+}
+
+// 300 dots per inch: tenths of a millimetre to points on the page.
+double points(int tenths) {
+    return tenths / 254.0 * 72.0;
+}
+
+TEST(TestPage, RulersScalesAndNumbersStandWhereTheyBelong) {
+    ASSERT_TRUE(printing::testing::popplerAvailable());
+    const fs::path pdf = scratchFile("test-page.pdf");
+    PdfPrinters printers(pdf);
+    printing::PrinterDevice printer(printers);
+    printer.openPrinterDevice();
+    printing::testing::RecordingMessageBoxes owner;
+    const forms::FormDescription& form = forms::classicForm();
+    const printing::PrintJobResult job = printing::runTestPrint(
+        printer, defaultPrintLayout(), form, printing::testing::fullRecord(), nullptr, owner);
+    ASSERT_TRUE(job.reachedDevice);
+    EXPECT_TRUE(owner.shown.empty());
+    const std::vector<PdfWord> words = wordsOf(pdf);
+
+    // A word centred at x (tenths), its top near y.
+    const auto findAt = [&](const std::string& text, int x, int y, double tolerance) {
+        for (const PdfWord& word : words) {
+            if (word.text == text &&
+                std::abs((word.xMin + word.xMax) / 2 - points(x)) < points(tolerance) &&
+                std::abs(word.yMin - points(y)) < points(15)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The ruler along the top edge: 10, 20, ... mm, just below the edge.
+    for (int mm = 10; mm <= 140; mm += 10) {
+        EXPECT_TRUE(findAt(std::to_string(mm), mm * 10, 45, 5)) << "ruler " << mm;
+    }
+    // The top-left scale for X, 8 mm below the top edge: odd millimetres below the line,
+    // even ones above, each centred on its tick.
+    for (int mm = 1; mm <= 9; mm += 2) {
+        EXPECT_TRUE(findAt(std::to_string(mm), mm * 10, 80 + 32, 3)) << "scale +" << mm;
+    }
+    for (int mm = 2; mm <= 10; mm += 2) {
+        EXPECT_TRUE(findAt(std::to_string(mm), mm * 10, 80 - 32 - 14, 3)) << "scale +" << mm;
+    }
+    // The bottom-right scale for X around the right edge.
+    EXPECT_TRUE(findAt("3", form.width - 30, form.height - 80 + 32, 3));
+    EXPECT_TRUE(findAt("3", form.width + 30, form.height - 80 + 32, 3));
+    // The field texts print where a form's do.
+    EXPECT_TRUE(findAt("70050000", 1311 * 254 / 300 + 4 * 25, 544 * 254 / 300, 8));
+
+    // The ticks: render the page and look for ink at the 0.5 mm ticks of the X scale.
+    const fs::path png = pdf.parent_path() / "page";
+    ASSERT_EQ(printing::testing::runCommand("pdftoppm -r 300 -gray -png -singlefile " +
+                                            printing::testing::shellQuoted(pdf.string()) + " " +
+                                            printing::testing::shellQuoted(png.string()))
+                  .status,
+              0);
+    const QImage page(QString::fromStdString(png.string() + ".png"));
+    ASSERT_FALSE(page.isNull());
+    const auto dots = [](double tenths) {
+        return static_cast<int>(std::lround(tenths * 300 / 254.0));
+    };
+    const auto inkNear = [&](int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (qGray(page.pixel(x + dx, y)) < 128) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const int row = dots(80 + 5); // below the scale's line, where only ticks reach
+    for (int half = 1; half <= 20; ++half) {
+        EXPECT_TRUE(inkNear(dots(half * 5), row)) << "tick at " << half * 0.5 << " mm";
+    }
+    // Between two ticks, where only the longest one at 0 reaches, there is paper.
+    EXPECT_FALSE(inkNear(dots(7.5), dots(80 + 25)));
+    EXPECT_TRUE(inkNear(dots(0), dots(80 + 25)));
+}
+
+TEST(FormMenu, TheAddedItemsFollowTheSpecificationsItemsOfDruckposition) {
+    QtMainWindow window;
+    window.addMenuItems(resources::printPositionMenuAdditions());
+    QMenu* menu = window.menus().at(2);
+    std::vector<int> commands;
+    for (QAction* action : menu->actions()) {
+        commands.push_back(action->isSeparator() ? 0 : action->data().toInt());
+    }
+    EXPECT_EQ(commands, (std::vector<int>{301, 302, 0, 303, 304, 305, 306, 307}));
+    EXPECT_EQ(menu->actions().at(3)->text(), QStringLiteral("&Formularansicht..."));
+    EXPECT_EQ(menu->actions().at(6)->text(), QStringLiteral("Drucker&korrektur..."));
+}
+
+} // namespace
+} // namespace quor::platform::qt
