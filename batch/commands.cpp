@@ -379,6 +379,12 @@ std::string padded(std::string_view label, std::size_t width) {
     return text;
 }
 
+// Whether both paths name one existing file (a link to it included).
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
 // Collects the notes of the header check.
 class CollectedBoxes final : public platform::MessageBoxes {
 public:
@@ -640,6 +646,10 @@ int Session::exportTable(const Arguments& arguments) {
     const std::optional<std::string> output = arguments.value("output");
     if (!output || *output == "-") {
         return emit(table);
+    }
+    if (sameFile(*output, arguments.operands.front())) {
+        return fail("Die Tabelle kann nicht in den Ordner " + arguments.operands.front() +
+                    " selbst geschrieben werden.");
     }
     const platform::FileReplaceResult replaced =
         platform::replaceFile(std::filesystem::path(*output), [&](int fd) {
@@ -955,6 +965,10 @@ int Session::print(const Arguments& arguments) {
         forms.push_back(*filled.record);
     }
 
+    if (const std::optional<std::string> pdf = arguments.value("pdf");
+        pdf && sameFile(*pdf, path)) {
+        return fail("Das Formular kann nicht in den Ordner " + path + " selbst gedruckt werden.");
+    }
     platform::PrinterSystem* desktop = context_.printers.printers();
     if (desktop == nullptr) {
         return fail("Hier kann nicht gedruckt werden.", kExitFailed);

@@ -259,6 +259,14 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "quor-batch: Die Datei fehlt/x.csv kann nicht geschrieben werden: das "
                   "Verzeichnis existiert nicht.\n"},
+        ErrorCase{{"export", "F.DAT", "-o", "./F.DAT"},
+                  1,
+                  "quor-batch: Die Tabelle kann nicht in den Ordner F.DAT selbst geschrieben "
+                  "werden.\n"},
+        ErrorCase{{"print", "F.DAT", "--recipient", "Adler", "--pdf", "F.DAT"},
+                  1,
+                  "quor-batch: Das Formular kann nicht in den Ordner F.DAT selbst gedruckt "
+                  "werden.\n"},
         ErrorCase{{"new", "fehlt/N.DAT"},
                   2,
                   "quor-batch: Der Ordner fehlt/N.DAT konnte nicht gespeichert werden: das "
