@@ -132,7 +132,7 @@ QtMainWindow::QtMainWindow(QWidget* parent) : QMainWindow(parent) {
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
     settleTimer_->setInterval(kSettleMilliseconds);
-    connect(settleTimer_, &QTimer::timeout, this, [this] { settled_ = true; });
+    connect(settleTimer_, &QTimer::timeout, this, &QtMainWindow::settle);
     setWindowTitle(QStringLiteral("Quor"));
     setWindowIcon(quorApplicationIcon());
     client_ = new ClientArea(this);
@@ -337,23 +337,20 @@ bool QtMainWindow::paintClientArea(QPainter& painter) {
     if (events_ == nullptr) {
         return false;
     }
-    const qreal ratio = client_->devicePixelRatioF();
-    const QSize pixels = client_->size() * ratio;
-    if (!settled_ && !sky_.isNull() && sky_.size() == pixels) {
-        // Until the window has settled, every paint request is still the first paint.
-        painter.drawImage(QPoint(0, 0), sky_);
+    if (!settled_) {
+        // The window is still appearing: its first paint waits for its final size.
+        painter.fillRect(client_->rect(), Qt::black);
         return false;
     }
-    sky_ = QImage(pixels, QImage::Format_RGB32);
-    sky_.setDevicePixelRatio(ratio);
-    sky_.fill(Qt::black);
-    {
-        QPainter skyPainter(&sky_);
-        QtCanvas canvas(skyPainter, numColors());
-        events_->onPaint(canvas);
-    }
-    painter.drawImage(QPoint(0, 0), sky_);
+    QtCanvas canvas(painter, numColors());
+    events_->onPaint(canvas);
     return true;
+}
+
+void QtMainWindow::settle() {
+    settled_ = true;
+    // The one first paint, at the size the window has come to.
+    client_->update();
 }
 
 void QtMainWindow::setSettleTime(int milliseconds) {

@@ -2,7 +2,6 @@
 
 #include "platform/main_window.h"
 
-#include <QImage>
 #include <QMainWindow>
 #include <array>
 #include <optional>
@@ -33,10 +32,10 @@ class ClientArea;
 //
 // Painting: the logic always draws the whole client area. A part of the window uncovered on
 // the desktop, or a paint request for a part, leads to a paint of all of it. The paint requests
-// that arrive while the window first appears (a window manager maps, resizes and exposes it in
-// quick succession) count as one first paint: the logic paints once, and until the window has
-// settled (no resize or exposure for a quiet while) further requests show that paint
-// again, unless the size changed.
+// that arrive while the window first appears (a window manager maps, sizes and exposes it in
+// quick succession, and the menu bar may change its height) count as one first paint: the
+// client area stays black until the window has settled (no resize or exposure for a quiet
+// while), and then the logic paints it once, at its final size.
 //
 // The menu "&Hilfe" sits at the right end of the menu bar: the menu bar gets a style that
 // places everything after a menu-bar separator at the right end (the Motif rule that Qt still
@@ -60,7 +59,7 @@ public:
     // True once the window has settled after its first appearance.
     [[nodiscard]] bool hasSettled() const { return settled_; }
     // The quiet time after which the window counts as settled.
-    static constexpr int kSettleMilliseconds = 1000;
+    static constexpr int kSettleMilliseconds = 400;
     void setSettleTime(int milliseconds);
     // The popups of the menu bar, in menu-bar order.
     [[nodiscard]] const std::vector<QMenu*>& menus() const { return menus_; }
@@ -103,6 +102,7 @@ private:
     bool paintClientArea(QPainter& painter);
     // The window is still appearing: it settles only after a quiet while.
     void keepSettling();
+    void settle();
     void requestCursor(QWidget* widget, int hitTest);
     // Keeps the key state that isKeyDown answers from.
     void trackKey(const QKeyEvent& event, bool down);
@@ -120,7 +120,6 @@ private:
     bool waitCursorShown_ = false;
     bool destroyed_ = false;
     std::optional<std::array<int, 3>> lastSize_;
-    QImage sky_; // the logic's last paint
     bool settled_ = false;
     QTimer* settleTimer_ = nullptr;
 };

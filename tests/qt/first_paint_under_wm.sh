@@ -84,8 +84,8 @@ for _ in $(seq 50); do
   ((width > 20)) && break
   sleep 0.2
 done
-# Then past the window's settling (a second of quiet) and any late exposure.
-sleep 2
+# Then past any late exposure.
+sleep 1.5
 read -r width height x y <<<"$(logo)"
 x=${x#+}
 y=${y#+}

@@ -96,9 +96,12 @@ private:
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Nothing moves this window behind the test's back: it may settle at once.
+        window_.setSettleTime(10);
         window_.resize(640, 480);
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        ASSERT_TRUE(waitUntil([&] { return window_.hasSettled(); }));
         window_.activateWindow();
     }
     void TearDown() override {
@@ -393,7 +396,7 @@ private:
 
 TEST_F(MainWindowTest, APaintRequestForAPartRedrawsTheWholeClientArea) {
     QWidget* client = window_.clientArea();
-    ASSERT_TRUE(waitUntil([&] { return !logic_.paintColours.empty() && window_.hasSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return !logic_.paintColours.empty(); }));
     const std::vector<std::pair<const char*, std::function<void()>>> requests = {
         // The desktop reports a part of the window uncovered, as when a dialog over it closes.
         {"uncovered part",
@@ -413,8 +416,9 @@ TEST_F(MainWindowTest, APaintRequestForAPartRedrawsTheWholeClientArea) {
     }
 }
 
-// A window manager maps, sizes and exposes a new window in quick succession; the logic's first
-// paint (the logo's zoom) must be what stays on the screen, not a second paint right after it.
+// A window manager maps, sizes and exposes a new window in quick succession, and the menu bar
+// may change its height meanwhile; the logic's first paint (the logo's zoom) must come once, at
+// the final size, and stay, not be painted over by a second paint right after it.
 TEST(MainWindowFirstPaint, RequestsWhileTheWindowAppearsAreOneFirstPaint) {
     QtMainWindow window;
     RecordingLogic logic(window);
@@ -424,34 +428,33 @@ TEST(MainWindowFirstPaint, RequestsWhileTheWindowAppearsAreOneFirstPaint) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QWidget* client = window.clientArea();
-    ASSERT_TRUE(waitUntil([&] { return !logic.paintColours.empty(); }));
-    ASSERT_FALSE(window.hasSettled());
-    const QImage first = client->grab().toImage();
 
-    // Exposures and paint requests as the desktop sends them while the window appears.
+    // Exposures, paint requests and a new size, as they come while the window appears.
     for (int i = 0; i < 3; ++i) {
         QExposeEvent expose(QRegion(0, 0, window.width(), window.height()));
         QCoreApplication::sendEvent(window.windowHandle(), &expose);
         client->update();
         client->repaint();
     }
+    window.resize(600, 450);
+    ASSERT_TRUE(waitUntil([&] { return window.width() == 600; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(logic.paintColours.empty());
+    EXPECT_FALSE(window.hasSettled());
+    EXPECT_EQ(client->grab().toImage().pixelColor(5, 5), QColor(Qt::black));
+
+    // Then quiet: the one first paint, at the final size.
+    window.setSettleTime(50);
+    ASSERT_TRUE(waitUntil([&] { return window.hasSettled() && !logic.paintColours.empty(); }));
     QApplication::processEvents();
     EXPECT_EQ(logic.paintColours.size(), 1U);
-    EXPECT_TRUE(client->grab().toImage() == first);
-
-    // A new size needs a new paint, even before the window settles.
-    window.resize(600, 450);
-    ASSERT_TRUE(waitUntil([&] { return client->width() != first.width(); }));
-    QApplication::processEvents();
-    EXPECT_EQ(logic.paintColours.size(), 2U);
+    EXPECT_EQ(logic.sizes.back(),
+              (std::array<int, 3>{SIZE_RESTORED, client->width(), client->height()}));
 
     // Once settled, an uncovered part is a paint request of its own again.
-    window.setSettleTime(50);
-    ASSERT_TRUE(waitUntil([&] { return window.hasSettled(); }));
-    const std::size_t before = logic.paintColours.size();
     QExposeEvent expose(QRegion(10, 10, 30, 20));
     QCoreApplication::sendEvent(window.windowHandle(), &expose);
-    EXPECT_TRUE(waitUntil([&] { return logic.paintColours.size() > before; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return logic.paintColours.size() > 1; }, 2000));
 }
 
 TEST(MainWindowColours, CountFollowsTheScreenDepth) {
