@@ -32,7 +32,7 @@ inline constexpr std::array<std::string_view, 4> kWarrantyStatement = {
     "Gewinn, Verm\xF6gensverluste oder andere unmittelbare oder mittelbare\n"
     "Sch\xE4"
     "den, die aus dem Gebrauch oder der Unbrauchbarkeit\n"
-    "der Software und ihrer",
+    "der Software sowie ihrer ganzen",
     "Dokumentation entstehen,",
     "auch wenn B\xFCro Mustermann auf die M\xF6glichkeit solcher Sch\xE4"
     "den hingewiesen wurde. "

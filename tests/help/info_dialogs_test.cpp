@@ -1,3 +1,4 @@
+#include "platform/qt/dialog/dialog_units.h"
 #include "resources/help/info_dialogs.h"
 #include "tests/help/help_test_support.h"
 
@@ -103,17 +104,16 @@ TEST(InfoDialogs, WarrantyDialogTable) {
     }
 }
 
-// Every text must fit its box at the dialogs' 8-point sans font, with dialog units taken from
-// the font the way the old desktop took them: a quarter of the mean letter width across, an
-// eighth of the line height down. The third line of the statement stands in the last line of
-// the box above it, so that box's last line must end before the third text begins.
+// Every text must fit its box in the dialogs' text font and dialog units. The third line of the
+// statement stands in the last line of the box above it, so that box's last line must end
+// before the third text begins.
 TEST(InfoDialogs, TextsFitTheirBoxes) {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPointSize(8);
+    const QFont font = platform::qt::dialogTextFont();
     const QFontMetrics metrics(font);
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const int baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
-    const int baseY = metrics.height();
+    const platform::qt::DialogBaseUnits units =
+        platform::qt::dialogBaseUnits(platform::qt::dialogFont());
+    const int baseX = units.averageWidth;
+    const int baseY = units.height;
 
     for (const DialogTemplate* dialog : {&aboutDialog(), &warrantyDialog()}) {
         for (const ControlTemplate& control : dialog->controls) {

@@ -54,5 +54,14 @@ TEST(DialogUnits, BaseUnitsComeFromTheFixedDialogFont) {
     EXPECT_EQ(units.height, 13);
 }
 
+TEST(DialogUnits, TextsHaveTheirOwnFixedFont) {
+    const QFont font = dialogTextFont();
+    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(kDialogTextFontFamily))
+        << "fonts-liberation must be installed";
+    EXPECT_EQ(font.pixelSize(), kDialogTextFontPixelSize);
+    // One line of text fits the eight units of a one-line static text.
+    EXPECT_LE(QFontMetrics(font).height(), dialogBaseUnits(dialogFont()).height);
+}
+
 } // namespace
 } // namespace quor::platform::qt

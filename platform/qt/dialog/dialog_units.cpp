@@ -25,11 +25,25 @@ int mulDiv(int a, int b, int c) {
     return static_cast<int>(result);
 }
 
-QFont dialogFont() {
-    QFont font(QString::fromLatin1(kDialogFontFamily));
-    font.setPixelSize(kDialogFontPixelSize);
+namespace {
+
+QFont fixedFont(const char* family, int pixelSize) {
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelSize);
     font.setStyleHint(QFont::SansSerif);
+    // Unhinted advances: a text is as wide on every platform plug-in and desktop setting.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
+}
+
+} // namespace
+
+QFont dialogFont() {
+    return fixedFont(kDialogFontFamily, kDialogFontPixelSize);
+}
+
+QFont dialogTextFont() {
+    return fixedFont(kDialogTextFontFamily, kDialogTextFontPixelSize);
 }
 
 DialogBaseUnits dialogBaseUnits(const QFont& font) {

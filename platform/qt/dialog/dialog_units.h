@@ -17,13 +17,25 @@ struct DialogBaseUnits {
     int height = 0;       // pixels; ascent plus descent
 };
 
-// One fixed font for every dialog, so that layouts are the same on every desktop: DejaVu Sans
-// (Debian package fonts-dejavu-core) at 11 pixels, about 8 points on a 96-dpi screen. The size
-// is in pixels because a point size would follow each screen's dots per inch.
+// One fixed layout for every desktop. The tables' dialog units are converted with the base
+// units of DejaVu Sans (Debian package fonts-dejavu-core) at 11 pixels, about 8 points on a
+// 96-dpi screen: 7 x 13 pixels. The texts are drawn in another fixed font, Liberation Sans
+// Narrow (fonts-liberation) at 11 pixels: its narrow face gives every text of the tables and
+// every value a control shows room in its box, such as a sum of eleven digits in the 40 units
+// of "Summe:", which a face of normal width cannot fit in the units measured from itself. Sizes
+// are in pixels because a point size would follow each screen's dots per inch.
 inline constexpr char kDialogFontFamily[] = "DejaVu Sans";
 inline constexpr int kDialogFontPixelSize = 11;
+// The font the dialog units are measured from.
 [[nodiscard]] QFont dialogFont();
 
+inline constexpr char kDialogTextFontFamily[] = "Liberation Sans Narrow";
+inline constexpr int kDialogTextFontPixelSize = 11;
+// The font of every text in a dialog.
+[[nodiscard]] QFont dialogTextFont();
+
+// The base units the old desktop took from a font: the mean width of its 52 letters and its
+// height.
 [[nodiscard]] DialogBaseUnits dialogBaseUnits(const QFont& font);
 
 [[nodiscard]] int horizontalPixels(const DialogBaseUnits& units, int dialogUnits);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <algorithm>
 #include <span>
@@ -130,11 +131,27 @@ QString withoutMnemonics(const QString& text) {
     return plain;
 }
 
-// Line breaks of the tables may come as CR LF; a label wants LF alone.
+// A run of blanks inside a text of the tables filled the rest of its line in the old dialog
+// font and so pushed what follows onto the next line.
+const QRegularExpression& lineFillingBlanks() {
+    static const QRegularExpression blanks(QStringLiteral("(?<=\\S) {4,}(?=\\S)"));
+    return blanks;
+}
+
+// Line breaks of the tables may come as CR LF; a label wants LF alone. A line-filling run of
+// blanks becomes the line break it stood for, whatever the font.
 QString labelText(std::string_view bytes) {
     QString text = fromWindows1252(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(lineFillingBlanks(), QStringLiteral("\n"));
     return text;
+}
+
+// What a screen reader says for a label: the text without mnemonics, on one line.
+QString spokenText(const QString& shown) {
+    QString spoken = withoutMnemonics(shown);
+    spoken.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return spoken;
 }
 
 // An edit only takes what Windows-1252 holds; should anything else get in, it reads as the
@@ -212,7 +229,7 @@ QtDialog::QtDialog(const resources::DialogTemplate& dialogTemplate,
     };
 
     window->setModal(true);
-    window->setFont(dialogFont());
+    window->setFont(dialogTextFont());
     units_ = dialogBaseUnits(dialogFont());
     markCustomLook(*window, dialogTemplate.customLook);
     window->setWindowTitle(fromWindows1252(upToTerminator(dialogTemplate.caption)));
@@ -278,7 +295,7 @@ void QtDialog::build(const resources::DialogTemplate& dialogTemplate) {
             controls_[i].hasBuddy = true;
         }
         if (next.kind == ControlKind::edit) {
-            next.widget->setAccessibleName(withoutMnemonics(labelText(text)));
+            next.widget->setAccessibleName(spokenText(labelText(text)));
         }
     }
     // Controls whose label stands elsewhere in the table are named by it.
@@ -531,7 +548,7 @@ void QtDialog::applyText(Control& control, std::string_view text) {
         auto* label = static_cast<QLabel*>(widget);
         const QString shown = labelText(text);
         label->setText(control.hasBuddy ? shown : withoutMnemonics(shown));
-        label->setAccessibleName(withoutMnemonics(shown));
+        label->setAccessibleName(spokenText(shown));
         return;
     }
     case ControlKind::pushButton:
