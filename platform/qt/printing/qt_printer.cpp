@@ -21,8 +21,8 @@
 #include <chrono>
 #include <cmath>
 #include <cups/cups.h>
+#include <map>
 #include <optional>
-#include <set>
 #include <thread>
 #include <utility>
 
@@ -122,31 +122,17 @@ std::optional<PrintStatus> cupsQueueRefusal(const QString& printerName) {
     return std::nullopt;
 }
 
-// The jobs of this user in the queue that still wait or print.
-std::set<int> activeJobsOfMine(const QByteArray& queue) {
+// The jobs of this user in the queue that still wait or print, by number, with their states.
+std::map<int, ipp_jstate_t> activeJobsOfMine(const QByteArray& queue) {
     cups_job_t* jobs = nullptr;
     const int count =
         cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
-    std::set<int> ids;
+    std::map<int, ipp_jstate_t> states;
     for (int i = 0; i < count; ++i) {
-        ids.insert(jobs[i].id);
+        states[jobs[i].id] = jobs[i].state;
     }
     cupsFreeJobs(count, jobs);
-    return ids;
-}
-
-std::optional<ipp_jstate_t> jobState(const QByteArray& queue, int id) {
-    cups_job_t* jobs = nullptr;
-    const int count =
-        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
-    std::optional<ipp_jstate_t> state;
-    for (int i = 0; i < count; ++i) {
-        if (jobs[i].id == id) {
-            state = jobs[i].state;
-        }
-    }
-    cupsFreeJobs(count, jobs);
-    return state;
+    return states;
 }
 
 bool queueStopped(const QByteArray& queue) {
@@ -164,11 +150,11 @@ bool queueStopped(const QByteArray& queue) {
 // Whether the job just handed over stays in the spooler instead of going to the paper: the
 // queue is stopped, or the job is held or stopped. Looks for up to two seconds; a job that is
 // printing, or gone, is on its way.
-bool handedJobWaits(const QByteArray& queue, const std::set<int>& activeBefore) {
+bool handedJobWaits(const QByteArray& queue, const std::map<int, ipp_jstate_t>& activeBefore) {
     std::optional<int> job;
-    for (const int id : activeJobsOfMine(queue)) {
+    for (const auto& [id, state] : activeJobsOfMine(queue)) {
         if (activeBefore.count(id) == 0) {
-            job = id; // ids grow, so the last new one is the newest
+            job = id; // numbers grow, so the last new one is the newest
         }
     }
     if (!job) {
@@ -176,11 +162,13 @@ bool handedJobWaits(const QByteArray& queue, const std::set<int>& activeBefore) 
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (true) {
-        const std::optional<ipp_jstate_t> state = jobState(queue, *job);
-        if (!state || *state == IPP_JSTATE_PROCESSING) {
+        const std::map<int, ipp_jstate_t> active = activeJobsOfMine(queue);
+        const auto found = active.find(*job);
+        if (found == active.end() || found->second == IPP_JSTATE_PROCESSING) {
             return false;
         }
-        if (*state == IPP_JSTATE_HELD || *state == IPP_JSTATE_STOPPED || queueStopped(queue)) {
+        const ipp_jstate_t state = found->second;
+        if (state == IPP_JSTATE_HELD || state == IPP_JSTATE_STOPPED || queueStopped(queue)) {
             return true;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -279,7 +267,7 @@ public:
         const QByteArray queue = splitQueueName(target_).first;
         // Qt tells neither the job's number nor its fate; the jobs waiting before tell the
         // new one apart. Asking also leaves CUPS's last error at success when CUPS answers.
-        const std::set<int> activeBefore = activeJobsOfMine(queue);
+        const std::map<int, ipp_jstate_t> activeBefore = activeJobsOfMine(queue);
         if (!painter_.end()) {
             return PrintStatus::failure(cannotFinish());
         }
