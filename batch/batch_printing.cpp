@@ -20,12 +20,16 @@ constexpr std::string_view kPdfEntry = "quor-batch,PDF,batch.pdf";
 // The print job's form: what was filled in, read back as it is.
 class FilledPrintForm final : public printing::PrintableForm {
 public:
-    explicit FilledPrintForm(const TransferTemplate& record) : record_(record) {}
+    explicit FilledPrintForm(const FilledForm& form) : record_(*form.record), sepa_(form.sepa) {}
     void setFormCursor(platform::CursorShape) override {}
     const TransferTemplate& controlsToRecord() override { return record_; }
+    [[nodiscard]] const SepaAccounts* sepaAccounts() const override {
+        return sepa_ ? &*sepa_ : nullptr;
+    }
 
 private:
     TransferTemplate record_;
+    std::optional<SepaAccounts> sepa_;
 };
 
 // The print job's notes go to standard error.
@@ -87,7 +91,7 @@ std::string numberedPdfPath(std::string_view path, int number, int count) {
 }
 
 int printForms(Console& console, ChosenPrinters& printers, const std::filesystem::path& corrections,
-               const PrintLayout& layout, const std::vector<TransferTemplate>& forms) {
+               const PrintLayout& layout, const std::vector<FilledForm>& forms) {
     const int count = static_cast<int>(forms.size());
     printing::PrinterDevice device(printers);
     ErrorBoxes boxes(console);

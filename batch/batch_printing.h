@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/console.h"
+#include "batch/payment_form.h"
 #include "folder/print_layout.h"
 #include "folder/transfer_template.h"
 #include "platform/printer.h"
@@ -53,6 +54,6 @@ private:
 // and a summary at the end. 0 when every form reached its device, else 2.
 [[nodiscard]] int printForms(Console& console, ChosenPrinters& printers,
                              const std::filesystem::path& corrections, const PrintLayout& layout,
-                             const std::vector<TransferTemplate>& forms);
+                             const std::vector<FilledForm>& forms);
 
 } // namespace quor::batch

@@ -849,15 +849,27 @@ int Session::fill(const Arguments& arguments) {
     if (!filled.record) {
         return fail(filled.error);
     }
-    std::string out;
-    if (*format == "json") {
-        out = jsonObject(*filled.record, {}, kFormColumns) + "\n";
-    } else {
-        for (const TemplateColumn column : kFormColumns) {
-            out += padded(std::string(columnName(column).header) + ":", 24) +
-                   columnText(*filled.record, {}, column, NumberStyle::form) + "\n";
+    // The texts the print job puts on the form; on the SEPA form the accounts stand in the
+    // places of account, bank code and payer's account.
+    const std::vector<std::string> texts = formTexts(filled);
+    std::string out = *format == "json" ? "{" : "";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        TemplateColumn column = kFormColumns[i];
+        if (filled.sepa) {
+            column = column == TemplateColumn::recipientAccount ? TemplateColumn::recipientIban
+                     : column == TemplateColumn::bankCode       ? TemplateColumn::recipientBic
+                     : column == TemplateColumn::payerAccount   ? TemplateColumn::payerIban
+                                                                : column;
+        }
+        const std::string text = platform::windows1252ToUtf8(texts[i]);
+        if (*format == "json") {
+            out +=
+                (i == 0 ? "" : ", ") + jsonString(columnName(column).key) + ": " + jsonString(text);
+        } else {
+            out += padded(std::string(columnName(column).header) + ":", 24) + text + "\n";
         }
     }
+    out += *format == "json" ? "}\n" : "";
     return emit(out);
 }
 
@@ -956,13 +968,13 @@ int Session::print(const Arguments& arguments) {
     if (!headerAccepted(path, loaded.folder->header)) {
         return kExitUserError;
     }
-    std::vector<TransferTemplate> forms;
+    std::vector<FilledForm> forms;
     for (const auto& [where, input] : payments) {
-        const FilledForm filled = fillForm(loaded.folder->templates, input, context_.clock);
+        FilledForm filled = fillForm(loaded.folder->templates, input, context_.clock);
         if (!filled.record) {
             return fail(where + filled.error);
         }
-        forms.push_back(*filled.record);
+        forms.push_back(std::move(filled));
     }
 
     if (const std::optional<std::string> pdf = arguments.value("pdf");

@@ -3,6 +3,8 @@
 #include "editor/payment.h"
 #include "editor/transfer_editor.h"
 #include "platform/windows1252.h"
+#include "printing/print_job.h"
+#include "printing/sepa_print.h"
 #include "values/amount_text.h"
 
 namespace quor::batch {
@@ -79,7 +81,25 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
     record.setFormDate(packDate(shownDate.day, shownDate.month, shownDate.year));
     record.setAmount(parseAmount(amountText(record.amount()).view()).value);
     filled.record = record;
+    const SepaFolderData& sepa = templates.sepa();
+    if (sepa.settings().form == SepaForm::sepa) {
+        // A template without a payer IBAN of its own is paid from the folder's account.
+        SepaAccounts accounts = templates.sepaAccountsAt(filled.index);
+        if (accounts.payerIban.empty()) {
+            accounts.payerIban = sepa.settings().defaultPayerIban;
+        }
+        filled.sepa = accounts;
+    }
     return filled;
+}
+
+std::vector<std::string> formTexts(const FilledForm& form) {
+    std::vector<std::string> texts;
+    for (std::size_t field = 0; field < PrintLayout::fieldCount; ++field) {
+        texts.push_back(form.sepa ? printing::sepaFieldText(*form.record, *form.sepa, field)
+                                  : printing::printedFieldText(*form.record, field));
+    }
+    return texts;
 }
 
 } // namespace quor::batch

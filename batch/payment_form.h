@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folder/sepa_extension.h"
 #include "folder/template_collection.h"
 #include "folder/transfer_template.h"
 #include "values/calendar_date.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // One payment filled in on a template, as the transfer editor fills it in.
 namespace quor::batch {
@@ -25,9 +27,14 @@ struct PaymentInput {
 
 struct FilledForm {
     std::optional<TransferTemplate> record; // what the print job reads back from the form
-    int index = -1;                         // the template's place in the collection
-    std::string error;                      // German, UTF-8
+    // The accounts the SEPA form carries, as the editor shows them; none on the classic form.
+    std::optional<SepaAccounts> sepa;
+    int index = -1;    // the template's place in the collection
+    std::string error; // German, UTF-8
 };
+
+// The ten texts the form carries, in its order, Windows-1252.
+[[nodiscard]] std::vector<std::string> formTexts(const FilledForm& form);
 
 // Selects the template as the recipient jump does and fills it in: invoice date, then number,
 // then amount, then term and discount, as the editor computes them. The jump's text is cut

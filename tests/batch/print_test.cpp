@@ -95,6 +95,35 @@ TEST_F(Printing, ThePrintersCorrectionIsApplied) {
     expectWordAt(words(dir / "a.pdf"), "Adler", 189, 449);
 }
 
+TEST_F(Printing, OnTheSepaFormTheAccountsTakeTheirBoxes) {
+    FolderFile folder = readTestFolder(dir / "F.DAT");
+    folder.templates.sepa().setSettings({SepaForm::sepa, "DE02120300000000202051"});
+    ASSERT_TRUE(
+        folder.templates.setSepaAccountsAt(1, {"DE89370400440532013000", "COBADEFFXXX", ""}));
+    ASSERT_TRUE(writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
+
+    const ProgramRun filled = run({"fill", "F.DAT", "--recipient", "mei", "--format", "json"});
+    EXPECT_EQ(filled.status, 0);
+    EXPECT_EQ(filled.out, "{\"formDate\": \"1.2.1993\", \"recipientName\": \"Meier\", "
+                          "\"recipientIban\": \"DE89370400440532013000\", "
+                          "\"recipientBic\": \"COBADEFFXXX\", \"bankName\": \"\", "
+                          "\"amount\": \"20.00\", \"purposeLine1\": \"Heiz\xC3\xB6l\", "
+                          "\"referenceLine\": \"Rechnung Nr. \", \"payerName\": \"Erika "
+                          "Mustermann\", \"payerIban\": \"DE02120300000000202051\"}\n");
+
+    ASSERT_EQ(run({"print", "F.DAT", "--recipient", "mei", "--pdf", "sepa.pdf"}).status, 0);
+    const std::vector<PdfWord> page = words(dir / "sepa.pdf");
+    // Each account in its boxes, starting where account, bank code and the payer's account
+    // stand on the classic form; no bank name.
+    expectWordAt(page, "Meier", 189, 449);
+    expectWordAt(page, "DE89370400440532013000", 189, 544);
+    expectWordAt(page, "COBADEFFXXX", 1311, 544);
+    expectWordAt(page, "DE02120300000000202051", 200, 1134);
+    for (const PdfWord& word : page) {
+        EXPECT_NE(word.text, "Stadtsparkasse");
+    }
+}
+
 TEST_F(Printing, PaymentsFromATableOneJobAndOneFileEach) {
     writeBytes(dir / "zahlungen.csv",
                "\xEF\xBB\xBF"
