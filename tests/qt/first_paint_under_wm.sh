@@ -1,65 +1,40 @@
 #!/usr/bin/env bash
-# Starts QUOR under a private X server with a real window manager (openbox) and checks that the
-# logo of the first paint stays where it zoomed in, at (150, 150) of the client area: the window
-# manager's mapping, sizing and exposing of the new window must not draw a second sky over it.
+# Starts QUOR on the X server in DISPLAY, which a window manager runs on (see
+# run_under_window_manager.sh), and checks that the logo of the first paint stays where it
+# zoomed in, at (150, 150) of the client area: the window manager's mapping, sizing and
+# exposing of the new window must not draw a second sky over it.
 # Usage: first_paint_under_wm.sh QUOR
-# Exits 77 (skipped) when the X tools or the window manager are not installed.
+# Exits 77 (skipped) when the X tools are not installed.
 set -euo pipefail
 quor=$(realpath "$1")
 
-for tool in Xvfb openbox xwininfo import convert; do
+for tool in xwininfo import convert; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (packages xvfb, openbox, x11-utils, imagemagick)"
+    echo "skipped: $tool is not installed (packages x11-utils, imagemagick)"
     exit 77
   fi
 done
 
 work=$(mktemp -d)
-pids=()
+quor_pid=
 cleanup() {
-  local pid
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    pid=${pids[i]}
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  if [[ -n "$quor_pid" ]]; then
+    kill "$quor_pid" 2>/dev/null || true
+    wait "$quor_pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() {
   echo "FAILED: $*"
-  for log in "$work"/*.log; do
-    [[ -s "$log" ]] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; }
-  done
+  [[ -s "$work/quor.log" ]] && { echo "--- quor.log"; tail -n 20 "$work/quor.log"; }
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || fail "Xvfb reported no display"
-export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-
-# openbox owns the screen once it has set its supporting-check window.
-HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  fail "openbox did not start"
-
 mkdir "$work/run"
 (cd "$work/run" && HOME=$work exec "$quor") >"$work/quor.log" 2>&1 &
-pids+=($!)
+quor_pid=$!
 
 mapped=
 for _ in $(seq 300); do

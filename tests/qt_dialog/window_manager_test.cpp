@@ -1,0 +1,113 @@
+// What the dialogs and message boxes ask of a real window manager. Run only on an X server with
+// a window manager (run_under_window_manager.sh).
+#include "dialog_test_support.h"
+#include "platform/qt/dialog/qt_message_boxes.h"
+#include "resources/editor/editor_dialog.h"
+#include "resources/printing/print_dialogs.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace quor::platform::qt {
+namespace {
+
+// The Motif window-manager hints of a window as the X server holds them: flags, functions,
+// decorations. The window managers of the X desktops take the window's functions and buttons
+// from them.
+std::vector<unsigned> motifHints(const QWidget& window) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                          QStringLiteral("_MOTIF_WM_HINTS")});
+    std::vector<unsigned> values;
+    if (!xprop.waitForFinished(5000)) {
+        return values;
+    }
+    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals < 0) {
+        return values;
+    }
+    for (const QString& value : text.mid(equals + 1).split(QLatin1Char(','))) {
+        bool ok = false;
+        const unsigned number = value.trimmed().toUInt(&ok, 0);
+        if (ok) {
+            values.push_back(number);
+        }
+    }
+    return values;
+}
+
+// Bits of the Motif hints.
+constexpr unsigned kHasFunctions = 1;
+constexpr unsigned kHasDecorations = 2;
+constexpr unsigned kFunctionAll = 1;
+constexpr unsigned kFunctionMinimize = 8;
+constexpr unsigned kFunctionMaximize = 16;
+constexpr unsigned kFunctionClose = 32;
+constexpr unsigned kDecorationAll = 1;
+constexpr unsigned kDecorationMinimize = 32;
+constexpr unsigned kDecorationMaximize = 64;
+
+void expectNeitherMinimizeNorMaximize(const QWidget& window, const char* what) {
+    // Mapped, so that the hints are on the server.
+    QElapsedTimer clock;
+    clock.start();
+    while (!window.windowHandle()->isExposed() && clock.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const std::vector<unsigned> hints = motifHints(window);
+    ASSERT_GE(hints.size(), 3U) << what;
+    const unsigned flags = hints[0];
+    const unsigned functions = hints[1];
+    const unsigned decorations = hints[2];
+    // Functions given, and not "all": the window can be moved and closed, nothing more.
+    EXPECT_TRUE(flags & kHasFunctions) << what;
+    EXPECT_EQ(functions & (kFunctionAll | kFunctionMinimize | kFunctionMaximize), 0U) << what;
+    EXPECT_TRUE(functions & kFunctionClose) << what;
+    EXPECT_TRUE(flags & kHasDecorations) << what;
+    EXPECT_EQ(decorations & (kDecorationAll | kDecorationMinimize | kDecorationMaximize), 0U)
+        << what;
+}
+
+TEST(UnderAWindowManager, DialogsCannotBeMinimizedOrMaximized) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    struct Case {
+        const resources::DialogTemplate& table;
+        const char* what;
+    };
+    // The editor's table gives it no system menu, the calibration dialog's one.
+    const Case cases[] = {
+        {resources::transferEditorDialog(), "editor"},
+        {resources::printPositionDialog(), "print position dialog"},
+    };
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    for (const Case& c : cases) {
+        testing::RecordingHandler handler;
+        QtDialog dialog(c.table, handler, &owner);
+        dialog.setup();
+        dialog.window().show();
+        expectNeitherMinimizeNorMaximize(dialog.window(), c.what);
+    }
+}
+
+TEST(UnderAWindowManager, MessageBoxesCannotBeMinimizedOrMaximized) {
+    testing::whenModalShows<QMessageBox>([&](QMessageBox& box) {
+        expectNeitherMinimizeNorMaximize(box, "message box");
+        box.defaultButton()->click();
+    });
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    showMessageBox(&owner, "Vorlagen gesichert.", "Hinweis", MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+} // namespace quor::platform::qt
