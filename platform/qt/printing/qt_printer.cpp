@@ -148,8 +148,8 @@ bool queueStopped(const QByteArray& queue) {
 }
 
 // Whether the job just handed over stays in the spooler instead of going to the paper: the
-// queue is stopped, or the job is held or stopped. Looks for up to two seconds; a job that is
-// printing, or gone, is on its way.
+// queue is stopped, or the job is held or stopped. Looks for up to two seconds, also while the
+// job prints (a failing device can still stop its queue); a finished job is on its way.
 bool handedJobWaits(const QByteArray& queue, const std::map<int, ipp_jstate_t>& activeBefore) {
     std::optional<int> job;
     for (const auto& [id, state] : activeJobsOfMine(queue)) {
@@ -164,7 +164,7 @@ bool handedJobWaits(const QByteArray& queue, const std::map<int, ipp_jstate_t>& 
     while (true) {
         const std::map<int, ipp_jstate_t> active = activeJobsOfMine(queue);
         const auto found = active.find(*job);
-        if (found == active.end() || found->second == IPP_JSTATE_PROCESSING) {
+        if (found == active.end()) {
             return false;
         }
         const ipp_jstate_t state = found->second;
