@@ -2,6 +2,7 @@
 // moved with the keys, undo, cancel; the test page read back from its PDF; the added menu items.
 #include "forms/builtin_forms.h"
 #include "platform/qt/formview/form_view.h"
+#include "platform/qt/formview/qt_form_view.h"
 #include "platform/qt/printing/qt_printer.h"
 #include "platform/qt/qt_main_window.h"
 #include "printing/print_job.h"
@@ -275,6 +276,28 @@ TEST(TestPage, RulersScalesAndNumbersStandWhereTheyBelong) {
     // Between two ticks, where only the longest one at 0 reaches, there is paper.
     EXPECT_FALSE(inkNear(dots(7.5), dots(80 + 25)));
     EXPECT_TRUE(inkNear(dots(0), dots(80 + 25)));
+}
+
+TEST(FormPictures, AreRememberedPerFolderOutsideTheFolder) {
+    const fs::path image = scratchFile("scan.png");
+    QImage scan(400, 300, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    ASSERT_TRUE(scan.save(QString::fromStdString(image.string())));
+    const fs::path settings = scratchFile("forms.ini");
+    const FormPicture picture{scan, 299.6, 5, -3, QString::fromStdString(image.string())};
+    EXPECT_TRUE(saveFormPicture(settings, "C:\\QUOR\\DEMO.DAT", picture));
+    EXPECT_TRUE(saveFormPicture(settings, "/home/anna/B\xDCRO.DAT", std::nullopt));
+    const std::optional<FormPicture> read = loadFormPicture(settings, "C:\\QUOR\\DEMO.DAT");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_DOUBLE_EQ(read->dotsPerInch, 299.6);
+    EXPECT_EQ(read->x, 5);
+    EXPECT_EQ(read->y, -3);
+    EXPECT_EQ(read->image.size(), scan.size());
+    EXPECT_FALSE(loadFormPicture(settings, "/home/anna/B\xDCRO.DAT").has_value());
+    // A folder without a path is not remembered; a picture that went away is forgotten.
+    EXPECT_FALSE(saveFormPicture(settings, "", picture));
+    fs::remove(image);
+    EXPECT_FALSE(loadFormPicture(settings, "C:\\QUOR\\DEMO.DAT").has_value());
 }
 
 TEST(FormMenu, TheAddedItemsFollowTheSpecificationsItemsOfDruckposition) {

@@ -443,6 +443,17 @@ void FormCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormCanvas::wheelEvent(QWheelEvent* event) {
+    if ((event->modifiers() & Qt::AltModifier) && picture_) {
+        // Scales the picture to fit the drawing: a fifth of a percent per step.
+        const QPoint delta = event->angleDelta();
+        const double steps = (delta.y() != 0 ? delta.y() : delta.x()) / 120.0;
+        picture_->dotsPerInch =
+            std::clamp(picture_->dotsPerInch * std::pow(1.002, -steps), 50.0, 2400.0);
+        update();
+        emit pictureMoved();
+        event->accept();
+        return;
+    }
     if (!(event->modifiers() & Qt::ControlModifier)) {
         QWidget::wheelEvent(event);
         return;

@@ -52,7 +52,8 @@ void paintPrint(QPainter& painter, const printing::PrinterDevice& printer,
 // the printer's printable area as a frame, the park blank's place, and the print on top.
 // Fields are picked and dragged with the mouse, moved with the arrow keys (0.1 mm, with Shift
 // 1 mm) and chosen with Tab; dragging elsewhere moves the whole print (the offsets), with Alt
-// the picture. Texts that overflow are outlined in red and say why in a tooltip.
+// the picture, which Alt and the wheel scale. Texts that overflow are outlined in red and say why
+// in a tooltip.
 class FormCanvas final : public QWidget {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ namespace quor::platform::qt {
 namespace {
 
 constexpr std::string_view kPictureKey = "picture";
-constexpr std::string_view kResolutionKey = "dpi";
+constexpr std::string_view kResolutionKey = "dpi-tenths";
 constexpr std::string_view kPlaceXKey = "x";
 constexpr std::string_view kPlaceYKey = "y";
 constexpr int kMaxPlace = 10000;
@@ -37,7 +37,8 @@ std::optional<FormPicture> loadFormPicture(const std::filesystem::path& file,
     if (section == nullptr || !section->values.contains(std::string(kPictureKey))) {
         return std::nullopt;
     }
-    const std::optional<int> dpi = forms::settingInteger(*section, kResolutionKey, 50, 2400);
+    // Tenths of a dot per inch, so that a scaled picture keeps its fit.
+    const std::optional<int> dpi = forms::settingInteger(*section, kResolutionKey, 500, 24000);
     const QString path = QString::fromStdString(section->values.at(std::string(kPictureKey)));
     QImageReader reader(path);
     const QImage image = reader.read();
@@ -46,7 +47,7 @@ std::optional<FormPicture> loadFormPicture(const std::filesystem::path& file,
         return std::nullopt;
     }
     return FormPicture{
-        image, static_cast<double>(*dpi),
+        image, *dpi / 10.0,
         forms::settingInteger(*section, kPlaceXKey, -kMaxPlace, kMaxPlace).value_or(0),
         forms::settingInteger(*section, kPlaceYKey, -kMaxPlace, kMaxPlace).value_or(0), path};
 }
@@ -63,7 +64,7 @@ bool saveFormPicture(const std::filesystem::path& file, std::string_view folderP
         section = forms::SettingsSection{
             std::string(folderPath),
             {{std::string(kPictureKey), path},
-             {std::string(kResolutionKey), std::to_string(std::lround(picture->dotsPerInch))},
+             {std::string(kResolutionKey), std::to_string(std::lround(picture->dotsPerInch * 10))},
              {std::string(kPlaceXKey), std::to_string(picture->x)},
              {std::string(kPlaceYKey), std::to_string(picture->y)}}};
     }
