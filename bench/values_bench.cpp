@@ -1,5 +1,6 @@
 // The amount conversions against the C library's on the same values and texts.
 
+#include "bench/goal_report.h"
 #include "values/amount_text.h"
 #include "values/six_byte_real.h"
 
@@ -43,6 +44,32 @@ const Amounts& amounts() {
     return set;
 }
 
+// Amount texts as users type them: one to nine integer digits, no point or a point with one
+// or two decimals.
+const std::vector<std::string>& typedAmounts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> out;
+        std::mt19937_64 engine(7);
+        for (int i = 0; i < 4096; ++i) {
+            const std::uint64_t integerDigits = 1 + engine() % 9;
+            std::string text(1, static_cast<char>('1' + engine() % 9));
+            for (std::uint64_t d = 1; d < integerDigits; ++d) {
+                text += static_cast<char>('0' + engine() % 10);
+            }
+            const std::uint64_t decimals = engine() % 3;
+            if (decimals > 0) {
+                text += '.';
+            }
+            for (std::uint64_t d = 0; d < decimals; ++d) {
+                text += static_cast<char>('0' + engine() % 10);
+            }
+            out.push_back(std::move(text));
+        }
+        return out;
+    }();
+    return texts;
+}
+
 void amountTextSixByte(benchmark::State& state) {
     const auto& values = amounts().reals;
     std::size_t i = 0;
@@ -80,7 +107,7 @@ void amountTextToChars(benchmark::State& state) {
 BENCHMARK(amountTextToChars);
 
 void parseAmountSixByte(benchmark::State& state) {
-    const auto& texts = amounts().texts;
+    const auto& texts = typedAmounts();
     std::size_t i = 0;
     for (auto _ : state) {
         const quor::AmountParse parsed = quor::parseAmount(texts[i++ % texts.size()]);
@@ -90,7 +117,7 @@ void parseAmountSixByte(benchmark::State& state) {
 BENCHMARK(parseAmountSixByte);
 
 void parseAmountStrtod(benchmark::State& state) {
-    const auto& texts = amounts().texts;
+    const auto& texts = typedAmounts();
     std::size_t i = 0;
     for (auto _ : state) {
         char* end = nullptr;
@@ -102,7 +129,7 @@ void parseAmountStrtod(benchmark::State& state) {
 BENCHMARK(parseAmountStrtod);
 
 void parseAmountFromChars(benchmark::State& state) {
-    const auto& texts = amounts().texts;
+    const auto& texts = typedAmounts();
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string& text = texts[i++ % texts.size()];
@@ -116,4 +143,11 @@ BENCHMARK(parseAmountFromChars);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return quor::bench::runWithGoals(
+        argc, argv,
+        {{"amountText / snprintf", "amountTextSixByte", "amountTextSnprintf", -1},
+         {"amountText / to_chars", "amountTextSixByte", "amountTextToChars", -1},
+         {"parseAmount / from_chars", "parseAmountSixByte", "parseAmountFromChars", 1.0},
+         {"parseAmount / strtod", "parseAmountSixByte", "parseAmountStrtod", -1}});
+}

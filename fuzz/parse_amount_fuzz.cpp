@@ -1,6 +1,6 @@
-// Checks the amount reader and writer on arbitrary bytes: an invalid text yields zero,
-// only the first 255 characters up to a zero byte count, and a shown amount reads back
-// to a value that shows the same.
+// Checks the amount reader and writer on arbitrary bytes: an invalid text yields zero, the
+// reader's shortcut agrees with its operations, only the first 255 characters up to a zero
+// byte count, and a shown amount reads back to a value that shows the same.
 
 #include "values/amount_text.h"
 #include "values/six_byte_real.h"
@@ -52,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parsed.valid) {
         check(parsed.value == quor::realZero());
     }
+    // The shortcut for plain amounts reads exactly as the operations do.
+    const quor::AmountParse full = quor::parseAmountByOperations(input);
+    check(full.valid == parsed.valid && full.value == parsed.value);
     checkShownReadsBack(parsed.value);
 
     char bounded[256] = {};

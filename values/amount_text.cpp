@@ -1,9 +1,11 @@
 #include "values/amount_text.h"
 
+#include "values/plain_amount.h"
 #include "values/real_core.h"
 #include "values/text_scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,47 +21,22 @@ constexpr int floorDiv(int numerator, int denominator) {
     return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? q - 1 : q;
 }
 
-// Collects the digits of an amount as V := V * 10 + digit, each step rounded as the
-// six-byte arithmetic does. While V stays below 2^40 every step is exact, so the digits
-// gather in an integer first and the rounded steps take over only beyond that.
-class DigitAccumulator {
-public:
-    [[nodiscard]] bool add(char c) {
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (!rounded_) {
-            if (exact_ < detail::kMantissaLimit / 10) {
-                exact_ = exact_ * 10 + digit;
-                return true;
-            }
-            value_ = detail::fromMagnitude(exact_, false);
-            rounded_ = true;
-        }
-        const std::optional<Unpacked> tenfold = detail::timesTen(value_);
-        if (!tenfold) {
-            return false;
-        }
-        if (digit == 0) { // adding zero keeps the value
-            value_ = *tenfold;
-            return true;
-        }
-        const std::optional<Unpacked> sum =
-            detail::add(*tenfold, detail::fromMagnitude(digit, false));
-        if (!sum) {
-            return false;
-        }
-        value_ = *sum;
-        return true;
+// One digit more: V := realAdd(realTimesTen(V), realFromInteger(c)), with realAdd's rule that a
+// zero operand gives the other one back.
+std::optional<Unpacked> appendDigit(const Unpacked& v, char c) {
+    const std::optional<Unpacked> tenfold = detail::timesTen(v);
+    if (!tenfold) {
+        return std::nullopt;
     }
-
-    [[nodiscard]] Unpacked value() const {
-        return rounded_ ? value_ : detail::fromMagnitude(exact_, false);
+    const Unpacked digit = detail::fromMagnitude(static_cast<std::uint64_t>(c - '0'), false);
+    if (detail::isZero(digit)) {
+        return tenfold;
     }
-
-private:
-    std::uint64_t exact_ = 0;
-    Unpacked value_;
-    bool rounded_ = false;
-};
+    if (detail::isZero(*tenfold)) {
+        return digit;
+    }
+    return detail::add(*tenfold, digit);
+}
 
 // The exponent after "E": a signed integer from -63 to 63; nothing at all after the
 // letter, the sign or the "$" has no result.
@@ -188,7 +165,7 @@ std::string amountString(SixByteReal x) {
     return amountText(x).str();
 }
 
-AmountParse parseAmount(std::string_view raw) {
+AmountParse parseAmountByOperations(std::string_view raw) {
     constexpr AmountParse kInvalid{};
     const std::string_view text = detail::boundedText(raw);
     const std::size_t n = text.size();
@@ -206,10 +183,11 @@ AmountParse parseAmount(std::string_view raw) {
         ++pos;
     }
 
-    DigitAccumulator digits;
+    std::optional<Unpacked> value = Unpacked{};
     bool anyIntegerDigit = false;
     for (; pos < n && detail::isDecimalDigit(text[pos]); ++pos) {
-        if (!digits.add(text[pos])) {
+        value = appendDigit(*value, text[pos]);
+        if (!value) {
             return kInvalid;
         }
         anyIntegerDigit = true;
@@ -221,7 +199,8 @@ AmountParse parseAmount(std::string_view raw) {
         }
         ++pos;
         for (; pos < n && detail::isDecimalDigit(text[pos]); ++pos) {
-            if (!digits.add(text[pos])) {
+            value = appendDigit(*value, text[pos]);
+            if (!value) {
                 return kInvalid;
             }
             ++fractionDigits;
@@ -243,7 +222,6 @@ AmountParse parseAmount(std::string_view raw) {
 
     // Scale in two steps when the power is below the range of one.
     int p = x - fractionDigits;
-    std::optional<Unpacked> value = digits.value();
     if (p < -36) {
         value = detail::scale(*value, -36);
         p += 36;
@@ -257,6 +235,20 @@ AmountParse parseAmount(std::string_view raw) {
     // Zero stays unsigned.
     value->negative = minus && !detail::isZero(*value);
     return {detail::pack(*value), true};
+}
+
+AmountParse parseAmount(std::string_view text) {
+    if (const std::optional<detail::PlainAmount> plain = detail::scanPlainAmount(text)) {
+        const std::uint64_t word = detail::packWord(detail::plainAmountValue(*plain));
+        if constexpr (std::endian::native == std::endian::little) {
+            // The value's six bytes, then the flag: one word, never taken apart in memory.
+            static_assert(sizeof(AmountParse) == sizeof word && offsetof(AmountParse, valid) == 6);
+            return std::bit_cast<AmountParse>(word | std::uint64_t{1} << 48);
+        } else {
+            return {detail::pack(detail::plainAmountValue(*plain)), true};
+        }
+    }
+    return parseAmountByOperations(text);
 }
 
 } // namespace quor

@@ -45,9 +45,16 @@ private:
 struct AmountParse {
     SixByteReal value; // zero when the text is invalid
     bool valid = false;
+    // Fills the result to one word, which is made and returned in a register.
+    std::uint8_t reserved = 0;
 };
 
-// Reads the text up to its first zero byte, at most 255 characters.
+// The reading operation by operation: the digits gathered as V := 10 V + digit, scaled by the
+// power of ten of the point and the exponent.
+[[nodiscard]] AmountParse parseAmountByOperations(std::string_view text);
+
+// Reads the text up to its first zero byte, at most 255 characters. The amounts people type
+// take a shortcut with the same bytes (values/plain_amount.h).
 [[nodiscard]] AmountParse parseAmount(std::string_view text);
 
 } // namespace quor

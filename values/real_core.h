@@ -10,7 +10,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace quor::detail {
 
@@ -46,16 +48,25 @@ struct Unpacked {
     return {(field & kFractionMask) | kHiddenBit, x.bytes[0], (field & kHiddenBit) != 0};
 }
 
-// Every zero is packed as six zero bytes.
-[[nodiscard]] constexpr SixByteReal pack(const Unpacked& x) {
-    if (isZero(x)) {
-        return SixByteReal{};
-    }
+// The six bytes in memory order as the low 48 bits of a word; every zero is six zero bytes.
+[[nodiscard]] constexpr std::uint64_t packWord(const Unpacked& x) {
     const std::uint64_t field = (x.mantissa & kFractionMask) | (x.negative ? kHiddenBit : 0);
-    return SixByteReal{
-        {static_cast<std::uint8_t>(x.exponent), static_cast<std::uint8_t>(field),
-         static_cast<std::uint8_t>(field >> 8), static_cast<std::uint8_t>(field >> 16),
-         static_cast<std::uint8_t>(field >> 24), static_cast<std::uint8_t>(field >> 32)}};
+    return isZero(x) ? 0 : static_cast<std::uint64_t>(x.exponent & 0xFF) | (field << 8);
+}
+
+[[nodiscard]] constexpr SixByteReal pack(const Unpacked& x) {
+    const std::uint64_t word = packWord(x);
+    SixByteReal packed;
+    if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+        // One copy of the low six bytes: stored byte by byte, the bytes would be read back as
+        // a whole at once, which the processor cannot forward from the separate stores.
+        std::memcpy(packed.bytes.data(), &word, packed.bytes.size());
+    } else {
+        for (std::size_t i = 0; i < packed.bytes.size(); ++i) {
+            packed.bytes[i] = static_cast<std::uint8_t>(word >> (8 * i));
+        }
+    }
+    return packed;
 }
 
 [[nodiscard]] constexpr std::optional<SixByteReal> pack(const std::optional<Unpacked>& x) {

@@ -1,5 +1,6 @@
 #include "tests/values/real_test_support.h"
 #include "values/amount_text.h"
+#include "values/plain_amount.h"
 #include "values/six_byte_real.h"
 
 #include <array>
@@ -232,6 +233,110 @@ TEST(AmountText, ParseOfLongDigitRunsFollowsTheRoundedSteps) {
         const AmountParse parsed = parseAmount(text);
         ASSERT_TRUE(parsed.valid) << text;
         ASSERT_EQ(parsed.value, *expected) << text;
+    }
+}
+
+void expectSameReading(std::string_view text) {
+    const AmountParse shortcut = parseAmount(text);
+    const AmountParse full = parseAmountByOperations(text);
+    ASSERT_EQ(shortcut.valid, full.valid) << '"' << text << '"';
+    ASSERT_EQ(shortcut.value, full.value) << '"' << text << '"';
+}
+
+// The shortcut for plain amounts gives the bytes of the full reading, and it is taken exactly
+// for blanks, a sign, 1 to 12 digits with at most two after a point, and nothing else.
+TEST(AmountText, ParseShortcutMatchesTheOperationsAtEveryBoundary) {
+    std::mt19937_64 engine(1993);
+    const auto digitRun = [&](std::size_t n, int kind) {
+        std::string run;
+        for (std::size_t i = 0; i < n; ++i) {
+            switch (kind) {
+            case 0:
+                run += '9';
+                break;
+            case 1:
+                run += i == 0 ? '1' : '0';
+                break;
+            case 2:
+                run += '0';
+                break;
+            default:
+                run += static_cast<char>('0' + engine() % 10);
+            }
+        }
+        return run;
+    };
+    const std::string_view blanks[] = {"", " ", "  "};
+    const std::string_view signs[] = {"", "+", "-"};
+    const std::string_view tails[] = {"", "e2", "E-1", "e$A", " ", ",", "x", "\0junk"sv, "."};
+    int plainTexts = 0;
+    for (const std::string_view blank : blanks) {
+        for (const std::string_view sign : signs) {
+            for (std::size_t integers = 0; integers <= 14; ++integers) {
+                for (int point = 0; point < 2; ++point) {
+                    for (std::size_t decimals = 0; decimals <= (point ? 4U : 0U); ++decimals) {
+                        for (int kind = 0; kind < 4; ++kind) {
+                            for (const std::string_view tail : tails) {
+                                std::string text(blank);
+                                text += sign;
+                                text += digitRun(integers, kind);
+                                if (point) {
+                                    text += '.';
+                                }
+                                text += digitRun(decimals, kind);
+                                text += tail;
+                                const std::size_t count = integers + decimals;
+                                const bool endsPlain =
+                                    tail.empty() || tail[0] == '\0' || (tail == "." && point == 0);
+                                const bool plain =
+                                    endsPlain && count >= 1 && count <= 12 && decimals <= 2;
+                                ASSERT_EQ(detail::scanPlainAmount(text).has_value(), plain)
+                                    << '"' << text << '"';
+                                plainTexts += plain ? 1 : 0;
+                                expectSameReading(text);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(plainTexts, 1000);
+
+    // Up to the 255th character and no further, with the longest plain amount at the end.
+    for (std::size_t blanksBefore = 240; blanksBefore <= 245; ++blanksBefore) {
+        const std::string text = std::string(blanksBefore, ' ') + "-9999999999.99";
+        expectSameReading(text);
+        expectSameReading(text + "7");
+    }
+    // The longest texts the editor reads: 15 characters.
+    for (const std::string_view text :
+         {"999999999999.99", "99999999999.999", "-99999999999.99", "  999999999.99", ".99", "-.9",
+          "0000000000.01", "000000000000", "-000000000.00"}) {
+        expectSameReading(text);
+    }
+}
+
+TEST(AmountText, ParseShortcutMatchesTheOperationsOnRandomTexts) {
+    std::mt19937_64 engine(24);
+    // Mostly digits, with everything the reader treats apart.
+    constexpr std::string_view kAlphabet =
+        "0123456789012345678901234567890123456789..  +-eE$Aa,\0"sv;
+    for (int i = 0; i < 300000; ++i) {
+        std::string text(engine() % 18, ' ');
+        for (char& c : text) {
+            c = kAlphabet[engine() % kAlphabet.size()];
+        }
+        expectSameReading(text);
+    }
+    // Amounts as they are typed, each with its two readings.
+    for (int i = 0; i < 300000; ++i) {
+        std::string text = std::to_string(engine() % 1000000000000U);
+        const std::size_t point = engine() % (text.size() + 2);
+        if (point < text.size()) {
+            text.insert(point, 1, '.');
+        }
+        expectSameReading(text);
     }
 }
 
