@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian package on a fresh Debian 12 root, as a user of a new machine would, and
 # checks what the user gets: `apt-get install ./quor_*.deb` works, `quor-batch --version` runs
-# (when the package has it), `quor` starts QUOR under xvfb-run in ~/.local/share/quor and QUOR
+# and prints a form in the built-in font (when the package has the batch tool), `quor` starts
+# QUOR under xvfb-run in ~/.local/share/quor and QUOR
 # opens the demonstration folder there, odd data paths do no harm, a second start keeps the
 # user's files, and `apt-get remove quor` leaves no file of the package behind.
 #
@@ -115,6 +116,21 @@ if grep -qx /usr/bin/quor-batch "$work/package-files"; then
   version=$(in_root quor-batch --version 2>&1) || fail "quor-batch --version: $version"
   [[ -n "$version" ]] || fail "quor-batch --version printed nothing"
   echo "install test: quor-batch --version: $version"
+
+  # The print font is part of the program: on this machine without any Liberation font the
+  # form is still printed in Liberation Mono.
+  # shellcheck disable=SC2016 # dpkg-query's own field syntax
+  fonts=$(in_root dpkg-query -W -f='${Package} ${Status}\n' fonts-liberation fonts-liberation2 \
+    2>/dev/null || true)
+  if grep -q 'install ok installed' <<<"$fonts"; then
+    fail "the test root has a Liberation font package: $fonts"
+  fi
+  recipient=$(in_root quor-batch list /usr/lib/quor/DEMO.DAT | head -n 1 | cut -f 2)
+  logged batch-print in_root env QT_QPA_PLATFORM=offscreen quor-batch print \
+    /usr/lib/quor/DEMO.DAT --recipient "$recipient" --amount 12,50 --pdf /tmp/form.pdf
+  grep -aq '/BaseFont /LiberationMono' "$root/tmp/form.pdf" ||
+    fail "the printed form is not in the built-in Liberation Mono"
+  echo "install test: quor-batch printed a form in the built-in Liberation Mono"
 fi
 
 # Tools of the test only, after the package's own installation.
