@@ -9,10 +9,6 @@ namespace {
 constexpr int kCharactersPerInch = 10;
 constexpr int kLinesPerInch = 6;
 
-std::string quoted(std::string_view text) {
-    return "\x84" + std::string(text) + "\x93";
-}
-
 // Characters, so 1 reads "1 Zeichen" as well.
 std::string characters(int count) {
     return std::to_string(count) + " Zeichen";
@@ -57,7 +53,7 @@ FieldCheck checkField(const FormDescription& form, FormField field, int length, 
 }
 
 std::string overflowQuestion(const FormDescription& form, const FieldCheck& check) {
-    const std::string start = "Der Text im Feld " + quoted(form.fieldCaption(check.field));
+    const std::string start = "Der Text im Feld " + germanQuoted(form.fieldCaption(check.field));
     if (check.pastBox > 0) {
         return start + " ist l\xE4nger als das Feld auf dem Formular (" +
                std::to_string(check.length) + " statt " + characters(check.capacity) +
@@ -81,7 +77,7 @@ std::string overflowNote(const FormDescription& form, const FieldCheck& check) {
     };
     if (check.pastBox > 0) {
         add(characters(check.pastBox) + " zu lang f\xFCr das Feld " +
-            quoted(form.fieldCaption(check.field)) + " (" + std::to_string(check.length) +
+            germanQuoted(form.fieldCaption(check.field)) + " (" + std::to_string(check.length) +
             " statt " + std::to_string(check.capacity) + ")");
     }
     if (check.pastSheet > 0) {

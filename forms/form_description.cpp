@@ -23,18 +23,14 @@ constexpr int kMaxLength = 10000; // one metre
 constexpr int kMaxCapacity = 200;
 constexpr int kMaxPitchHundredths = 10000;
 
-// Windows-1252 quotes for the messages.
-constexpr std::string_view kOpenQuote = "\x84";
-constexpr std::string_view kCloseQuote = "\x93";
-
 struct Token {
     std::string text;
     bool quoted = false;
 };
 
+// Names from the file are shown only so far: a line can be long.
 std::string quote(std::string_view text) {
-    std::string shown(text.substr(0, 40));
-    return std::string(kOpenQuote) + shown + std::string(kCloseQuote);
+    return germanQuoted(text.substr(0, 40));
 }
 
 class Reader {
@@ -378,6 +374,10 @@ FormReadResult Reader::read(std::string_view text) {
 }
 
 } // namespace
+
+std::string germanQuoted(std::string_view text) {
+    return "\x84" + std::string(text) + "\x93";
+}
 
 std::string_view formFieldName(FormField field) {
     return kFieldNames[fieldIndex(field)];

@@ -77,6 +77,9 @@ struct FormDescription {
 // is meaningless, so 0 is returned for them.
 [[nodiscard]] int cellOffsetTenths(const FieldPlacement& placement, int index);
 
+// A text in the German quotes of the messages, „…“ (Windows-1252).
+[[nodiscard]] std::string germanQuoted(std::string_view text);
+
 struct FormReadResult {
     std::optional<FormDescription> form;
     int errorLine = 0;   // 1-based line the message is about; 0 when none

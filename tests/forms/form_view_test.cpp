@@ -112,6 +112,9 @@ protected:
                                                 printing::testing::fullRecord());
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        // Shortcuts answer in the active window only, on a real X server too.
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
         view->canvas().setZoom(1.0);
     }
     void TearDown() override { view.reset(); }
