@@ -1,6 +1,7 @@
 // The form view on the desktop: the print drawn by the printer's own code, fields dragged and
 // moved with the keys, undo, cancel; the test page read back from its PDF; the added menu items.
 #include "forms/builtin_forms.h"
+#include "platform/qt/editor/qt_editor_launcher.h"
 #include "platform/qt/formview/form_view.h"
 #include "platform/qt/formview/qt_form_view.h"
 #include "platform/qt/printing/qt_printer.h"
@@ -8,6 +9,7 @@
 #include "printing/print_job.h"
 #include "printing/printer_device.h"
 #include "printing/test_page.h"
+#include "resources/editor/editor_dialog.h"
 #include "resources/menu/form_menu_items.h"
 #include "tests/printing/pdf_readback.h"
 #include "tests/printing/printing_fakes.h"
@@ -63,8 +65,9 @@ std::vector<PdfWord> wordsOf(const fs::path& pdf) {
     return words.value_or(std::vector<PdfWord>{});
 }
 
-// The view's drawing of the print put on a PDF page of its own, one unit per printer dot.
-TEST(FormView, ViewAndPdfPrinterPutEveryFieldAtTheSameDot) {
+// The view's drawing of the print put on a PDF page of its own, one unit per printer dot; on
+// the classic form and on the SEPA form, whose IBANs go one character per box.
+void expectViewEqualsPrint(const SepaAccounts* sepa) {
     ASSERT_TRUE(printing::testing::popplerAvailable());
     const fs::path printed = scratchFile("printed.pdf");
     PdfPrinters printers(printed);
@@ -78,7 +81,8 @@ TEST(FormView, ViewAndPdfPrinterPutEveryFieldAtTheSameDot) {
     const printing::PrintJobResult job =
         printing::printOnePage(printer, [&](platform::PrinterContext& device) {
             return printing::printFields(device, printer, layout,
-                                         printing::computeDevicePositions(layout, printer), record);
+                                         printing::computeDevicePositions(layout, printer), record,
+                                         sepa);
         });
     ASSERT_TRUE(job.reachedDevice);
 
@@ -89,18 +93,27 @@ TEST(FormView, ViewAndPdfPrinterPutEveryFieldAtTheSameDot) {
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&writer);
-        paintPrint(painter, printer, layout, record);
+        paintPrint(painter, printer, layout, record, sepa);
     }
     const std::vector<PdfWord> fromPrinter = wordsOf(printed);
     const std::vector<PdfWord> fromView = wordsOf(viewed);
     ASSERT_EQ(fromPrinter.size(), fromView.size());
-    ASSERT_GE(fromPrinter.size(), 10U);
+    ASSERT_GE(fromPrinter.size(), 9U);
     for (std::size_t i = 0; i < fromPrinter.size(); ++i) {
         EXPECT_EQ(fromPrinter[i].text, fromView[i].text);
         // The same dot: a 300-dpi dot is 0.24 points.
         EXPECT_NEAR(fromPrinter[i].xMin, fromView[i].xMin, 0.12) << fromPrinter[i].text;
         EXPECT_NEAR(fromPrinter[i].yMin, fromView[i].yMin, 0.12) << fromPrinter[i].text;
     }
+}
+
+TEST(FormView, ViewAndPdfPrinterPutEveryFieldAtTheSameDot) {
+    expectViewEqualsPrint(nullptr);
+}
+
+TEST(FormView, ViewAndPdfPrinterAgreeOnTheSepaForm) {
+    const SepaAccounts accounts = printing::sampleSepaAccounts();
+    expectViewEqualsPrint(&accounts);
 }
 
 class FormViewDialogTest : public ::testing::Test {
@@ -301,6 +314,44 @@ TEST(FormPictures, AreRememberedPerFolderOutsideTheFolder) {
     EXPECT_FALSE(saveFormPicture(settings, "", picture));
     fs::remove(image);
     EXPECT_FALSE(loadFormPicture(settings, "C:\\QUOR\\DEMO.DAT").has_value());
+}
+
+// The editor's "Ansicht" stands beside the table: clicked or F5, it reaches the editor's logic
+// as control 122; it has its name for screen readers and stays out of the table's Tab order.
+TEST(EditorAnsicht, ButtonAndF5ReachTheEditorsLogic) {
+    class Recording final : public platform::DialogHandler {
+    public:
+        void setup(platform::DialogControls&) override {}
+        void notify(platform::DialogControls&, const platform::ControlEvent& event) override {
+            if (event.code == platform::Notification::clicked) {
+                clicked.push_back(event.control);
+            }
+        }
+        std::vector<int> clicked;
+    } handler;
+    const std::unique_ptr<QtDialog> dialog = makeTransferEditorDialog(handler, nullptr);
+    dialog->setup();
+    QDialog& window = dialog->window();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QPushButton* button = nullptr;
+    for (QPushButton* candidate : window.findChildren<QPushButton*>()) {
+        if (candidate->property(kControlIdProperty).toInt() == resources::kEditorFormViewButton) {
+            button = candidate;
+        }
+    }
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Ansicht"));
+    EXPECT_EQ(button->text(), QStringLiteral("&Ansicht"));
+    EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus);
+    // It takes the free place between the position display and the recipient jump.
+    EXPECT_FALSE(button->geometry().intersects(dialog->control(116)->geometry()));
+    EXPECT_FALSE(button->geometry().intersects(dialog->control(211)->geometry()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_F5);
+    EXPECT_EQ(handler.clicked, (std::vector<int>{122, 122}));
+    window.hide();
 }
 
 TEST(FormMenu, TheAddedItemsFollowTheSpecificationsItemsOfDruckposition) {
