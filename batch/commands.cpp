@@ -796,6 +796,9 @@ std::optional<PaymentInput> paymentOf(const PaymentTexts& texts, const std::stri
         if (!input.invoiceAmount) {
             return bad(kAmountName, *texts.amount, "ist keine Zahl");
         }
+        if (!amountFitsForm(*input.invoiceAmount)) {
+            return bad(kAmountName, *texts.amount, "ist zu groß");
+        }
     }
     if (texts.term && !trimmed(*texts.term).empty()) {
         input.termDays = readTermText(*texts.term);

@@ -68,7 +68,7 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
         const SixByteReal invoice =
             input.invoiceAmount.value_or(parseAmount(amountText(record.amount()).view()).value);
         const std::optional<SixByteReal> amount = editor::transferAmount(invoice, rate);
-        if (!amount) {
+        if (!amount || !parseAmount(amountText(*amount).view()).valid) {
             filled.error = "Der Betrag liegt außerhalb des Zahlenbereichs.";
             return filled;
         }

@@ -228,6 +228,9 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
             if (!amount) {
                 return rowError(badFieldMessage(row.line, header, text, "ist keine Zahl"));
             }
+            if (!amountFitsForm(*amount)) {
+                return rowError(badFieldMessage(row.line, header, text, "ist zu groß"));
+            }
             record.setAmount(*amount);
             break;
         }

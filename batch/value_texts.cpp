@@ -125,6 +125,10 @@ std::optional<SixByteReal> readAmountText(std::string_view raw) {
     return parsed.value;
 }
 
+bool amountFitsForm(SixByteReal amount) {
+    return parseAmount(amountText(amount).view()).valid;
+}
+
 std::string amountField(SixByteReal amount, bool decimalComma) {
     std::string text = amountText(amount).str();
     if (decimalComma) {

@@ -16,6 +16,10 @@ namespace quor::batch {
 // in threes) or one decimal point. No exponent, nothing else.
 [[nodiscard]] std::optional<SixByteReal> readAmountText(std::string_view text);
 
+// Whether the amount's text on the form reads back as an amount: beyond some 10^35 it does not,
+// and the form (and any table written from it) could not carry it.
+[[nodiscard]] bool amountFitsForm(SixByteReal amount);
+
 // The amount's text on the form (two decimals), with a comma in place of the point on request.
 [[nodiscard]] std::string amountField(SixByteReal amount, bool decimalComma);
 

@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the table reader and the import's row checks. Whatever a table
 // imports must export and import again to the same templates: texts, dates, terms and
-// accounts exactly, amounts and discounts as their texts.
+// accounts exactly, amounts as their texts. From then on the table stays the same byte for
+// byte (a discount no editor choice gives is written with two decimals, and only that value
+// is read back).
 #include "batch/csv.h"
 #include "batch/template_table.h"
-#include "batch/value_texts.h"
 #include "values/amount_text.h"
 
 #include <cstdint>
@@ -63,9 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(a.formDate() == b.formDate());
         check(a.termDays() == b.termDays());
         check(quor::amountText(a.amount()) == quor::amountText(b.amount()).view());
-        check(quor::batch::discountField(a.discountRate(), true) ==
-              quor::batch::discountField(b.discountRate(), true));
         check(first.sepaAccountsAt(i) == second.sepaAccountsAt(i));
     }
+    const std::string again = quor::batch::templateTable(second, true);
+    quor::TemplateCollection third;
+    check(importInto(again, third));
+    check(quor::batch::templateTable(third, true) == again);
     return 0;
 }

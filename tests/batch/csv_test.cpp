@@ -297,6 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "a\r\n",
                         "Zeile 2: Empf\xC3\xA4nger: Das Zeichen \xE2\x80\x9E\xC5\x82\xE2\x80\x9C "
                         "(U+0142) kann ein Quor-Ordner nicht speichern (Windows-1252)."},
+        ImportErrorCase{"Betrag\r\n" + std::string(38, '9') + "\r\n",
+                        "Zeile 2: Betrag \xE2\x80\x9E" + std::string(38, '9') +
+                            "\xE2\x80\x9C ist zu gro\xC3\x9F."},
         ImportErrorCase{"Datum\r\n31.04.1993\r\n", "Zeile 2: Datum \xE2\x80\x9E"
                                                    "31.04.1993\xE2\x80\x9C ist kein "
                                                    "g\xC3\xBCltiges Datum."},
