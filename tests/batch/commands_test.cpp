@@ -213,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "quor-batch: Betrag \xE2\x80\x9E"
                   "1e2\xE2\x80\x9C ist keine Zahl.\n"},
+        ErrorCase{{kFill, "F.DAT", "--recipient", "Adler", "--amount", std::string(38, '9')},
+                  1,
+                  "quor-batch: Betrag \xE2\x80\x9E" + std::string(38, '9') +
+                      "\xE2\x80\x9C ist zu gro\xC3\x9F.\n"},
         ErrorCase{{kFill, "F.DAT", "--recipient", "Adler", "--term", "7"},
                   1,
                   "quor-batch: Zahlungsziel \xE2\x80\x9E"

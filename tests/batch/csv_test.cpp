@@ -250,6 +250,11 @@ TEST_F(Tables, ADamagedSepaBlockIsNeverDroppedByAnImport) {
     const ProgramRun listed = run({"list", "F.DAT"});
     EXPECT_EQ(listed.status, 0);
     EXPECT_EQ(listed.err, note);
+    // Quor opens such a folder with the same note.
+    const ProgramRun checked = run({"check", "F.DAT"});
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.out, "F.DAT: ok\n");
+    EXPECT_EQ(checked.err, "F.DAT: " + note);
 }
 
 TEST_F(Tables, RowsOfEqualNamesKeepTheTablesOrderInFrontOfTheFoldersOwn) {
