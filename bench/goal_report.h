@@ -4,9 +4,11 @@
 // per ratio (or per absolute goal) from the median of the repetitions.
 
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +44,8 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
+        // A line of its own for what the console reporter left behind (a colour reset).
+        GetOutputStream() << '\n';
         for (const Goal& goal : goals_) {
             const double measure = median(goal.measure);
             if (measure < 0) {
@@ -57,17 +61,22 @@ public:
             }
             report(goal, "ratio", measure / peer, "");
         }
-        std::fflush(stdout);
+        GetOutputStream().flush();
     }
 
 private:
-    static void report(const Goal& goal, const char* kind, double value, const char* unit) {
+    // On the console reporter's own stream.
+    void report(const Goal& goal, const char* kind, double value, const char* unit) {
+        std::array<char, 256> line{};
         if (goal.limit < 0) {
-            std::printf("%s %s: %.3f%s\n", kind, goal.label.c_str(), value, unit);
+            std::snprintf(line.data(), line.size(), "%s %s: %.3f%s", kind, goal.label.c_str(),
+                          value, unit);
         } else {
-            std::printf("%s %s: %.3f%s (goal <= %.2f%s: %s)\n", kind, goal.label.c_str(), value,
-                        unit, goal.limit, unit, value <= goal.limit ? "met" : "missed");
+            std::snprintf(line.data(), line.size(), "%s %s: %.3f%s (goal <= %.2f%s: %s)", kind,
+                          goal.label.c_str(), value, unit, goal.limit, unit,
+                          value <= goal.limit ? "met" : "missed");
         }
+        GetOutputStream() << line.data() << '\n';
     }
 
     // The median of the repetitions, or of their aggregate when only that was reported.
