@@ -210,16 +210,8 @@ void searchNothingPlain(benchmark::State& state, std::string_view text) {
         benchmark::DoNotOptimize(found);
     }
 }
-
-void BM_SearchNothingPlainLetters(benchmark::State& state) {
-    searchNothingPlain(state, "Zzyzx");
-}
-BENCHMARK(BM_SearchNothingPlainLetters)->Unit(benchmark::kMillisecond);
-
-void BM_SearchNothingPlainDigits(benchmark::State& state) {
-    searchNothingPlain(state, "99999.99");
-}
-BENCHMARK(BM_SearchNothingPlainDigits)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(searchNothingPlain, Letters, "Zzyzx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(searchNothingPlain, Digits, "99999.99")->Unit(benchmark::kMillisecond);
 
 // What memory speed allows: every byte of every template after the first looked at once.
 void BM_ScanFolderBytes(benchmark::State& state) {
@@ -271,9 +263,9 @@ int main(int argc, char** argv) {
         {{"search letters", "BM_SearchNothingLetters", "", 1.0},
          {"search digits", "BM_SearchNothingDigits", "", 1.0},
          {"search digits, every value distinct", "BM_SearchNothingDigitsDistinct", "", -1},
-         {"search letters / plain search", "BM_SearchNothingLetters",
-          "BM_SearchNothingPlainLetters", -1},
-         {"search digits / plain search", "BM_SearchNothingDigits", "BM_SearchNothingPlainDigits",
+         {"search letters / plain search", "BM_SearchNothingLetters", "searchNothingPlain/Letters",
+          -1},
+         {"search digits / plain search", "BM_SearchNothingDigits", "searchNothingPlain/Digits",
           -1},
          {"search letters / byte scan", "BM_SearchNothingLetters", "BM_ScanFolderBytes", -1},
          {"search digits / byte scan", "BM_SearchNothingDigits", "BM_ScanFolderBytes", -1}});
