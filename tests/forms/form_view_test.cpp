@@ -217,6 +217,33 @@ TEST_F(FormViewDialogTest, OverflowingTextsAreFound) {
     EXPECT_EQ(longer.canvas().checks()[1].pastBox, 39 - 27);
 }
 
+// Without a printer the view stands in one at 300 dots per inch on A4 and still edits.
+TEST(FormViewWithoutPrinter, ShowsAndMovesTheFields) {
+    class NoPrinters final : public platform::PrinterSystem {
+    public:
+        [[nodiscard]] std::string defaultPrinterEntry() override { return {}; }
+        [[nodiscard]] std::unique_ptr<platform::PrinterContext>
+        createDevice(std::string_view, std::string_view, std::string_view) override {
+            return nullptr;
+        }
+    } printers;
+    printing::PrinterDevice printer(printers);
+    printer.openPrinterDevice();
+    PrintLayout layout = defaultPrintLayout();
+    bool saved = true;
+    FormViewDialog view(layout, saved, printer, forms::sepaForm(), printing::sampleFormRecord(),
+                        nullptr);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.canvas().setZoom(1.0);
+    EXPECT_FALSE(view.canvas().fieldRect(1).isEmpty());
+    view.canvas().selectField(9);
+    QTest::keyClick(&view.canvas(), Qt::Key_Up);
+    EXPECT_EQ(layout.payerAccountPos, (LayoutPosition{240, 839}));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(printer.deviceHandle(), nullptr);
+}
+
 // 300 dots per inch: tenths of a millimetre to points on the page.
 double points(int tenths) {
     return tenths / 254.0 * 72.0;
