@@ -1,5 +1,6 @@
 // Folder reading, writing and insertion against plain file and vector operations on the same
 // data, in the same run.
+#include "bench/goal_report.h"
 #include "folder/folder_file.h"
 
 #include <benchmark/benchmark.h>
@@ -166,6 +167,25 @@ void BM_PlainWriteSyncRename(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWriteSyncRename)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// What a save adds before it writes: whether the file is still the one read (stamp, then every
+// byte compared).
+void BM_IsUnchanged(benchmark::State& state) {
+    BenchFolder& f = folder();
+    const quor::ReadFolderResult read = quor::readFolder(f.path);
+    if (!read.ok() || !read.file) {
+        state.SkipWithError("read failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!quor::isUnchanged(*read.file)) {
+            state.SkipWithError("seen as changed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_IsUnchanged)->Unit(benchmark::kMicrosecond);
+
 // Insert one record into 16379 and remove it again.
 void BM_InsertRemove(benchmark::State& state) {
     quor::TemplateCollection templates = fullCollection(quor::TemplateCollection::maxCount - 1);
@@ -207,4 +227,11 @@ BENCHMARK(BM_VectorInsertRemove);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return quor::bench::runWithGoals(
+        argc, argv,
+        {{"readFolder / plain read", "BM_ReadFolder", "BM_PlainRead", 1.10},
+         {"writeFolder / write + fsync + rename", "BM_WriteFolder/real_time",
+          "BM_PlainWriteSyncRename/real_time", 1.10},
+         {"change check at save / plain read", "BM_IsUnchanged", "BM_PlainRead", -1}});
+}

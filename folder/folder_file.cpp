@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -40,44 +41,57 @@ ReadFolderResult refused(ReadFolderStatus status, int errorNumber = 0) {
     return result;
 }
 
-// Hands the folder to `sink` piece by piece in file order; sink(const uint8_t*, size_t) returns
-// false to stop.
-template <class Sink>
-bool emitFolder(const FolderHeader& header, const PrintLayout& layout,
-                const TemplateCollection& templates, Sink& sink) {
-    if (!sink(header.bytes().data(), FolderHeader::size)) {
-        return false;
+std::shared_ptr<std::uint8_t[]> newBuffer(std::size_t size) {
+    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow)
+                                               std::uint8_t[std::max<std::size_t>(size, 1)]);
+    if (!buffer) {
+        return nullptr;
     }
-    const PrintLayout::Bytes layoutBytes = layout.toBytes();
-    if (!sink(layoutBytes.data(), layoutBytes.size())) {
-        return false;
+    try {
+        return std::shared_ptr<std::uint8_t[]>(std::move(buffer));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
-    std::array<std::uint8_t, 8> head{};
-    putWord(head.data(), collectionTypeNumber);
-    putWord(head.data() + 2, templates.count());
-    putWord(head.data() + 4, templates.capacity());
-    putWord(head.data() + 6, templates.growthStep());
-    if (!sink(head.data(), head.size())) {
-        return false;
-    }
-    bool ok = true;
-    std::array<std::uint8_t, storedRecordSize> stored{};
-    putWord(stored.data(), templateTypeNumber);
-    templates.forEach([&](const TransferTemplate& record) {
-        if (ok) {
-            std::memcpy(stored.data() + 2, record.bytes().data(), TransferTemplate::size);
-            ok = sink(stored.data(), stored.size());
-        }
-    });
-    if (!ok) {
-        return false;
-    }
-    const std::uint8_t equalKeys = templates.equalKeysAllowed() ? 1 : 0;
-    if (!sink(&equalKeys, 1)) {
-        return false;
-    }
+}
+
+// The bytes of a folder file, in one buffer that can be shared.
+struct FolderContent {
+    std::shared_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+};
+
+// Lays the folder out in file order, each piece copied once straight to its place. Nothing
+// when memory runs out.
+std::optional<FolderContent> folderContent(const FolderHeader& header, const PrintLayout& layout,
+                                           const TemplateCollection& templates) {
     const std::vector<std::uint8_t> sepa = sepaExtensionBytes(templates);
-    return sepa.empty() || sink(sepa.data(), sepa.size());
+    FolderContent content;
+    content.size = folderFileSize(static_cast<std::size_t>(templates.count())) + sepa.size();
+    content.data = newBuffer(content.size);
+    if (!content.data) {
+        return std::nullopt;
+    }
+    std::uint8_t* out = content.data.get();
+    std::memcpy(out, header.bytes().data(), FolderHeader::size);
+    out += FolderHeader::size;
+    const PrintLayout::Bytes layoutBytes = layout.toBytes();
+    std::memcpy(out, layoutBytes.data(), layoutBytes.size());
+    out += layoutBytes.size();
+    putWord(out, collectionTypeNumber);
+    putWord(out + 2, templates.count());
+    putWord(out + 4, templates.capacity());
+    putWord(out + 6, templates.growthStep());
+    out += 8;
+    templates.forEach([&out](const TransferTemplate& record) {
+        putWord(out, templateTypeNumber);
+        std::memcpy(out + 2, record.bytes().data(), TransferTemplate::size);
+        out += storedRecordSize;
+    });
+    *out++ = templates.equalKeysAllowed() ? 1 : 0;
+    if (!sepa.empty()) {
+        std::memcpy(out, sepa.data(), sepa.size());
+    }
+    return content;
 }
 
 int openReadWrite(const std::filesystem::path& path) {
@@ -115,14 +129,29 @@ constexpr std::size_t recordBlockSize(int count) {
     return storedRecordSize * static_cast<std::size_t>(count) + 1;
 }
 
+// Whether the type words of `count` stored records from `first` on all name a record. One
+// 16-bit load per record: the records of a large folder have just come in from the file and
+// are no longer in the nearest caches, so the loads are what this costs.
+bool allRecordTypes(const std::uint8_t* first, std::size_t count) {
+    std::uint16_t expected = static_cast<std::uint16_t>(templateTypeNumber);
+    if constexpr (std::endian::native == std::endian::big) {
+        expected = static_cast<std::uint16_t>(expected << 8 | expected >> 8);
+    }
+    bool all = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint16_t word;
+        std::memcpy(&word, first + storedRecordSize * i, sizeof word);
+        all &= word == expected;
+    }
+    return all;
+}
+
 // Checks the bytes behind the head in file order, so that the first fault names the reason.
 ReadFolderStatus checkRecords(std::span<const std::uint8_t> rest, int count) {
     const std::size_t whole =
         std::min(rest.size() / storedRecordSize, static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < whole; ++i) {
-        if (wordAt(rest, storedRecordSize * i) != templateTypeNumber) {
-            return ReadFolderStatus::badRecordType;
-        }
+    if (!allRecordTypes(rest.data(), whole)) {
+        return ReadFolderStatus::badRecordType;
     }
     if (whole < static_cast<std::size_t>(count)) {
         // The file ends inside record `whole`: its type word, where it is there, comes first.
@@ -177,38 +206,38 @@ ReadFolderResult checkFolder(std::span<const std::uint8_t> bytes, StoredHead& st
     return result;
 }
 
-// Makes the folder of checked bytes. `block` holds the stored records from `recordsAt` on (the
-// type word of the first) and the flag byte behind them; the collection keeps it.
-void buildFolder(ReadFolderResult& result, std::span<const std::uint8_t> bytes,
-                 const StoredHead& stored, std::shared_ptr<std::uint8_t[]> block,
-                 std::size_t recordsAt) {
-    const std::size_t blockSize = recordsAt + recordBlockSize(stored.count);
-    const bool equalKeysAllowed = bytes[recordsOffset + recordBlockSize(stored.count) - 1] != 0;
-    result.folder.emplace(
-        FolderFile{FolderHeader(bytes.first<FolderHeader::size>()),
-                   PrintLayout::fromBytes(bytes.subspan<FolderHeader::size, PrintLayout::size>()),
-                   TemplateCollection(0, stored.growthStep, equalKeysAllowed)});
-    TemplateCollection& templates = result.folder->templates;
+// The folder of a file whose head has been checked, with its records taken over from `block`
+// (the type word of the first at `recordsAt`, the flag byte behind the last) before they are
+// read into it: the item array is filled while it is still in the cache. Nothing when memory
+// runs out.
+std::optional<FolderFile> prepareFolder(std::span<const std::uint8_t, recordsOffset> head,
+                                        const StoredHead& stored,
+                                        std::shared_ptr<std::uint8_t[]> block,
+                                        std::size_t recordsAt) {
+    std::optional<FolderFile> folder(
+        FolderFile{FolderHeader(head.first<FolderHeader::size>()),
+                   PrintLayout::fromBytes(head.subspan<FolderHeader::size, PrintLayout::size>()),
+                   TemplateCollection(0, stored.growthStep)});
+    TemplateCollection& templates = folder->templates;
     if (!templates.setCapacity(std::max(stored.capacity, stored.count)) ||
-        !templates.adoptBlock(std::move(block), blockSize, stored.count, recordsAt + 2,
-                              storedRecordSize)) {
+        !templates.adoptBlock(std::move(block), recordsAt + recordBlockSize(stored.count),
+                              stored.count, recordsAt + 2, storedRecordSize)) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+// Completes `result` (checked) with the prepared folder and what follows the records.
+void finishFolder(ReadFolderResult& result, std::optional<FolderFile> folder,
+                  std::span<const std::uint8_t> bytes) {
+    if (!folder) {
         result = refused(ReadFolderStatus::outOfMemory);
         return;
     }
+    TemplateCollection& templates = folder->templates;
+    templates.setEqualKeysAllowed(bytes[result.trailingOffset - 1] != 0);
     result.sepaBlock = readSepaExtension(bytes.subspan(result.trailingOffset), templates);
-}
-
-std::shared_ptr<std::uint8_t[]> newBuffer(std::size_t size) {
-    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow)
-                                               std::uint8_t[std::max<std::size_t>(size, 1)]);
-    if (!buffer) {
-        return nullptr;
-    }
-    try {
-        return std::shared_ptr<std::uint8_t[]>(std::move(buffer));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    result.folder = std::move(folder);
 }
 
 WriteFolderStatus writeStatus(platform::FileReplaceStatus status) {
@@ -231,17 +260,16 @@ WriteFolderResult writeFolderFile(const std::filesystem::path& path, const Folde
                                   const PrintLayout& layout, const TemplateCollection& templates) {
     // The whole new content is at hand before the file is touched: an overwrite in place needs
     // it, and it is what the file holds afterwards.
-    std::optional<std::vector<std::uint8_t>> bytes = folderBytes(header, layout, templates);
-    if (!bytes) {
+    std::optional<FolderContent> content = folderContent(header, layout, templates);
+    if (!content) {
         return {WriteFolderStatus::outOfMemory, ENOMEM, std::nullopt};
     }
-    const auto content = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
-    const platform::FileReplaceResult replaced = platform::replaceFile(path, *content);
+    platform::FileReplaceResult replaced =
+        platform::replaceFile(path, std::span(content->data.get(), content->size));
     WriteFolderResult result{writeStatus(replaced.status), replaced.errorNumber, std::nullopt};
     if (result.ok()) {
-        result.file = FolderFileIdentity{
-            replaced.written, replaced.stamp,
-            std::shared_ptr<const std::uint8_t[]>(content, content->data()), content->size()};
+        result.file = FolderFileIdentity{std::move(replaced.written), replaced.stamp,
+                                         std::move(content->data), content->size};
     }
     return result;
 }
@@ -260,7 +288,8 @@ ReadFolderResult readFolder(std::span<const std::uint8_t> bytes) {
         return refused(ReadFolderStatus::outOfMemory);
     }
     std::memcpy(block.get(), bytes.data() + recordsOffset, blockSize);
-    buildFolder(result, bytes, stored, std::move(block), 0);
+    finishFolder(result, prepareFolder(bytes.first<recordsOffset>(), stored, std::move(block), 0),
+                 bytes);
     return result;
 }
 
@@ -299,6 +328,11 @@ ReadFolderResult readFolder(const std::filesystem::path& path) {
         return refused(ReadFolderStatus::outOfMemory);
     }
     std::memcpy(buffer.get(), head.data(), head.size());
+    // A file too short for its records is refused below; it gets no folder to fill.
+    std::optional<FolderFile> folder;
+    if (size >= recordsOffset + recordBlockSize(stored.count)) {
+        folder = prepareFolder(head, stored, buffer, recordsOffset);
+    }
     const ssize_t rest = readFully(fd, buffer.get() + head.size(), size - head.size());
     if (rest < 0) {
         return refused(ReadFolderStatus::readFailed, errno);
@@ -309,12 +343,11 @@ ReadFolderResult readFolder(const std::filesystem::path& path) {
     if (!result.ok()) {
         return result;
     }
-    FolderFileIdentity identity{platform::pathOfOpenFile(fd, path), {}, buffer, bytes.size()};
-    if (!platform::stampOf(fd, identity.stamp)) {
-        return refused(ReadFolderStatus::readFailed, errno);
-    }
+    // The stamp from before the read: should the file change meanwhile, the next save asks.
+    FolderFileIdentity identity{platform::pathOfOpenFile(fd, path), platform::stampFrom(info),
+                                std::move(buffer), bytes.size()};
     file.reset();
-    buildFolder(result, bytes, stored, std::move(buffer), recordsOffset);
+    finishFolder(result, std::move(folder), bytes);
     if (result.ok()) {
         result.file = std::move(identity);
     }
@@ -403,18 +436,15 @@ FolderLock::Outcome FolderLock::lock(const FolderFileIdentity& file) {
 std::optional<std::vector<std::uint8_t>> folderBytes(const FolderHeader& header,
                                                      const PrintLayout& layout,
                                                      const TemplateCollection& templates) {
-    std::vector<std::uint8_t> out;
     try {
-        out.reserve(folderFileSize(static_cast<std::size_t>(templates.count())));
-        auto sink = [&out](const std::uint8_t* data, std::size_t length) {
-            out.insert(out.end(), data, data + length);
-            return true;
-        };
-        (void)emitFolder(header, layout, templates, sink);
+        const std::optional<FolderContent> content = folderContent(header, layout, templates);
+        if (!content) {
+            return std::nullopt;
+        }
+        return std::vector<std::uint8_t>(content->data.get(), content->data.get() + content->size);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    return out;
 }
 
 WriteFolderResult writeFolder(const std::filesystem::path& path, const FolderHeader& header,

@@ -80,9 +80,9 @@ bool TemplateCollection::setCapacity(int requested) {
 bool TemplateCollection::reallocate(int newCapacity) {
     std::unique_ptr<TransferTemplate*[]> items;
     if (newCapacity > 0) {
-        try {
-            items = std::make_unique<TransferTemplate*[]>(static_cast<std::size_t>(newCapacity));
-        } catch (const std::bad_alloc&) {
+        // Only the slots in use are ever read: the array is not cleared first.
+        items.reset(new (std::nothrow) TransferTemplate*[static_cast<std::size_t>(newCapacity)]);
+        if (!items) {
             return false;
         }
         std::copy(items_.get(), items_.get() + count_, items.get());
@@ -161,10 +161,12 @@ bool TemplateCollection::adoptBlock(std::shared_ptr<std::uint8_t[]> block, std::
     if (count == 0) {
         return true;
     }
+    // Bytes of a trivially copyable record: the storage holds the record objects.
+    TransferTemplate** const items = items_.get();
+    std::uint8_t* const first = block.get() + firstOffset;
     for (int i = 0; i < count; ++i) {
-        // Bytes of a trivially copyable record: the storage holds the record objects.
-        items_[i] = reinterpret_cast<TransferTemplate*>(block.get() + firstOffset +
-                                                        stride * static_cast<std::size_t>(i));
+        items[i] =
+            reinterpret_cast<TransferTemplate*>(first + stride * static_cast<std::size_t>(i));
     }
     block_ = std::move(block);
     blockSize_ = blockSize;

@@ -27,12 +27,6 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-FileStamp stampFrom(const struct stat& info) {
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-            static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
-            static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
-}
-
 // Follows symbolic links to the file they finally name, which need not exist yet.
 std::optional<std::filesystem::path> resolveLinks(const std::filesystem::path& path, int& error) {
     std::filesystem::path current = path;
@@ -344,6 +338,12 @@ ssize_t readFully(int fd, std::uint8_t* data, std::size_t length) {
     return static_cast<ssize_t>(have);
 }
 
+FileStamp stampFrom(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+            static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
 bool stampOf(int fd, FileStamp& stamp) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
@@ -366,7 +366,10 @@ std::filesystem::path pathOfOpenFile(int fd, const std::filesystem::path& opened
 }
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + ".quor-tmp");
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".quor-tmp";
+    return target.parent_path() / name;
 }
 
 FileReplaceResult replaceFile(const std::filesystem::path& path,

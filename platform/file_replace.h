@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <utility>
@@ -67,6 +68,7 @@ struct FileStamp {
 
 // The stamp of an open file; false with errno set when it cannot be had.
 [[nodiscard]] bool stampOf(int fd, FileStamp& stamp);
+[[nodiscard]] FileStamp stampFrom(const struct stat& info);
 
 // The absolute path, without symbolic links, under which the open file is found now; the given
 // path made absolute where the system does not say.
