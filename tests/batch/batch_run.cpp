@@ -36,6 +36,10 @@ ProgramRun runBatchProgram(const std::vector<std::string>& arguments,
             ::_exit(127);
         }
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        // As in cron or over ssh: no display of any kind, and no platform chosen for Qt.
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            ::unsetenv(name);
+        }
         std::vector<char*> argv;
         std::string program = QUOR_BATCH_PROGRAM;
         argv.push_back(program.data());

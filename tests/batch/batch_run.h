@@ -20,7 +20,8 @@ struct ProgramRun {
 };
 
 // Runs the built quor-batch with the arguments, standard input from /dev/null, in the given
-// directory, with XDG_CONFIG_HOME pointing into it (so no desktop.ini of the machine counts).
+// directory, with XDG_CONFIG_HOME pointing into it (so no desktop.ini of the machine counts)
+// and without a display.
 [[nodiscard]] ProgramRun runBatchProgram(const std::vector<std::string>& arguments,
                                          const std::filesystem::path& directory);
 
