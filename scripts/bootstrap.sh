@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+  # fonts-liberation also holds the dialogs' text font, Liberation Sans Narrow.
   libcups2-dev cups printer-driver-cups-pdf poppler-utils fonts-liberation
   fonts-liberation2
   xvfb xauth x11-utils imagemagick openbox
