@@ -1,11 +1,11 @@
 // The shared whole-file replacement of the folder and settings writers.
 #include "platform/file_replace.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/unprivileged.h"
 
 #include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <fstream>
@@ -16,7 +16,6 @@
 #include <string>
 #include <sys/acl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -38,28 +37,7 @@ struct stat statOf(const fs::path& path) {
     return info;
 }
 
-// Files may not grow beyond this many bytes while the guard lives: a failing write that even
-// root cannot get past.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 class FileReplaceTest : public ::testing::Test {
 protected:
@@ -118,17 +96,24 @@ TEST_F(FileReplaceTest, TheTemporaryFileIsNamedAfterTheTarget) {
     EXPECT_EQ(temporaryPathFor("DEMO.DAT"), ".DEMO.DAT.quor-tmp");
 }
 
+// Replaced or, for a hard-linked file, written in place: a write that cannot be done whole
+// leaves the old content and no other file.
 TEST_F(FileReplaceTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     writeText(file, "old");
-    FileReplaceResult result;
-    {
-        const FileSizeLimit limit(1000);
-        result = replaceFile(file, bytesOf(newText));
+    for (const bool linked : {false, true}) {
+        if (linked) {
+            ASSERT_EQ(::link(file.c_str(), (dir / "G.DAT").c_str()), 0);
+        }
+        FileReplaceResult result;
+        {
+            const FileSizeLimit limit(1000);
+            result = replaceFile(file, bytesOf(newText));
+        }
+        EXPECT_EQ(result.status, FileReplaceStatus::cannotWrite) << linked;
+        EXPECT_EQ(result.errorNumber, EFBIG) << linked;
+        EXPECT_EQ(readText(file), "old") << linked;
+        EXPECT_EQ(entries().size(), linked ? 2U : 1U);
     }
-    EXPECT_EQ(result.status, FileReplaceStatus::cannotWrite);
-    EXPECT_EQ(result.errorNumber, EFBIG);
-    EXPECT_EQ(readText(file), "old");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
 }
 
 // A writer's content is collected before the file is touched; a failing writer changes nothing.
@@ -236,21 +221,6 @@ TEST_F(FileReplaceTest, AHardLinkedFileIsOverwrittenInPlaceUnderAllItsNames) {
         EXPECT_EQ(result.stamp.size, static_cast<std::int64_t>(text.size()));
     }
     EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT", "G.DAT"}));
-}
-
-// Space is claimed before the first byte changes: a write in place that cannot grow the file
-// leaves it as it was.
-TEST_F(FileReplaceTest, AnInPlaceWriteThatCannotGrowTheFileKeepsIt) {
-    writeText(file, "old");
-    ASSERT_EQ(::link(file.c_str(), (dir / "G.DAT").c_str()), 0);
-    FileReplaceResult result;
-    {
-        const FileSizeLimit limit(1000);
-        result = replaceFile(file, bytesOf(newText));
-    }
-    EXPECT_EQ(result.status, FileReplaceStatus::cannotWrite);
-    EXPECT_EQ(result.errorNumber, EFBIG);
-    EXPECT_EQ(readText(file), "old");
 }
 
 std::string aclText(const fs::path& path) {

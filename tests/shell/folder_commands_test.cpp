@@ -601,42 +601,12 @@ private:
 };
 
 // A second Quor in a process of its own, started in the same directory.
-struct SecondQuor {
-    SecondQuor() {
-        window = std::make_unique<MainWindow>(
-            ShellPlatform{host, boxes, help, fileDialogs, dialogs}, ShellHooks{&editor, nullptr});
-        window->start();
-    }
-
-    CallLog log;
-    ScriptedMessageBoxes boxes{log};
-    ScriptedFileDialogs fileDialogs{log};
-    RecordingHelpViewer help{log};
-    RecordingDialogRunner dialogs{log};
-    FakeHost host{log};
-    RecordingEditor editor;
-    std::unique_ptr<MainWindow> window;
+struct SecondQuor : ShellFakes {
+    SecondQuor() { startWindow(); }
 };
 
-// Forks; the child runs `body` and ends with the result of its checks.
-pid_t forkChild(const std::function<void()>& body) {
-    std::fflush(stdout);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        body();
-        std::fflush(stdout);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    return child;
-}
-
-void expectChildPassed(pid_t child) {
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the second Quor's checks failed (output above)";
-}
+using quor::test::expectChecksPassed;
+using quor::test::forkChecks;
 
 // Two Quors on one folder: the second hears that the first has it open, and its later save
 // does not silently drop what the first saved meanwhile.
@@ -646,7 +616,7 @@ TEST_F(FolderCommandsTest, TwoQuorsOnOneFolderLoseNoUpdate) {
                               "nderungen k\xF6nnen verloren gehen.";
     Baton started;
     Baton firstSaved;
-    const pid_t child = forkChild([&] {
+    const pid_t child = forkChecks([&] {
         SecondQuor second;
         ASSERT_EQ(second.boxes.calls.size(), 1U);
         EXPECT_EQ(second.boxes.calls[0].text, inUse);
@@ -671,14 +641,14 @@ TEST_F(FolderCommandsTest, TwoQuorsOnOneFolderLoseNoUpdate) {
     window->onCommand(cmdSaveFolder);
     expectMessage(0, "Ordner mit Vordrucken gesichert.", "Hinweis", kNote);
     firstSaved.post();
-    expectChildPassed(child);
+    expectChecksPassed(child);
     EXPECT_EQ(namesIn(dir / "alt.dat"), (std::vector<std::string>{"Berta", "Neu", "Otto"}));
 }
 
 // Once the first Quor has gone, the next one opens the folder without a word.
 TEST_F(FolderCommandsTest, TheLockGoesWithTheQuorThatHeldIt) {
     window.reset();
-    expectChildPassed(forkChild([] {
+    expectChecksPassed(forkChecks([] {
         SecondQuor second;
         EXPECT_TRUE(second.window->state().folderOpen);
         EXPECT_TRUE(second.boxes.calls.empty());
@@ -690,7 +660,7 @@ TEST_F(FolderCommandsTest, OpeningAFolderThatAnotherQuorHoldsSaysSo) {
     writeFolderFile(dir / "neu.dat", {"Anna"});
     Baton opened;
     Baton done;
-    const pid_t child = forkChild([&] {
+    const pid_t child = forkChecks([&] {
         SecondQuor second;
         second.fileDialogs.results.push_back(inDir("neu.dat"));
         second.window->onCommand(cmdOpenFolder);
@@ -701,7 +671,7 @@ TEST_F(FolderCommandsTest, OpeningAFolderThatAnotherQuorHoldsSaysSo) {
     fileDialogs.results.push_back(inDir("neu.dat"));
     window->onCommand(cmdOpenFolder);
     done.post();
-    expectChildPassed(child);
+    expectChecksPassed(child);
     ASSERT_EQ(boxes.calls.size(), 1U);
     EXPECT_EQ(boxes.calls[0].text, "Der Ordner " + inDir("neu.dat") +
                                        " wird bereits von einem anderen Quor-Fenster bearbeitet. "

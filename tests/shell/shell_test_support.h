@@ -11,6 +11,7 @@
 #include "resources/dialog_template.h"
 #include "shell/launchers.h"
 #include "shell/main_window.h"
+#include "tests/support/file_size_limit.h"
 
 #include <algorithm>
 #include <array>
@@ -235,32 +236,31 @@ inline std::vector<std::uint8_t> settingsBytes(std::string_view path, std::strin
     return bytes;
 }
 
-// Files may not grow beyond this many bytes while the guard lives: a failing write that even
-// root cannot get past.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+using quor::test::FileSizeLimit;
 
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
+// The fakes of one running Quor, sharing one log, and its main window once started.
+struct ShellFakes {
+    // Creates the main window as the program does at start.
+    MainWindow& startWindow() {
+        window = std::make_unique<MainWindow>(
+            ShellPlatform{host, boxes, help, fileDialogs, dialogs}, ShellHooks{&editor, nullptr});
+        window->start();
+        return *window;
+    }
+
+    CallLog log;
+    ScriptedMessageBoxes boxes{log};
+    ScriptedFileDialogs fileDialogs{log};
+    RecordingHelpViewer help{log};
+    RecordingDialogRunner dialogs{log};
+    FakeHost host{log};
+    RecordingEditor editor;
+    std::unique_ptr<MainWindow> window;
 };
 
 // Every test runs in a fresh directory of its own, which is also the start directory of the
 // program; the fakes record what the main window asks of the desktop.
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, protected ShellFakes {
 protected:
     void SetUp() override {
         std::error_code error;
@@ -278,14 +278,6 @@ protected:
         fs::remove_all(dir, error);
     }
 
-    // Creates the main window as the program does at start.
-    MainWindow& startWindow() {
-        window = std::make_unique<MainWindow>(
-            ShellPlatform{host, boxes, help, fileDialogs, dialogs}, ShellHooks{&editor, nullptr});
-        window->start();
-        return *window;
-    }
-
     // Ends the run: the window goes away and the settings file is written.
     void endRun() {
         ASSERT_TRUE(window->finish().ok);
@@ -297,14 +289,6 @@ protected:
     ApplicationState& state() { return window->state(); }
 
     fs::path dir;
-    CallLog log;
-    ScriptedMessageBoxes boxes{log};
-    ScriptedFileDialogs fileDialogs{log};
-    RecordingHelpViewer help{log};
-    RecordingDialogRunner dialogs{log};
-    FakeHost host{log};
-    RecordingEditor editor;
-    std::unique_ptr<MainWindow> window;
 
 private:
     fs::path previousDirectory_;

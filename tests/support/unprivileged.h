@@ -27,18 +27,15 @@ inline void giveTree(const std::filesystem::path& directory, uid_t user, gid_t g
     }
 }
 
-// Drops to the spare user in a child process; the child ends after `body`. `groups` are the
-// supplementary groups the child keeps; the test fails when the checks in the child fail.
-inline void runAs(uid_t user, gid_t group, const std::vector<gid_t>& groups,
-                  const std::function<void()>& body) {
+// Runs `body` in a child process, which ends with the result of the checks made there; the
+// caller goes on at once. `prepare` runs first in the child; false ends it at once.
+inline pid_t forkChecks(
+    const std::function<void()>& body, const std::function<bool()>& prepare = [] { return true; }) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        if (::setgroups(groups.size(), groups.data()) != 0 ||
-            ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0) {
-            std::fprintf(stderr, "cannot become user %u\n", static_cast<unsigned>(user));
+        if (!prepare()) {
             ::_exit(3);
         }
         body();
@@ -46,10 +43,29 @@ inline void runAs(uid_t user, gid_t group, const std::vector<gid_t>& groups,
         std::fflush(stderr);
         ::_exit(::testing::Test::HasFailure() ? 1 : 0);
     }
+    return child;
+}
+
+// Waits for a child of forkChecks; the test fails when its checks failed.
+inline void expectChecksPassed(pid_t child) {
+    ASSERT_GT(child, 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged case ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the case failed as user " << user << " (output above)";
+    ASSERT_TRUE(WIFEXITED(status)) << "the child process ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks in the child process failed (output above)";
+}
+
+// Runs `body` in a child process as `user` and `group` with the supplementary `groups`.
+inline void runAs(uid_t user, gid_t group, const std::vector<gid_t>& groups,
+                  const std::function<void()>& body) {
+    expectChecksPassed(forkChecks(body, [&] {
+        if (::setgroups(groups.size(), groups.data()) != 0 ||
+            ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0) {
+            std::fprintf(stderr, "cannot become user %u\n", static_cast<unsigned>(user));
+            return false;
+        }
+        return true;
+    }));
 }
 
 // Runs `body` as an unprivileged user: as root, as the spare user in a child process that owns
