@@ -148,6 +148,10 @@ bool TemplateSearch::VerdictMemo::verdict(std::uint64_t value, Test test) {
     if (value == lastValue_ && lastHit_ >= 0) {
         return lastHit_ != 0;
     }
+    if (!tableTried_) {
+        entries_.reset(new (std::nothrow) std::uint64_t[std::size_t{1} << kIndexBits]());
+        tableTried_ = true;
+    }
     bool hit = false;
     if (!entries_) {
         hit = test();

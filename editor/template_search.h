@@ -36,8 +36,8 @@ private:
 
     private:
         static constexpr int kIndexBits = 12;
-        std::unique_ptr<std::uint64_t[]> entries_{
-            new (std::nothrow) std::uint64_t[std::size_t{1} << kIndexBits]()};
+        std::unique_ptr<std::uint64_t[]> entries_; // made on the first verdict
+        bool tableTried_ = false;
         std::uint64_t lastValue_ = 0;
         int lastHit_ = -1; // -1: nothing tested yet
     };

@@ -161,8 +161,14 @@ BENCHMARK(BM_KeystrokeInAmountQt);
 
 // From the first template through all 16379 after it, without a hit: the longest search.
 void searchNothing(benchmark::State& state, std::string_view text,
-                   Values values = Values::repeating) {
+                   Values values = Values::repeating, bool sepaAccounts = false) {
     Workbench bench(TemplateCollection::maxCount, values);
+    for (int i = 0; sepaAccounts && i < bench.templates.count(); ++i) {
+        const std::string number = std::to_string(1000000000 + i);
+        (void)bench.templates.sepa().setAccounts(
+            bench.templates.at(i),
+            {"DE8937040044" + number, "COBADEFFXXX", "DE02120300000000202051"});
+    }
     editor::TransferEditor editor(bench.context());
     ScriptedEditorDialog dialog(resources::transferEditorDialog());
     dialog.open(editor);
@@ -198,6 +204,17 @@ void BM_SearchNothingDigitsDistinct(benchmark::State& state) {
     searchNothing(state, "99999.99", Values::distinct);
 }
 BENCHMARK(BM_SearchNothingDigitsDistinct)->Unit(benchmark::kMillisecond);
+
+// Every template with SEPA accounts, which are searched too.
+void BM_SearchNothingDigitsSepa(benchmark::State& state) {
+    searchNothing(state, "99999.99", Values::repeating, true);
+}
+BENCHMARK(BM_SearchNothingDigitsSepa)->Unit(benchmark::kMillisecond);
+
+void BM_SearchNothingLettersSepa(benchmark::State& state) {
+    searchNothing(state, "Zzyzx", Values::repeating, true);
+}
+BENCHMARK(BM_SearchNothingLettersSepa)->Unit(benchmark::kMillisecond);
 
 // The plain search over the same folder: every text made and tested with fieldContains.
 void searchNothingPlain(benchmark::State& state, std::string_view text) {
@@ -263,6 +280,8 @@ int main(int argc, char** argv) {
         {{"search letters", "BM_SearchNothingLetters", "", 1.0},
          {"search digits", "BM_SearchNothingDigits", "", 1.0},
          {"search digits, every value distinct", "BM_SearchNothingDigitsDistinct", "", -1},
+         {"search letters, SEPA accounts everywhere", "BM_SearchNothingLettersSepa", "", -1},
+         {"search digits, SEPA accounts everywhere", "BM_SearchNothingDigitsSepa", "", -1},
          {"search letters / plain search", "BM_SearchNothingLetters", "searchNothingPlain/Letters",
           -1},
          {"search digits / plain search", "BM_SearchNothingDigits", "searchNothingPlain/Digits",
