@@ -37,15 +37,15 @@ struct ReadingsTarget {
     PrintLayout& layout;
     bool& folderSaved;
     forms::PrinterCorrection& correction;
-    // The form's top-left corner on the test print, tenths from the printer's origin, and the
-    // form's size.
+    // The test page's first mark, tenths from the printer's origin, and how far the second
+    // lies from it across and down.
     LayoutPosition corner;
     int formWidth = 0;
     int formHeight = 0;
 };
 
-// DLG_PROBEDRUCK_ABLESEN: the readings at the top-left corner and, if given, at the
-// bottom-right corner. The shift goes into the folder's offsets (marking the folder unsaved
+// DLG_PROBEDRUCK_ABLESEN: the readings at the test page's top-left mark and, if given, at its
+// bottom-right mark. The shift goes into the folder's offsets (marking the folder unsaved
 // when they change) or into the printer correction; a scale always goes into the printer.
 class TestPrintReadingsDialog final : public platform::DialogHandler {
 public:

@@ -88,9 +88,10 @@ void ruler(FormPen& pen, int length, bool horizontal) {
     }
 }
 
-// A reading scale across an edge at `edge` (tenths along the scale), drawn `across` tenths
-// from the corner the other way: ticks every 0.5 mm from -10 to +10 mm, numbers every
-// millimetre in two rows, even ones before the line and odd ones after it.
+// A reading scale across an edge at `edge` (tenths along the scale), drawn at `across` the
+// other way: ticks every 0.5 mm from -10 to +10 mm, numbers every millimetre in two rows, on a
+// horizontal scale even ones above the line and odd ones below, on a vertical one both to the
+// right, where a printer's left margin cannot cut them off.
 void readingScale(FormPen& pen, int edge, int across, bool horizontal) {
     const auto tick = [&](int along, int from, int to) {
         if (horizontal) {
@@ -119,9 +120,8 @@ void readingScale(FormPen& pen, int edge, int across, bool horizontal) {
         if (half % 2 == 0) {
             const int mm = std::abs(half / 2);
             const bool even = mm % 2 == 0;
-            const int offset = horizontal
-                                   ? (even ? -32 - kNumberHeight : 32)
-                                   : (even ? -32 - FormPen::textWidth(2, kNumberHeight) : 32);
+            const int offset = horizontal ? (even ? -32 - kNumberHeight : 32)
+                                          : (even ? 38 + FormPen::textWidth(2, kNumberHeight) : 32);
             label(along, offset, std::to_string(mm));
         }
     }
@@ -130,6 +130,21 @@ void readingScale(FormPen& pen, int edge, int across, bool horizontal) {
 }
 
 } // namespace
+
+TestPageMarks testPageMarks(const forms::FormDescription& form) {
+    // Without boxes the form's own corner is all there is.
+    TestPageMarks marks{{0, 0}, {form.width, form.height}, 2 * kScaleInset, 2 * kScaleInset};
+    int nearest = -1;
+    for (const forms::FormBox& box : form.boxes) {
+        if (nearest < 0 || box.x + box.y < nearest) {
+            nearest = box.x + box.y;
+            marks.topLeft = {box.x, box.y};
+            marks.boxWidth = box.width;
+            marks.boxHeight = box.height;
+        }
+    }
+    return marks;
+}
 
 DevicePoint formCornerDots(const PrinterDevice& printer) {
     const platform::PrinterContext* device = printer.deviceHandle();
@@ -196,10 +211,14 @@ platform::PrintStatus drawTestPage(platform::PrinterContext& device, const Print
     }
     ruler(pen, form.width, true);
     ruler(pen, form.height, false);
-    readingScale(pen, 0, kScaleInset, true);
-    readingScale(pen, 0, kScaleInset, false);
-    readingScale(pen, form.width, form.height - kScaleInset, true);
-    readingScale(pen, form.height, form.width - kScaleInset, false);
+    // The scales of the first mark cross its box's left edge halfway down and its top edge
+    // halfway across, where the real box's edges cross them; those of the second cross the
+    // form's edges near its corner.
+    const TestPageMarks marks = testPageMarks(form);
+    readingScale(pen, marks.topLeft.x, marks.topLeft.y + marks.boxHeight / 2, true);
+    readingScale(pen, marks.topLeft.y, marks.topLeft.x + marks.boxWidth / 2, false);
+    readingScale(pen, marks.bottomRight.x, marks.bottomRight.y - kScaleInset, true);
+    readingScale(pen, marks.bottomRight.y, marks.bottomRight.x - kScaleInset, false);
     pen.then(printFields(device, printer, layout, computeDevicePositions(layout, printer), record,
                          sepa));
     return pen.status();

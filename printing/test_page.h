@@ -21,14 +21,25 @@ namespace quor::printing {
 // printer's correction, as the print puts it.
 [[nodiscard]] DevicePoint formPointDots(const PrinterDevice& printer, int x, int y);
 
+// Where the test page's reading scales stand, in tenths from the form's corner: the top-left
+// corner of the form's first box (the one nearest the form's top-left corner, which itself
+// lies at the sheet's edge where no printer prints) and the form's bottom-right corner.
+struct TestPageMarks {
+    LayoutPosition topLeft;
+    LayoutPosition bottomRight;
+    int boxWidth = 0; // of the first box
+    int boxHeight = 0;
+};
+[[nodiscard]] TestPageMarks testPageMarks(const forms::FormDescription& form);
+
 // Texts to show in the fields when no form is filled in, and accounts for the SEPA form.
 [[nodiscard]] TransferTemplate sampleFormRecord();
 [[nodiscard]] SepaAccounts sampleSepaAccounts();
 
 // The test page on plain paper: the form's outline and boxes with their captions, the ten
 // texts where the layout prints them, a millimetre ruler along the form's top and left edge
-// and reading scales at its top-left and bottom-right corners (ticks every 0.5 mm, numbers
-// every millimetre from -10 to +10, unsigned, with "-" and "+" at the ends). Everything goes
+// and reading scales at the two marks (ticks every 0.5 mm, numbers every millimetre from -10
+// to +10, unsigned, with "-" and "+" at the ends). Everything goes
 // through the printer's correction like a form.
 [[nodiscard]] platform::PrintStatus
 drawTestPage(platform::PrinterContext& device, const PrinterDevice& printer,

@@ -53,19 +53,20 @@ constexpr std::array<ControlTemplate, 18> kCorrectionControls = {{
 
 constexpr std::string_view kReadingsExplanation =
     "Legen Sie den Probedruck auf ein echtes Formular und halten Sie beides gegen das Licht. "
-    "Lesen Sie an den Skalen ab, wo die Kante des Formulars liegt, in Millimetern (z. B. -1,5).\n"
+    "Lesen Sie an den Skalen ab, wo die Kante liegt, in Millimetern (z. B. -1,5): oben links "
+    "die des ersten Kastens, unten rechts die des Formulars.\n"
     "Die Ecke unten rechts ist freiwillig: mit ihr wird auch der Ma\xDF"
     "stab des Druckers korrigiert.";
 
 constexpr std::array<ControlTemplate, 20> kReadingsControls = {{
     staticText(-1, kReadingsExplanation, 15, 15, 210, 48),
     {-1, Kind::icon, kPlusDirectionPicture, 232, 15, 32, 32, kLeft, false, false},
-    staticText(-1, "Ecke oben links", 20, 72, 80, 8),
+    staticText(-1, "Kasten oben links", 20, 72, 80, 8),
     staticText(-1, "&X (mm):", 20, 86, 35, 8),
     {kReadingTopLeftXEdit, Kind::edit, {}, 58, 84, 35, 12, kLeft, false, true},
     staticText(-1, "&Y (mm):", 20, 102, 35, 8),
     {kReadingTopLeftYEdit, Kind::edit, {}, 58, 100, 35, 12, kLeft, false, true},
-    staticText(-1, "Ecke unten rechts", 150, 72, 80, 8),
+    staticText(-1, "Formular unten rechts", 150, 72, 100, 8),
     staticText(-1, "X (mm):", 150, 86, 35, 8),
     {kReadingBottomRightXEdit, Kind::edit, {}, 188, 84, 35, 12, kLeft, false, true},
     staticText(-1, "Y (mm):", 150, 102, 35, 8),

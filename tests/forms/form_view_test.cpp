@@ -278,13 +278,24 @@ TEST(TestPage, RulersScalesAndNumbersStandWhereTheyBelong) {
     for (int mm = 10; mm <= 140; mm += 10) {
         EXPECT_TRUE(findAt(std::to_string(mm), mm * 10, 45, 5)) << "ruler " << mm;
     }
-    // The top-left scale for X, 8 mm below the top edge: odd millimetres below the line,
-    // even ones above, each centred on its tick.
+    // The first mark is the corner of the recipient's box (147, 344; 711 x 80). Its X scale
+    // crosses the box's left edge halfway down: odd millimetres below the line, even ones
+    // above, each centred on its tick. Its Y scale crosses the top edge halfway across with the
+    // numbers to the right, odd ones nearer.
+    const printing::TestPageMarks marks = printing::testPageMarks(form);
+    ASSERT_EQ(marks.topLeft, (LayoutPosition{147, 344}));
+    const int left = 147;
+    const int top = 344;
+    const int across = 344 + 40;
+    const int down = 147 + 711 / 2;
     for (int mm = 1; mm <= 9; mm += 2) {
-        EXPECT_TRUE(findAt(std::to_string(mm), mm * 10, 80 + 32, 3)) << "scale +" << mm;
+        EXPECT_TRUE(findAt(std::to_string(mm), left - mm * 10, across + 32, 3)) << "X -" << mm;
+        EXPECT_TRUE(findAt(std::to_string(mm), down + 32 + 4, top - mm * 10 - 7, 3)) << "Y -" << mm;
     }
-    for (int mm = 2; mm <= 10; mm += 2) {
-        EXPECT_TRUE(findAt(std::to_string(mm), mm * 10, 80 - 32 - 14, 3)) << "scale +" << mm;
+    for (int mm = 2; mm <= 8; mm += 2) {
+        EXPECT_TRUE(findAt(std::to_string(mm), left - mm * 10, across - 32 - 14, 3)) << "X -" << mm;
+        EXPECT_TRUE(findAt(std::to_string(mm), down + 38 + 16 + 4, top - mm * 10 - 7, 3))
+            << "Y -" << mm;
     }
     // The bottom-right scale for X around the right edge.
     EXPECT_TRUE(findAt("3", form.width - 30, form.height - 80 + 32, 3));
@@ -312,13 +323,13 @@ TEST(TestPage, RulersScalesAndNumbersStandWhereTheyBelong) {
         }
         return false;
     };
-    const int row = dots(80 + 5); // below the scale's line, where only ticks reach
+    const int row = dots(across + 5); // below the scale's line, where only ticks reach
     for (int half = 1; half <= 20; ++half) {
-        EXPECT_TRUE(inkNear(dots(half * 5), row)) << "tick at " << half * 0.5 << " mm";
+        EXPECT_TRUE(inkNear(dots(left - half * 5), row)) << "tick at -" << half * 0.5 << " mm";
     }
     // Between two ticks, where only the longest one at 0 reaches, there is paper.
-    EXPECT_FALSE(inkNear(dots(7.5), dots(80 + 25)));
-    EXPECT_TRUE(inkNear(dots(0), dots(80 + 25)));
+    EXPECT_FALSE(inkNear(dots(left - 7.5), dots(across + 25)));
+    EXPECT_TRUE(inkNear(dots(left), dots(across + 25)));
 }
 
 TEST(FormPictures, AreRememberedPerFolderOutsideTheFolder) {
