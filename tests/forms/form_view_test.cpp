@@ -17,6 +17,7 @@
 #include "tests/printing/sample_form.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -195,6 +196,19 @@ TEST_F(FormViewDialogTest, KeysMoveTheChosenFieldAndTabChoosesTheNext) {
     view->reject();
     EXPECT_EQ(layout, defaultPrintLayout());
     EXPECT_TRUE(saved);
+}
+
+TEST_F(FormViewDialogTest, TypedPositionsMoveTheChosenFieldAndEnterKeepsTheViewOpen) {
+    auto* x = view->findChild<QDoubleSpinBox*>();
+    ASSERT_NE(x, nullptr);
+    view->canvas().selectField(5); // the amount
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, "101,5");
+    QTest::keyClick(x, Qt::Key_Return);
+    EXPECT_EQ(layout.amountPos.x, 1015);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(saved);
 }
 
 TEST_F(FormViewDialogTest, MovesStopAtTheEdgeOfTheSixteenBits) {

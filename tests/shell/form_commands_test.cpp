@@ -7,6 +7,7 @@
 #include "shell_test_support.h"
 #include "tests/printing/printing_fakes.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace quor::shell::testing {
@@ -85,6 +86,18 @@ TEST_F(FormCommandsTest, ConfirmedCorrectionHoldsAtOnceAndIsKeptForThePrinter) {
               printer.correction());
     EXPECT_TRUE(state().folderSaved);
     EXPECT_TRUE(boxes.calls.empty());
+}
+
+TEST_F(FormCommandsTest, ACorrectionThatCannotBeKeptHoldsForTheRunAndSaysSo) {
+    MainWindow& main = start(true);
+    // A file where the directory of printers.ini should be.
+    std::ofstream(dir / "quor") << "x";
+    runner.actions = {ScriptedRunner::type(412, "-7"), ScriptedRunner::click(1)};
+    main.onCommand(cmdPrinterCorrection);
+    EXPECT_EQ(printer.correction(), (forms::PrinterCorrection{0, -7, 0, 0}));
+    ASSERT_EQ(boxes.calls.size(), 1U);
+    EXPECT_EQ(boxes.calls[0].caption, "Fehler !");
+    EXPECT_NE(boxes.calls[0].text.find("nicht gespeichert"), std::string::npos);
 }
 
 TEST_F(FormCommandsTest, ReadingsGoIntoTheFolderOffsets) {

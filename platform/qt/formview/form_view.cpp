@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -574,6 +575,10 @@ void FormViewDialog::buildControls() {
         edit->setSuffix(QStringLiteral(" mm"));
         edit->setAccessibleName(name);
         edit->setKeyboardTracking(false);
+        // Millimetres with a decimal comma, as the user writes them.
+        QLocale german(QLocale::German, QLocale::Germany);
+        german.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+        edit->setLocale(german);
         return edit;
     };
     xEdit_ = makeEdit(QStringLiteral("X in mm"));
@@ -602,7 +607,15 @@ void FormViewDialog::buildControls() {
     redoButton_->setToolTip(QStringLiteral("Strg+Y"));
     testPrint->setEnabled(static_cast<bool>(actions_.testPrint));
     readings->setEnabled(static_cast<bool>(actions_.correctFromTestPrint));
-    ok->setDefault(true);
+    // Enter in a position field takes the value; no button is pressed by it.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+    }
+    for (QPushButton* button :
+         {undoButton_, redoButton_, standard, testPrint, readings, picture, ok, cancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     buttons->addWidget(undoButton_, 0, 0);
     buttons->addWidget(redoButton_, 0, 1);
     buttons->addWidget(standard, 0, 2);
