@@ -72,9 +72,8 @@ struct FormDescription {
     [[nodiscard]] std::string fieldCaption(FormField field) const;
 };
 
-// The distance of cell `index` (0-based) from the start of a cell-divided field in tenths of a
-// millimetre, rounded to the nearest tenth; index times the capacity's pitch for free fields
-// is meaningless, so 0 is returned for them.
+// The distance of cell `index` (0-based, not negative) from the start of a field divided into
+// cells, in tenths of a millimetre rounded to the nearest tenth; 0 for a field without cells.
 [[nodiscard]] int cellOffsetTenths(const FieldPlacement& placement, int index);
 
 // A text in the German quotes of the messages, „…“ (Windows-1252).

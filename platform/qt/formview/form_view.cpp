@@ -1,6 +1,7 @@
 #include "platform/qt/formview/form_view.h"
 
 #include "platform/qt/dialog/dialog_units.h"
+#include "platform/qt/dialog/german_qt_texts.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/dialog/qt_text.h"
 #include "platform/qt/printing/print_painting.h"
@@ -576,7 +577,7 @@ void FormViewDialog::buildControls() {
         edit->setAccessibleName(name);
         edit->setKeyboardTracking(false);
         // Millimetres with a decimal comma, as the user writes them.
-        QLocale german(QLocale::German, QLocale::Germany);
+        QLocale german = germanLocale();
         german.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
         edit->setLocale(german);
         return edit;
