@@ -5,6 +5,7 @@
 #include "platform/qt/printing/qt_printer.h"
 #include "printing/print_job.h"
 #include "printing/printer_device.h"
+#include "printing/test_page.h"
 #include "printing_fakes.h"
 #include "qt_test_environment.h"
 #include "sample_form.h"
@@ -256,6 +257,39 @@ TEST_F(CupsPrinting, SchedulerThatHasGoneAwayIsToldAsSuch) {
     ASSERT_EQ(owner.shown.size(), 1U);
     EXPECT_EQ(owner.shown[0].text,
               "Der Druckdienst ist nicht erreichbar. Das Formular wurde nicht gedruckt.");
+}
+
+// The form view draws the queue's printable area and puts the form's corner at the sheet's
+// corner, the unprintable margin up and left of the printer's origin: the margins are the
+// queue's own, as CUPS itself reports them.
+TEST_F(CupsPrinting, PageGeometryIsTheQueuesImageableArea) {
+    printer.openPrinterDevice();
+    ASSERT_NE(printer.deviceHandle(), nullptr);
+    const std::optional<platform::PageGeometry> page = printer.deviceHandle()->pageGeometry();
+    ASSERT_TRUE(page.has_value());
+    const int dpi = printer.deviceHandle()->dotsPerInchX();
+    EXPECT_GT(page->paperWidth, 0);
+    EXPECT_GE(page->printableLeft, 0);
+    EXPECT_GE(page->printableTop, 0);
+    EXPECT_LE(page->printableLeft + page->printableWidth, page->paperWidth);
+    EXPECT_LE(page->printableTop + page->printableHeight, page->paperHeight);
+    EXPECT_EQ(formCornerDots(printer),
+              (DevicePoint{static_cast<std::int16_t>(-page->printableLeft),
+                           static_cast<std::int16_t>(-page->printableTop)}));
+
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, kQueue, nullptr);
+    ASSERT_NE(dest, nullptr);
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    cups_size_t media{};
+    const bool known =
+        info != nullptr && cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &media) != 0;
+    cupsFreeDestInfo(info);
+    cupsFreeDests(1, dest);
+    ASSERT_TRUE(known) << "the queue names no default paper";
+    // Hundredths of a millimetre to dots, within a dot or two of Qt's rounding.
+    const auto dots = [dpi](int hundredths) { return hundredths * dpi / 2540.0; };
+    EXPECT_NEAR(page->printableLeft, dots(media.left), 2.0);
+    EXPECT_NEAR(page->printableTop, dots(media.top), 2.0);
 }
 
 } // namespace
