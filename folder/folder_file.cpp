@@ -54,6 +54,17 @@ std::shared_ptr<std::uint8_t[]> newBuffer(std::size_t size) {
     }
 }
 
+// The 364 bytes of a record in 16-byte moves: a call of memcpy for so few bytes costs more
+// than the copy, and the string move the compiler would use starts slowly.
+void copyRecord(std::uint8_t* to, const std::uint8_t* from) {
+    constexpr std::size_t chunk = 16;
+    constexpr std::size_t whole = TransferTemplate::size / chunk * chunk;
+    for (std::size_t at = 0; at < whole; at += chunk) {
+        std::memcpy(to + at, from + at, chunk);
+    }
+    std::memcpy(to + whole, from + whole, TransferTemplate::size - whole);
+}
+
 // The bytes of a folder file, in one buffer that can be shared.
 struct FolderContent {
     std::shared_ptr<std::uint8_t[]> data;
@@ -82,11 +93,20 @@ std::optional<FolderContent> folderContent(const FolderHeader& header, const Pri
     putWord(out + 4, templates.capacity());
     putWord(out + 6, templates.growthStep());
     out += 8;
-    templates.forEach([&out](const TransferTemplate& record) {
+    // The records lie wherever they were made, in no order the processor can guess: each is
+    // asked for a few records ahead.
+    constexpr int ahead = 8;
+    for (int i = 0; i < templates.count(); ++i) {
+        if (const TransferTemplate* later = templates.at(i + ahead)) {
+            const auto* bytes = reinterpret_cast<const char*>(later);
+            for (std::size_t line = 0; line < TransferTemplate::size; line += 64) {
+                __builtin_prefetch(bytes + line);
+            }
+        }
         putWord(out, templateTypeNumber);
-        std::memcpy(out + 2, record.bytes().data(), TransferTemplate::size);
+        copyRecord(out + 2, templates.at(i)->bytes().data());
         out += storedRecordSize;
-    });
+    }
     *out++ = templates.equalKeysAllowed() ? 1 : 0;
     if (!sepa.empty()) {
         std::memcpy(out, sepa.data(), sepa.size());
