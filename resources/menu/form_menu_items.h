@@ -7,7 +7,7 @@
 
 namespace quor::resources {
 
-// Items added behind the specification's items of one popup of MENU_1, which itself stays as
+// Items added behind the table's own items of one popup of MENU_1, which itself stays as
 // it is.
 struct MenuAdditions {
     std::size_t popup = 0; // index of the popup in the menu bar

@@ -406,7 +406,7 @@ TEST(EditorAnsicht, ButtonAndF5ReachTheEditorsLogic) {
     window.hide();
 }
 
-TEST(FormMenu, TheAddedItemsFollowTheSpecificationsItemsOfDruckposition) {
+TEST(FormMenu, TheAddedItemsFollowTheTablesOwnItemsOfDruckposition) {
     QtMainWindow window;
     window.addMenuItems(resources::printPositionMenuAdditions());
     QMenu* menu = window.menus().at(2);
