@@ -117,16 +117,25 @@ if grep -qx /usr/bin/quor-batch "$work/package-files"; then
   [[ -n "$version" ]] || fail "quor-batch --version printed nothing"
   echo "install test: quor-batch --version: $version"
 
-  # The print font is part of the program: on this machine without any Liberation font the
-  # form is still printed in Liberation Mono.
-  # shellcheck disable=SC2016 # dpkg-query's own field syntax
-  fonts=$(in_root dpkg-query -W -f='${Package} ${Status}\n' fonts-liberation fonts-liberation2 \
-    2>/dev/null || true)
-  if grep -q 'install ok installed' <<<"$fonts"; then
-    fail "the test root has a Liberation font package: $fonts"
-  fi
+  # The dialogs' text font comes with the package's dependencies.
+  narrow=/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Regular.ttf
+  [[ -f "$root$narrow" ]] || fail "the dialogs' font $narrow is not installed with the package"
+  echo "install test: the dialogs' font Liberation Sans Narrow came with the package"
+
+  # The print font is part of the program: with every system Liberation font hidden from
+  # fontconfig the form is still printed in Liberation Mono.
+  mkdir -p "$root/tmp/fonts-hidden"
+  cat >"$root/tmp/fonts-hidden/fonts.conf" <<'CONF'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>/tmp/fonts-hidden/cache</cachedir>
+</fontconfig>
+CONF
   recipient=$(in_root quor-batch list /usr/lib/quor/DEMO.DAT | head -n 1 | cut -f 2)
-  logged batch-print in_root env QT_QPA_PLATFORM=offscreen quor-batch print \
+  logged batch-print in_root env QT_QPA_PLATFORM=offscreen \
+    FONTCONFIG_FILE=/tmp/fonts-hidden/fonts.conf quor-batch print \
     /usr/lib/quor/DEMO.DAT --recipient "$recipient" --amount 12,50 --pdf /tmp/form.pdf
   grep -aq '/BaseFont /LiberationMono' "$root/tmp/form.pdf" ||
     fail "the printed form is not in the built-in Liberation Mono"
