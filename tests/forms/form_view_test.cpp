@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
@@ -256,6 +257,11 @@ TEST(FormViewWithoutPrinter, ShowsAndMovesTheFields) {
     EXPECT_EQ(layout.payerAccountPos, (LayoutPosition{240, 839}));
     EXPECT_FALSE(saved);
     EXPECT_EQ(printer.deviceHandle(), nullptr);
+    // The user is told what the view assumes in place of a printer.
+    const auto* notice = view.findChild<QLabel*>(QStringLiteral("noPrinterNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Kein Drucker eingerichtet")));
 }
 
 // 300 dots per inch: tenths of a millimetre to points on the page.

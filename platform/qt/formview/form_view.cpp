@@ -553,6 +553,16 @@ void FormViewDialog::buildControls() {
     zoomRow->addStretch();
     top->addLayout(zoomRow);
 
+    if (standIn_ != nullptr) {
+        // Without a printer the user still aligns; say what the view assumes instead.
+        auto* notice = new QLabel(QStringLiteral(
+            "Kein Drucker eingerichtet: Die Ansicht nimmt ein A4-Blatt mit 300 dpi an, das "
+            "ohne Rand bedruckt wird. Der bedruckbare Bereich Ihres Druckers kann abweichen."));
+        notice->setObjectName(QStringLiteral("noPrinterNotice"));
+        notice->setWordWrap(true);
+        top->addWidget(notice);
+    }
+
     scroll_ = new QScrollArea;
     scroll_->setWidget(canvas_);
     scroll_->setWidgetResizable(false);
