@@ -87,9 +87,18 @@ private:
     void poll() {
         QWidget* window = QApplication::activeModalWidget();
         if (window == nullptr || !window->isVisible() || window == handled_) {
+            candidate_ = nullptr;
             return;
         }
+        // A window acted on before comes back when a box over it closes, and often goes away
+        // in the same breath; only one that stays for a second look counts as shown again.
+        if (wasHandled(window) && candidate_ != window) {
+            candidate_ = window;
+            return;
+        }
+        candidate_ = nullptr;
         handled_ = window;
+        everHandled_.emplace_back(window);
         const QString text = describeWindow(*window);
         seen_.push_back(text);
         if (next_ < steps_.size() && steps_[next_].window == text) {
@@ -117,11 +126,22 @@ private:
         });
     }
 
+    [[nodiscard]] bool wasHandled(QWidget* window) const {
+        for (const QPointer<QWidget>& seen : everHandled_) {
+            if (seen == window) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     std::vector<QString> seen_;
     std::vector<QString> unexpected_;
     QPointer<QWidget> handled_;
+    QPointer<QWidget> candidate_;
+    std::vector<QPointer<QWidget>> everHandled_;
     QTimer timer_;
 };
 
