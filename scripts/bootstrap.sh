@@ -10,7 +10,7 @@ packages=(
   # fonts-liberation also holds the dialogs' text font, Liberation Sans Narrow.
   libcups2-dev cups printer-driver-cups-pdf poppler-utils fonts-liberation
   fonts-liberation2
-  xvfb xauth x11-utils imagemagick openbox
+  xvfb xauth x11-utils imagemagick openbox xdotool
   dpkg-dev librsvg2-bin lintian appstream debootstrap inotify-tools file
   desktop-file-utils
   libqrcodegencpp-dev qt6-svg-dev zbar-tools

@@ -4,11 +4,10 @@
 #include "platform/qt/dialog/german_qt_texts.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/dialog/qt_text.h"
+#include "platform/qt/dialog/unminimizable.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileSystemModel>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -41,32 +40,6 @@ DialogTexts textsOf(platform::FileDialogKind kind) {
             "ffnen",
             "Datei&name:", "Verzeichnis:", "&Dateien:", "&Verzeichnisse:"};
 }
-
-// Dates and sizes in the file list as a German desktop shows them; Qt's file model takes them
-// from the system locale, which may be anything.
-class GermanFileColumns final : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || files == nullptr || !index.isValid()) {
-            return QIdentityProxyModel::data(index, role);
-        }
-        const QModelIndex source = mapToSource(index);
-        switch (index.column()) {
-        case 1:
-            if (files->isDir(source)) {
-                return QString();
-            }
-            return germanLocale().formattedDataSize(files->size(source));
-        case 3:
-            return germanLocale().toString(files->lastModified(source), QLocale::ShortFormat);
-        default:
-            return QIdentityProxyModel::data(index, role);
-        }
-    }
-};
 
 // Puts a label with a mnemonic above one pane of the dialog's splitter, as the old dialog
 // labelled its two lists.
@@ -256,8 +229,9 @@ std::optional<std::string> QtFileDialogs::runFileDialog(platform::FileDialogKind
     if (QLineEdit* edit = dialog.nameEdit()) {
         edit->setMaxLength(static_cast<int>(platform::kPathBufferSize - 1));
     }
-    dialog.setProxyModel(new GermanFileColumns(&dialog));
+    showGermanFileList(dialog);
     labelLists(dialog, texts);
+    undoMinimizing(dialog);
 
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty()) {
         return std::nullopt;

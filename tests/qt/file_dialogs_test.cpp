@@ -1,3 +1,4 @@
+#include "platform/qt/giro_code/giro_code_window.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "tests/qt/qt_test_support.h"
 
@@ -10,12 +11,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -326,87 +329,217 @@ TEST_F(FileDialogTest, SeveralSpellingsAreListedToPickOne) {
 
 // Whatever the user's locale, Qt's own texts in the dialogs are German: column heads, tool
 // buttons, the context menu, the places, the dates.
+// Every text a Qt file dialog shows of its own, with its list's rows: column heads and cells,
+// tool tips, accessible names, labels, buttons, choices and actions.
+QStringList textsOf(QFileDialog& dialog) {
+    QStringList texts;
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    const QAbstractItemModel* model = tree->model();
+    for (int column = 0; column < model->columnCount(tree->rootIndex()); ++column) {
+        texts << model->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row) {
+            texts << model->index(row, column, tree->rootIndex()).data().toString();
+        }
+    }
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        // The new-name dialog's own labels stood in English in its table.
+        if (widget->objectName() == QStringLiteral("lookInLabel") ||
+            widget->objectName() == QStringLiteral("fileNameLabel")) {
+            continue;
+        }
+        texts << widget->toolTip() << widget->accessibleName() << widget->windowTitle();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            texts << label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            texts << button->text();
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            for (int i = 0; i < combo->count(); ++i) {
+                texts << combo->itemText(i);
+            }
+        } else if (auto* list = qobject_cast<QListView*>(widget)) {
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                texts << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            }
+        }
+    }
+    for (const QAction* action : dialog.findChildren<QAction*>()) {
+        texts << action->text() << action->toolTip();
+    }
+    return texts;
+}
+
+// The scratch directory's listing as the test sees it: a folder file with content, an empty
+// one, a text file and a directory, each with its type, size and date known.
+void makeListing(const QString& root) {
+    QFile folder(QDir(root).filePath(QStringLiteral("DEMO.DAT")));
+    ASSERT_TRUE(folder.open(QIODevice::WriteOnly));
+    folder.write(QByteArray(393, '\x03'));
+    folder.close();
+    QFile empty(QDir(root).filePath(QStringLiteral("LEER.DAT")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QFile notes(QDir(root).filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("Zahlungen im Dezember\n");
+    notes.close();
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("anders")));
+}
+
+// Qt's file dialogs remember the places' width and the columns' from their last use; this one
+// leaves them narrow for the next dialog.
+void rememberNarrowColumns(const QString& root) {
+    QFileDialog earlier(nullptr, QString(), root);
+    earlier.setOption(QFileDialog::DontUseNativeDialog);
+    earlier.show();
+    auto* splitter = earlier.findChild<QSplitter*>(QStringLiteral("splitter"));
+    auto* tree = earlier.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_NE(tree, nullptr);
+    splitter->setSizes({20, 600});
+    for (int column = 1; column < tree->header()->count(); ++column) {
+        tree->setColumnWidth(column, 12);
+    }
+    earlier.reject();
+}
+
+// What a German user must see in a Qt file dialog over makeListing's directory: no English
+// text of Qt's, dates day first, and every column and place wide enough for its text.
+void expectGermanFileList(QFileDialog& dialog, const std::string& what) {
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr) << what;
+    const QAbstractItemModel* model = tree->model();
+    const auto typeOf = [&](const QString& name) {
+        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row) {
+            if (model->index(row, 0, tree->rootIndex()).data().toString() == name) {
+                return model->index(row, 2, tree->rootIndex()).data().toString();
+            }
+        }
+        return QString();
+    };
+    // Until the four entries and their types are known (a background thread reads them).
+    EXPECT_TRUE(waitUntil([&] {
+        return model->rowCount(tree->rootIndex()) == 4 &&
+               !typeOf(QStringLiteral("notes.txt")).isEmpty() &&
+               !typeOf(QStringLiteral("DEMO.DAT")).isEmpty();
+    })) << what;
+    // The list settles once the dialog's event loop has run a little.
+    waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(typeOf(QStringLiteral("notes.txt")).isEmpty()) << what;
+
+    const QStringList english = {
+        QStringLiteral("Back"),
+        QStringLiteral("Forward"),
+        QStringLiteral("Parent"),
+        QStringLiteral("Create"),
+        QStringLiteral("New Folder"),
+        QStringLiteral("List View"),
+        QStringLiteral("Detail View"),
+        QStringLiteral("Size"),
+        QStringLiteral("Type"),
+        QStringLiteral("Date Modified"),
+        QStringLiteral("Rename"),
+        QStringLiteral("Delete"),
+        QStringLiteral("Show hidden"),
+        QStringLiteral("Files of type"),
+        QStringLiteral("Look in"),
+        QStringLiteral("All Files"),
+        QStringLiteral("Sidebar"),
+        QStringLiteral("Open"),
+        QStringLiteral("Save"),
+        QStringLiteral("Cancel"),
+        QStringLiteral("File Folder"),
+        QStringLiteral("Folder"),
+        QStringLiteral("My Computer"),
+        QStringLiteral("Dec"),
+        QStringLiteral("Files"),
+        QStringLiteral("Detail"),
+        QStringLiteral("Show"),
+        QStringLiteral("bytes"),
+        // The file types of the shared MIME database.
+        QStringLiteral("unknown"),
+        QStringLiteral("document"),
+        QStringLiteral("empty"),
+        QStringLiteral("plain"),
+        QStringLiteral("Directory"),
+    };
+    const QStringList texts = textsOf(dialog);
+    ASSERT_FALSE(texts.isEmpty()) << what;
+    for (const QString& text : texts) {
+        for (const QString& word : english) {
+            EXPECT_FALSE(text.contains(
+                QRegularExpression(QStringLiteral("\\b") + word + QStringLiteral("\\b"))))
+                << what << ": " << text.toStdString();
+        }
+    }
+    // Dates as a German desktop writes them, day first.
+    const QRegularExpression germanDate(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$"));
+    for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row) {
+        const QString date = model->index(row, 3, tree->rootIndex()).data().toString();
+        EXPECT_TRUE(germanDate.match(date).hasMatch()) << what << ": " << date.toStdString();
+    }
+    // Nothing cut: each column as wide as its head and its widest cell, each place fits.
+    const QAbstractItemView& view = *tree;
+    for (int column = 1; column < tree->header()->count(); ++column) {
+        EXPECT_GE(tree->columnWidth(column), view.sizeHintForColumn(column))
+            << what << ": column " << column;
+        EXPECT_GE(tree->columnWidth(column), tree->header()->sectionSizeHint(column))
+            << what << ": head of column " << column;
+    }
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_NE(places, nullptr) << what;
+    const QAbstractItemView& placesView = *places;
+    EXPECT_GE(places->viewport()->width(), placesView.sizeHintForColumn(0)) << what;
+}
+
 TEST_F(FileDialogTest, QtsOwnTextsAreGerman) {
     ASSERT_EQ(qgetenv("LANG"), QByteArray("C"));
-    touch(QStringLiteral("DEMO.DAT"));
-    const QStringList english = {
-        QStringLiteral("Back"),        QStringLiteral("Forward"),
-        QStringLiteral("Parent"),      QStringLiteral("Create"),
-        QStringLiteral("New Folder"),  QStringLiteral("List View"),
-        QStringLiteral("Detail View"), QStringLiteral("Size"),
-        QStringLiteral("Type"),        QStringLiteral("Date Modified"),
-        QStringLiteral("Rename"),      QStringLiteral("Delete"),
-        QStringLiteral("Show hidden"), QStringLiteral("Files of type"),
-        QStringLiteral("Look in"),     QStringLiteral("All Files"),
-        QStringLiteral("Sidebar"),     QStringLiteral("Open"),
-        QStringLiteral("Save"),        QStringLiteral("Cancel"),
-        QStringLiteral("File Folder"), QStringLiteral("Folder"),
-        QStringLiteral("My Computer"), QStringLiteral("Dec"),
-        QStringLiteral("Files"),       QStringLiteral("Detail"),
-        QStringLiteral("Show"),        QStringLiteral("bytes"),
-    };
+    makeListing(root_);
+    rememberNarrowColumns(root_);
     for (const FileDialogKind kind : {FileDialogKind::openFolder, FileDialogKind::newFolderName}) {
-        QStringList texts;
-        QString date;
-        run(kind, "*.DAT",
+        run(kind, "*.*",
             {[&](QWidget* modal) {
                  if (fileDialog(modal) == nullptr) {
                      return false;
                  }
-                 auto* tree = modal->findChild<QTreeView*>(QStringLiteral("treeView"));
-                 const QAbstractItemModel* model = tree->model();
-                 waitUntil([&] { return model->rowCount(tree->rootIndex()) >= 1; });
-                 date = model->index(0, 3, tree->rootIndex()).data().toString();
-                 for (int column = 0; column < model->columnCount(tree->rootIndex()); ++column) {
-                     texts << model->headerData(column, Qt::Horizontal).toString();
-                     texts << model->index(0, column, tree->rootIndex()).data().toString();
-                 }
-                 for (QWidget* widget : modal->findChildren<QWidget*>()) {
-                     // The new-name dialog's own labels stood in English in its table.
-                     if (widget->objectName() == QStringLiteral("lookInLabel") ||
-                         widget->objectName() == QStringLiteral("fileNameLabel")) {
-                         continue;
-                     }
-                     texts << widget->toolTip() << widget->accessibleName()
-                           << widget->windowTitle();
-                     if (auto* label = qobject_cast<QLabel*>(widget)) {
-                         texts << label->text();
-                     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-                         texts << button->text();
-                     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-                         for (int i = 0; i < combo->count(); ++i) {
-                             texts << combo->itemText(i);
-                         }
-                     } else if (auto* list = qobject_cast<QListView*>(widget)) {
-                         for (int row = 0; row < list->model()->rowCount(list->rootIndex());
-                              ++row) {
-                             texts << list->model()
-                                          ->index(row, 0, list->rootIndex())
-                                          .data()
-                                          .toString();
-                         }
-                     }
-                 }
-                 for (const QAction* action : modal->findChildren<QAction*>()) {
-                     texts << action->text() << action->toolTip();
-                 }
+                 expectGermanFileList(*fileDialog(modal),
+                                      "kind " + std::to_string(static_cast<int>(kind)));
                  return true;
              },
              cancel()});
-        ASSERT_FALSE(texts.isEmpty());
-        for (const QString& text : texts) {
-            for (const QString& word : english) {
-                EXPECT_FALSE(text.contains(
-                    QRegularExpression(QStringLiteral("\\b") + word + QStringLiteral("\\b"))))
-                    << static_cast<int>(kind) << ": " << text.toStdString();
-            }
-        }
-        // Today's date as a German desktop writes it, day first.
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$"))
-                        .match(date)
-                        .hasMatch())
-            << date.toStdString();
     }
+}
+
+// The GiroCode window's "Als Bild speichern..." is a Qt file dialog like the folders' ones.
+TEST_F(FileDialogTest, TheGiroCodeSaveDialogIsGermanToo) {
+    makeListing(root_);
+    rememberNarrowColumns(root_);
+    GiroCodeWindow window(GiroCodeContent{"BCD\n002\n1\nSCT\n\nQuor\nDE02120300000000202051\n"
+                                          "EUR1.00\n\n\nTest",
+                                          "Quor", ""},
+                          nullptr);
+    window.show();
+    QPushButton* save = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text().startsWith(QStringLiteral("Als &Bild"))) {
+            save = button;
+        }
+    }
+    ASSERT_NE(save, nullptr);
+    bool seen = false;
+    ModalScript script({[&](QWidget* modal) {
+                            if (fileDialog(modal) == nullptr) {
+                                return false;
+                            }
+                            // All files, not only the pictures, as a typed "*" lists them.
+                            fileDialog(modal)->setNameFilter(QStringLiteral("*"));
+                            expectGermanFileList(*fileDialog(modal), "GiroCode");
+                            seen = true;
+                            return true;
+                        },
+                        cancel()});
+    save->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(seen);
 }
 
 } // namespace

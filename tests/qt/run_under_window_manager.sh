@@ -5,9 +5,9 @@
 # when the X server or the window manager is not installed.
 set -euo pipefail
 
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb openbox xprop xwininfo xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (packages xvfb, openbox, x11-utils)"
+    echo "skipped: $tool is not installed (packages xvfb, openbox, x11-utils, xdotool)"
     exit 77
   fi
 done

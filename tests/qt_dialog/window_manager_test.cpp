@@ -10,7 +10,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QThread>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -53,6 +55,69 @@ constexpr unsigned kFunctionClose = 32;
 constexpr unsigned kDecorationAll = 1;
 constexpr unsigned kDecorationMinimize = 32;
 constexpr unsigned kDecorationMaximize = 64;
+
+// Runs the event loop until `done` holds or `milliseconds` have passed; whether it holds.
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// What an X tool prints about a window.
+QString toolOutput(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(5000)) {
+        return {};
+    }
+    return QString::fromLatin1(process.readAllStandardOutput());
+}
+
+// As the X server and the window manager see it: mapped, and in the normal (not iconic) state.
+bool onTheScreen(const QWidget& window) {
+    const QString id = QString::number(window.winId());
+    return toolOutput(QStringLiteral("xprop"),
+                      {QStringLiteral("-id"), id, QStringLiteral("WM_STATE")})
+               .contains(QStringLiteral("window state: Normal")) &&
+           toolOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
+               .contains(QStringLiteral("Map State: IsViewable"));
+}
+
+// Whether the window manager holds the window iconic (minimized).
+bool iconic(const QWidget& window) {
+    return toolOutput(
+               QStringLiteral("xprop"),
+               {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("WM_STATE")})
+        .contains(QStringLiteral("window state: Iconic"));
+}
+
+// Asks the window manager to minimize `dialog` as its title bar's minimize button does, and
+// expects the dialog and its owner to be back on the screen at once.
+void expectMinimizingIsUndone(QWidget& dialog, QWidget& owner, const char* what) {
+    // Settled first: an activation still on its way would bring the windows back by itself.
+    ASSERT_TRUE(waitUntil([&] {
+        return QApplication::activeWindow() == &dialog && onTheScreen(dialog) && onTheScreen(owner);
+    })) << what;
+    // What openbox's minimize button does: the ICCCM request to iconify.
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowminimize"), QString::number(dialog.winId())});
+    // Seen on the server without running the program's event loop, which is to undo it.
+    QElapsedTimer clock;
+    clock.start();
+    while (!iconic(owner) && clock.elapsed() < 5000) {
+        QThread::msleep(10);
+    }
+    ASSERT_TRUE(iconic(owner)) << what << ": the window manager did not minimize";
+    EXPECT_TRUE(waitUntil([&] { return onTheScreen(dialog) && onTheScreen(owner); })) << what;
+    EXPECT_FALSE(dialog.isMinimized()) << what;
+    EXPECT_FALSE(owner.isMinimized()) << what;
+}
 
 void expectNeitherMinimizeNorMaximize(const QWidget& window, const char* what) {
     // Mapped, so that the hints are on the server.
@@ -106,6 +171,30 @@ TEST(UnderAWindowManager, MessageBoxesCannotBeMinimizedOrMaximized) {
     QWidget owner;
     owner.resize(800, 600);
     owner.show();
+    showMessageBox(&owner, "Vorlagen gesichert.", "Hinweis", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// openbox offers to minimize every dialog whatever its hints say, and minimizes the owner with
+// it; without a task bar the program would be gone.
+TEST(UnderAWindowManager, AMinimizedDialogComesBackWithItsOwner) {
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    testing::RecordingHandler handler;
+    QtDialog dialog(resources::transferEditorDialog(), handler, &owner);
+    dialog.setup();
+    dialog.window().show();
+    expectMinimizingIsUndone(dialog.window(), owner, "editor");
+}
+
+TEST(UnderAWindowManager, AMinimizedMessageBoxComesBackWithItsOwner) {
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    testing::whenModalShows<QMessageBox>([&](QMessageBox& box) {
+        expectMinimizingIsUndone(box, owner, "message box");
+        box.defaultButton()->click();
+    });
     showMessageBox(&owner, "Vorlagen gesichert.", "Hinweis", MB_OK | MB_ICONEXCLAMATION);
 }
 

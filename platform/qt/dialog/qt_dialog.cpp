@@ -4,6 +4,7 @@
 #include "platform/qt/dialog/dialog_int.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/dialog/qt_text.h"
+#include "platform/qt/dialog/unminimizable.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
@@ -229,6 +230,7 @@ QtDialog::QtDialog(const resources::DialogTemplate& dialogTemplate,
     };
 
     window->setModal(true);
+    undoMinimizing(*window);
     window->setFont(dialogTextFont());
     units_ = dialogBaseUnits(dialogFont());
     markCustomLook(*window, dialogTemplate.customLook);

@@ -1,6 +1,7 @@
 #include "platform/qt/dialog/qt_message_boxes.h"
 
 #include "platform/qt/dialog/qt_text.h"
+#include "platform/qt/dialog/unminimizable.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -142,6 +143,7 @@ int showMessageBox(QWidget* parent, std::string_view text, std::string_view capt
     // maximize the box.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint);
+    undoMinimizing(box);
     box.setTextFormat(Qt::PlainText);
     box.setText(fromWindows1252(text));
     box.setWindowTitle(fromWindows1252(caption));

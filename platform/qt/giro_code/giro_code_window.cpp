@@ -1,8 +1,10 @@
 #include "platform/qt/giro_code/giro_code_window.h"
 
 #include "platform/qt/custom_look.h"
+#include "platform/qt/dialog/german_qt_texts.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/dialog/qt_text.h"
+#include "platform/qt/dialog/unminimizable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,6 +60,7 @@ void QrCodeWidget::paintEvent(QPaintEvent*) {
 GiroCodeWindow::GiroCodeWindow(const GiroCodeContent& content, QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("GiroCode"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    undoMinimizing(*this);
     markCustomLook(*this);
     if (!content.payload.empty()) {
         code_ = encodeGiroCode(content.payload);
@@ -119,13 +122,19 @@ void GiroCodeWindow::copyText() const {
 }
 
 void GiroCodeWindow::chooseFileAndSave() {
-    QString filter = QStringLiteral("PNG-Bild (*.png)");
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("GiroCode speichern"), QStringLiteral("GiroCode.png"),
-        QStringLiteral("PNG-Bild (*.png);;SVG-Grafik (*.svg)"), &filter);
-    if (path.isEmpty()) {
+    // Qt's own dialog, as for the folders: German throughout, whatever the desktop.
+    QFileDialog dialog(this, QStringLiteral("GiroCode speichern"), QDir::currentPath(),
+                       QStringLiteral("PNG-Bild (*.png);;SVG-Grafik (*.svg)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(QStringLiteral("GiroCode.png"));
+    showGermanFileList(dialog);
+    undoMinimizing(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
+    QString path = dialog.selectedFiles().first();
+    const QString filter = dialog.selectedNameFilter();
     const bool svg = filter.contains(QStringLiteral("*.svg"));
     const QString ending = svg ? QStringLiteral(".svg") : QStringLiteral(".png");
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
