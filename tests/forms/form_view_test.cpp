@@ -257,6 +257,15 @@ TEST(FormViewWithoutPrinter, ShowsAndMovesTheFields) {
     EXPECT_EQ(layout.payerAccountPos, (LayoutPosition{240, 839}));
     EXPECT_FALSE(saved);
     EXPECT_EQ(printer.deviceHandle(), nullptr);
+    // The form and its texts are drawn on the stand-in's sheet: dark pixels inside it.
+    const QImage shown = view.canvas().grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            dark += qGray(shown.pixel(x, y)) < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 1000) << "the sheet shows no form and no text";
     // The user is told what the view assumes in place of a printer.
     const auto* notice = view.findChild<QLabel*>(QStringLiteral("noPrinterNotice"));
     ASSERT_NE(notice, nullptr);

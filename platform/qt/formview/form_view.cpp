@@ -65,9 +65,13 @@ public:
     [[nodiscard]] std::optional<PageGeometry> pageGeometry() const override { return kStandInPage; }
 };
 
+// Its entry must pass the entry rules like any other (each part at least two characters), or
+// the device would not open and every dot would be 0.
 class StandInPrinters final : public platform::PrinterSystem {
 public:
-    [[nodiscard]] std::string defaultPrinterEntry() override { return "Bildschirm,Ansicht,-"; }
+    [[nodiscard]] std::string defaultPrinterEntry() override {
+        return "Bildschirm,Ansicht,Bildschirm";
+    }
     [[nodiscard]] std::unique_ptr<platform::PrinterContext>
     createDevice(std::string_view, std::string_view, std::string_view) override {
         return std::make_unique<StandInContext>();
