@@ -2,6 +2,7 @@
 // a window manager (run_under_window_manager.sh).
 #include "dialog_test_support.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
+#include "platform/qt/help/qt_help_viewer.h"
 #include "resources/editor/editor_dialog.h"
 #include "resources/printing/print_dialogs.h"
 
@@ -196,6 +197,28 @@ TEST(UnderAWindowManager, AMinimizedMessageBoxComesBackWithItsOwner) {
         box.defaultButton()->click();
     });
     showMessageBox(&owner, "Vorlagen gesichert.", "Hinweis", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The help window may be minimized (it is a window of its own, and the main window stays); asking
+// for help again brings it back, since without a task bar nothing else would.
+TEST(UnderAWindowManager, AMinimizedHelpWindowComesBackWithTheNextRequest) {
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    QtHelpViewer viewer(&owner);
+    viewer.winHelp("FEHLT.HLP", platform::HELP_INDEX, 0);
+    ASSERT_NE(viewer.window(), nullptr);
+    QWidget& help = *viewer.window();
+    ASSERT_TRUE(waitUntil([&] {
+        return QApplication::activeWindow() == &help && onTheScreen(help) && onTheScreen(owner);
+    }));
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowminimize"), QString::number(help.winId())});
+    ASSERT_TRUE(waitUntil([&] { return help.isMinimized(); }));
+    EXPECT_TRUE(onTheScreen(owner));
+    viewer.winHelp("FEHLT.HLP", platform::HELP_INDEX, 0);
+    EXPECT_TRUE(waitUntil([&] { return onTheScreen(help); }));
+    EXPECT_FALSE(help.isMinimized());
 }
 
 } // namespace

@@ -330,6 +330,8 @@ void QtHelpViewer::winHelp(std::string_view helpFile, platform::HelpCommand comm
             }
         }
     }
+    // A help window the user minimized comes back: without a task bar nothing else would.
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
     window.activateWindow();
