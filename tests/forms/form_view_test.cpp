@@ -383,6 +383,21 @@ TEST(FormPictures, AreRememberedPerFolderOutsideTheFolder) {
     EXPECT_FALSE(loadFormPicture(settings, "C:\\QUOR\\DEMO.DAT").has_value());
 }
 
+// Two folders of one relative name are two folders; one folder under two spellings is one.
+TEST(FormPictures, AreKeyedByTheFileTheFolderWasReadFrom) {
+    shell::ApplicationState state;
+    ASSERT_TRUE(state.folderPath.assign("DEMO.DAT"));
+    EXPECT_EQ(formPictureKey(state), "DEMO.DAT");
+    state.folderFile = FolderFileIdentity{};
+    state.folderFile->path = "/home/anna/Quor/DEMO.DAT";
+    EXPECT_EQ(formPictureKey(state), "/home/anna/Quor/DEMO.DAT");
+    ASSERT_TRUE(state.folderPath.assign("/home/anna/Quor/DEMO.DAT"));
+    EXPECT_EQ(formPictureKey(state), "/home/anna/Quor/DEMO.DAT");
+    state.folderFile->path = "/home/anna/anders/DEMO.DAT";
+    ASSERT_TRUE(state.folderPath.assign("DEMO.DAT"));
+    EXPECT_EQ(formPictureKey(state), "/home/anna/anders/DEMO.DAT");
+}
+
 // The editor's "Ansicht" stands beside the table: clicked or F5, it reaches the editor's logic
 // as control 122; it has its name for screen readers and stays out of the table's Tab order.
 TEST(EditorAnsicht, ButtonAndF5ReachTheEditorsLogic) {

@@ -26,6 +26,15 @@ std::filesystem::path formPicturesPath() {
     return quorConfigDirectory() / "forms.ini";
 }
 
+std::string formPictureKey(const shell::ApplicationState& state) {
+    // The file as it was identified when read: the same folder opened under another spelling
+    // keeps its picture, and two folders of one relative name do not share one.
+    if (state.folderFile && !state.folderFile->path.empty()) {
+        return state.folderFile->path.string();
+    }
+    return std::string(state.folderPath.text());
+}
+
 std::optional<FormPicture> loadFormPicture(const std::filesystem::path& file,
                                            std::string_view folderPath) {
     const std::optional<std::string> content = forms::readSettingsFile(file);
@@ -85,7 +94,7 @@ void QtFormViewRunner::showForRecord(shell::ApplicationState& state,
                                      const forms::FormDescription& form,
                                      const TransferTemplate& record, const SepaAccounts* sepa,
                                      QWidget* owner) {
-    const std::string folder(state.folderPath.text());
+    const std::string folder = formPictureKey(state);
     FormViewActions actions;
     const std::optional<SepaAccounts> accounts =
         sepa != nullptr ? std::optional<SepaAccounts>(*sepa) : std::nullopt;

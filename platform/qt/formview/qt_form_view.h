@@ -17,9 +17,12 @@
 namespace quor::platform::qt {
 
 // The user's form picture of each folder: ${XDG_CONFIG_HOME:-~/.config}/quor/forms.ini, one
-// section per folder path (Windows-1252) with the picture's file (UTF-8), its resolution and
-// its place on the form. Never in the folder file.
+// section per folder (named by formPictureKey) with the picture's file (UTF-8), its resolution
+// and its place on the form. Never in the folder file.
 [[nodiscard]] std::filesystem::path formPicturesPath();
+// The section of the open folder: the absolute path of its file as identified when it was read,
+// else the folder's path text.
+[[nodiscard]] std::string formPictureKey(const shell::ApplicationState& state);
 [[nodiscard]] std::optional<FormPicture> loadFormPicture(const std::filesystem::path& file,
                                                          std::string_view folderPath);
 // False when it could not be written; a folder without a path is not remembered.
