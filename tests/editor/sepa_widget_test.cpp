@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace quor::editor::testing {
@@ -131,15 +132,20 @@ TEST_F(GiroCodeWindowTest, PngAndSvgReadBackAsThePayloadByteForByte) {
 TEST_F(GiroCodeWindowTest, TheCodeIsAtLeastSixCentimetresOnScreen) {
     GiroCodeWindow window(contentOf(sampleForm()), nullptr);
     ASSERT_NE(window.codeWidget(), nullptr);
-    for (const double dpi : {72.0, 96.0, 144.0, 300.0}) {
+    const int modules = window.code()->size;
+    for (const double dpi : {72.0, 96.0, 100.0, 144.0, 300.0}) {
         const int edge = QrCodeWidget::edgePixels(*window.code(), dpi);
-        EXPECT_GE(edge, 60.0 / 25.4 * dpi) << dpi;
-        EXPECT_EQ(edge % (window.code()->size + 8), 0) << "whole pixels per module";
+        ASSERT_EQ(edge % (modules + 8), 0) << "whole pixels per module";
+        // The modules alone, without the quiet zone, measure 6 cm at least.
+        EXPECT_GE(edge / (modules + 8) * modules, 60.0 / 25.4 * dpi) << dpi;
     }
+    // On screen at the finer of the screen's and the desktop's resolution.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen->physicalDotsPerInch() >= 50 ? screen->physicalDotsPerInch()
-                                                           : screen->logicalDotsPerInch();
-    EXPECT_GE(window.codeWidget()->width(), 60.0 / 25.4 * dpi - 0.5);
+    const double physical = screen->physicalDotsPerInch();
+    const double logical = screen->logicalDotsPerInch();
+    const double dpi = physical >= 50 && physical <= 1200 ? std::max(physical, logical) : logical;
+    const int shown = window.codeWidget()->width() / (modules + 8) * modules;
+    EXPECT_GE(shown, 60.0 / 25.4 * dpi - 0.5);
     EXPECT_EQ(window.codeWidget()->width(), window.codeWidget()->height());
 }
 

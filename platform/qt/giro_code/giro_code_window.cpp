@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace quor::platform::qt {
@@ -25,7 +26,8 @@ constexpr double kMinimumEdgeMillimetres = 60.0;
 // Pixels per module of a saved picture: sharp in print and on any screen.
 constexpr int kSavedModulePixels = 10;
 
-// Screens that report no sensible size of their own are taken at the desktop's resolution.
+// The finer of the screen's reported and the desktop's resolution: where the two disagree (a
+// screen that reports its size wrongly or not at all) the code still gets its 6 cm.
 double screenDotsPerInch(const QWidget* widget) {
     const QScreen* screen = widget != nullptr && widget->screen() != nullptr
                                 ? widget->screen()
@@ -34,7 +36,8 @@ double screenDotsPerInch(const QWidget* widget) {
         return 96.0;
     }
     const double physical = screen->physicalDotsPerInch();
-    return physical >= 50.0 && physical <= 1200.0 ? physical : screen->logicalDotsPerInch();
+    const double logical = screen->logicalDotsPerInch();
+    return physical >= 50.0 && physical <= 1200.0 ? std::max(physical, logical) : logical;
 }
 
 } // namespace
@@ -46,10 +49,10 @@ QrCodeWidget::QrCodeWidget(const QrMatrix& code, QWidget* parent) : QWidget(pare
 }
 
 int QrCodeWidget::edgePixels(const QrMatrix& code, double dotsPerInch) {
-    const int modules = code.size + 2 * kQrQuietZone;
+    // The 6 cm count the code's own modules; the quiet zone comes on top.
     const double wanted = kMinimumEdgeMillimetres / 25.4 * dotsPerInch;
-    const int perModule = std::max(1, static_cast<int>(std::ceil(wanted / modules)));
-    return perModule * modules;
+    const int perModule = std::max(1, static_cast<int>(std::ceil(wanted / code.size)));
+    return perModule * (code.size + 2 * kQrQuietZone);
 }
 
 void QrCodeWidget::paintEvent(QPaintEvent*) {
