@@ -219,6 +219,13 @@ if find "$root$home" "$root/tmp" "$root/" -maxdepth 1 -name 'pwned*' | grep -q .
 fi
 echo "install test: later starts keep the user's files; odd data paths stay names"
 
+# Without a home the command says so in German and starts nothing.
+if message=$(in_root quor 2>&1); then
+  fail "quor started without HOME"
+fi
+grep -q 'HOME ist nicht gesetzt' <<<"$message" || fail "quor without HOME said: $message"
+echo "install test: without HOME the quor command says why in German"
+
 logged apt-remove in_root apt-get remove -y -q quor
 left=()
 while IFS= read -r path; do
