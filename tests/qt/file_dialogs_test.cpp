@@ -369,7 +369,7 @@ QStringList textsOf(QFileDialog& dialog) {
 }
 
 // The scratch directory's listing as the test sees it: a folder file with content, an empty
-// one, a text file and a directory, each with its type, size and date known.
+// one, a text file, a program and a directory.
 void makeListing(const QString& root) {
     QFile folder(QDir(root).filePath(QStringLiteral("DEMO.DAT")));
     ASSERT_TRUE(folder.open(QIODevice::WriteOnly));
@@ -382,6 +382,11 @@ void makeListing(const QString& root) {
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write("Zahlungen im Dezember\n");
     notes.close();
+    // A long German type ("DOS/Windows-Programmdatei") and a long name.
+    QFile program(QDir(root).filePath(QStringLiteral("Zahlungsprogramm vom Dezember.exe")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("MZ" + QByteArray(200, '\0'));
+    program.close();
     ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("anders")));
 }
 
@@ -403,7 +408,8 @@ void rememberNarrowColumns(const QString& root) {
 }
 
 // What a German user must see in a Qt file dialog over makeListing's directory: no English
-// text of Qt's, dates day first, and every column and place wide enough for its text.
+// text of Qt's, dates day first, and every column and place wide enough for its text, with
+// the whole list in view.
 void expectGermanFileList(QFileDialog& dialog, const std::string& what) {
     auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(tree, nullptr) << what;
@@ -416,9 +422,9 @@ void expectGermanFileList(QFileDialog& dialog, const std::string& what) {
         }
         return QString();
     };
-    // Until the four entries and their types are known (a background thread reads them).
+    // Until the five entries and their types are known (a background thread reads them).
     EXPECT_TRUE(waitUntil([&] {
-        return model->rowCount(tree->rootIndex()) == 4 &&
+        return model->rowCount(tree->rootIndex()) == 5 &&
                !typeOf(QStringLiteral("notes.txt")).isEmpty() &&
                !typeOf(QStringLiteral("DEMO.DAT")).isEmpty();
     })) << what;
@@ -478,13 +484,20 @@ void expectGermanFileList(QFileDialog& dialog, const std::string& what) {
         EXPECT_TRUE(germanDate.match(date).hasMatch()) << what << ": " << date.toStdString();
     }
     // Nothing cut: each column as wide as its head and its widest cell, each place fits.
+    // And the whole list within the view, no scrolling sideways.
     const QAbstractItemView& view = *tree;
-    for (int column = 1; column < tree->header()->count(); ++column) {
+    int total = 0;
+    for (int column = 0; column < tree->header()->count(); ++column) {
+        if (tree->isColumnHidden(column)) {
+            continue;
+        }
         EXPECT_GE(tree->columnWidth(column), view.sizeHintForColumn(column))
             << what << ": column " << column;
         EXPECT_GE(tree->columnWidth(column), tree->header()->sectionSizeHint(column))
             << what << ": head of column " << column;
+        total += tree->columnWidth(column);
     }
+    EXPECT_LE(total, tree->viewport()->width()) << what;
     auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
     ASSERT_NE(places, nullptr) << what;
     const QAbstractItemView& placesView = *places;

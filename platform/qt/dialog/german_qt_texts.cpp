@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QListView>
 #include <QPointer>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QTranslator>
@@ -81,21 +82,54 @@ private:
 
     void fit() {
         pending_ = false;
-        if (tree_ != nullptr) {
-            // The tree view hides what every item view offers.
-            const QAbstractItemView& view = *tree_;
-            // The name column keeps its width; the others follow their texts and heads.
-            for (int column = 1; column < tree_->header()->count(); ++column) {
-                const int needed = std::max(view.sizeHintForColumn(column),
-                                            tree_->header()->sectionSizeHint(column));
-                if (tree_->columnWidth(column) < needed) {
-                    tree_->setColumnWidth(column, needed);
-                }
-            }
-        }
         if (sidebar_ != nullptr && splitter_ != nullptr && dialog_.isVisible()) {
             fitPlaces();
         }
+        if (tree_ != nullptr) {
+            fitColumns();
+        }
+    }
+
+    // The size, type and date columns as wide as their texts and heads; the names take the
+    // rest, at least what they need. When that is more than the list shows, the dialog widens
+    // as far as the screen allows.
+    void fitColumns() {
+        // The tree view hides what every item view offers.
+        const QAbstractItemView& view = *tree_;
+        const auto needed = [&](int column) {
+            return std::max(view.sizeHintForColumn(column),
+                            tree_->header()->sectionSizeHint(column));
+        };
+        int others = 0;
+        for (int column = 1; column < tree_->header()->count(); ++column) {
+            if (tree_->isColumnHidden(column)) {
+                continue;
+            }
+            if (tree_->columnWidth(column) < needed(column)) {
+                tree_->setColumnWidth(column, needed(column));
+            }
+            others += tree_->columnWidth(column);
+        }
+        const int names = needed(0);
+        const int missing = names + others - tree_->viewport()->width();
+        if (missing > 0 && dialog_.isVisible() && dialog_.screen() != nullptr) {
+            const QRect screen = dialog_.screen()->availableGeometry();
+            QRect frame = dialog_.frameGeometry();
+            const int grow = std::min(missing, screen.width() - frame.width());
+            if (grow > 0) {
+                const QList<int> panes = splitter_ != nullptr ? splitter_->sizes() : QList<int>();
+                dialog_.resize(dialog_.width() + grow, dialog_.height());
+                // All of the new width goes to the file list.
+                if (panes.size() == 2) {
+                    splitter_->setSizes({panes[0], panes[1] + grow});
+                }
+                frame = dialog_.frameGeometry();
+                if (frame.right() > screen.right()) {
+                    dialog_.move(dialog_.x() - (frame.right() - screen.right()), dialog_.y());
+                }
+            }
+        }
+        tree_->setColumnWidth(0, std::max(names, tree_->viewport()->width() - others));
     }
 
     void fitPlaces() {
