@@ -409,7 +409,11 @@ FileReplaceResult replaceFile(const std::filesystem::path& path,
     TemporaryFile temporary(temporaryPathFor(*target));
     // A new file gets 0666 less the umask; an existing one gets its mode below.
     if (!temporary.create(exists ? 0600 : 0666, error)) {
-        if (whenNoTemporary == WhenNoTemporary::overwriteInPlace && error != EBUSY) {
+        // A shared file in a directory that takes no new files from this user: the file
+        // itself may still be written, as it could be before saves went through a temporary.
+        const bool directoryRefuses = error == EACCES || error == EPERM || error == EROFS;
+        if ((exists && directoryRefuses) ||
+            (whenNoTemporary == WhenNoTemporary::overwriteInPlace && error != EBUSY)) {
             return writeInPlace(*target, content);
         }
         return failed(FileReplaceStatus::cannotCreate, error);

@@ -107,8 +107,8 @@ struct FileReplaceResult {
     [[nodiscard]] bool ok() const { return status == FileReplaceStatus::ok; }
 };
 
-// What to do where no temporary file can be made beside the target (a directory that takes no
-// new files, though the file itself may be written).
+// What to do where no temporary file can be made beside the target. An existing file in a
+// directory that refuses new files is written in place either way; this decides the rest.
 enum class WhenNoTemporary : std::uint8_t {
     fail,
     overwriteInPlace, // write the target itself; not safe against a failed write
@@ -124,9 +124,10 @@ using ContentWriter = std::function<int(int fd)>;
 // attributes (POSIX ACLs among them); a new one gets 0666 less the umask.
 //
 // Where a new file cannot carry the old one's metadata (the old file has further hard links,
-// an owner or group the writer cannot give, an extended attribute the writer cannot set), the
-// old file itself is overwritten instead: space for the content is claimed first, so that a
-// full disk leaves it as it was, and the written file is flushed.
+// an owner or group the writer cannot give, an extended attribute the writer cannot set), or
+// where the directory takes no new file but the existing one may be written, the old file
+// itself is overwritten instead: space for the content is claimed first, so that a full disk
+// leaves it as it was, and the written file is flushed.
 //
 // A target that is no plain file, or that may not be written, is left alone. On failure the
 // temporary file is gone.

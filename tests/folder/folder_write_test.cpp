@@ -89,15 +89,19 @@ TEST_F(WriteFolder, DirectoryAsTargetFails) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT", "SUB.DAT"}));
 }
 
-TEST_F(WriteFolder, ReadOnlyDirectoryFails) {
+// A directory that takes no new file: a new folder cannot be made there, an existing one that
+// may be written is saved into the file itself.
+TEST_F(WriteFolder, ReadOnlyDirectory) {
     runUnprivileged(dir, [&] {
         ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
-        const WriteFolderResult result = save(target);
+        const WriteFolderResult created = save(dir / "NEU.DAT");
+        const WriteFolderResult saved = save(target);
         ::chmod(dir.c_str(), 0755);
-        EXPECT_EQ(result.status, WriteFolderStatus::cannotCreate);
-        EXPECT_EQ(result.errorNumber, EACCES);
+        EXPECT_EQ(created.status, WriteFolderStatus::cannotCreate);
+        EXPECT_EQ(created.errorNumber, EACCES);
+        EXPECT_TRUE(saved.ok()) << saved.errorNumber;
     });
-    EXPECT_EQ(readFile(target), oldBytes);
+    EXPECT_EQ(readFile(target), newBytes);
     EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
 }
 

@@ -186,23 +186,38 @@ TEST_F(FileReplaceTest, TargetsThatAreNoPlainFileStay) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"PIPE", "SUB.DAT"}));
 }
 
-// A directory that takes no new file: the settings writer still overwrites the file itself,
-// the folder writer refuses.
-TEST_F(FileReplaceTest, WithoutRoomForATemporaryOnlyTheInPlaceModeWrites) {
+// A directory that takes no new file: an existing file that may be written is written in place
+// by either writer (growing and shrinking); a missing one cannot be made, and a write that cannot
+// be done whole keeps the old content.
+TEST_F(FileReplaceTest, ADirectoryThatTakesNoNewFileGetsAnExistingFileWrittenInPlace) {
     writeText(file, "old");
+    const ino_t inode = statOf(file).st_ino;
     runUnprivileged(dir, [&] {
         ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
-        const FileReplaceResult refused = replaceFile(file, bytesOf("new"));
-        const FileReplaceResult inPlace =
-            replaceFile(file, bytesOf("new"), WhenNoTemporary::overwriteInPlace);
-        ::chmod(dir.c_str(), 0755);
-        EXPECT_EQ(refused.status, FileReplaceStatus::cannotCreate);
-        EXPECT_EQ(refused.errorNumber, EACCES);
-        EXPECT_TRUE(inPlace.ok());
-        EXPECT_EQ(inPlace.way, FileReplaceWay::inPlace);
+        for (const WhenNoTemporary mode :
+             {WhenNoTemporary::fail, WhenNoTemporary::overwriteInPlace}) {
+            for (const std::string& text : {newText, std::string("new")}) {
+                const FileReplaceResult result = replaceFile(file, bytesOf(text), mode);
+                EXPECT_TRUE(result.ok()) << result.errorNumber;
+                EXPECT_EQ(result.way, FileReplaceWay::inPlace);
+                EXPECT_EQ(readText(file), text);
+            }
+            const FileReplaceResult missing = replaceFile(dir / "NEU.DAT", bytesOf("new"), mode);
+            EXPECT_EQ(missing.status, FileReplaceStatus::cannotCreate);
+            EXPECT_EQ(missing.errorNumber, EACCES);
+        }
+        FileReplaceResult full;
+        {
+            const FileSizeLimit limit(1000);
+            full = replaceFile(file, bytesOf(newText));
+        }
+        EXPECT_EQ(full.status, FileReplaceStatus::cannotWrite);
+        EXPECT_EQ(full.errorNumber, EFBIG);
         EXPECT_EQ(readText(file), "new");
-        EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
+        ::chmod(dir.c_str(), 0755);
     });
+    EXPECT_EQ(statOf(file).st_ino, inode);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
 }
 
 // --- what the file carries besides its content ---
@@ -328,6 +343,49 @@ TEST_F(FileReplaceAsOtherUser, AFileOfAnotherOwnerIsOverwrittenInPlace) {
     EXPECT_EQ(statOf(file).st_uid, 0U);
     EXPECT_EQ(statOf(file).st_gid, test::kSpareGroup);
     EXPECT_EQ(statOf(file).st_mode & 07777, 0664U);
+}
+
+// A shared file of someone else in a directory the saver may not write (world- or
+// group-writable): written in place, still the same file with its owner and mode. A missing
+// file there cannot be made; a write that cannot be done whole keeps the old content.
+TEST_F(FileReplaceAsOtherUser, ASharedFileInADirectoryTheSaverMayNotWriteIsWrittenInPlace) {
+    struct Case {
+        gid_t group;
+        mode_t mode;
+    };
+    ASSERT_EQ(::chown(dir.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    for (const Case& c : {Case{0, 0666}, Case{test::kSpareGroup, 0664}}) {
+        writeText(file, "old");
+        ASSERT_EQ(::chown(file.c_str(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        const ino_t inode = statOf(file).st_ino;
+        test::runAs(test::kSpareUser, test::kSpareGroup, {}, [&] {
+            FileReplaceResult full;
+            {
+                const FileSizeLimit limit(1000);
+                full = replaceFile(file, bytesOf(newText));
+            }
+            EXPECT_EQ(full.status, FileReplaceStatus::cannotWrite);
+            EXPECT_EQ(full.errorNumber, EFBIG);
+            EXPECT_EQ(readText(file), "old");
+
+            const FileReplaceResult result = replaceFile(file, bytesOf(newText));
+            ASSERT_TRUE(result.ok()) << result.errorNumber;
+            EXPECT_EQ(result.way, FileReplaceWay::inPlace);
+
+            const FileReplaceResult missing = replaceFile(dir / "NEU.DAT", bytesOf("new"));
+            EXPECT_EQ(missing.status, FileReplaceStatus::cannotCreate);
+            EXPECT_EQ(missing.errorNumber, EACCES);
+        });
+        EXPECT_EQ(readText(file), newText) << c.mode;
+        const struct stat info = statOf(file);
+        EXPECT_EQ(info.st_ino, inode);
+        EXPECT_EQ(info.st_uid, 0U);
+        EXPECT_EQ(info.st_gid, c.group);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
+    }
 }
 
 // The saver's own file with a group it belongs to: replaced, and the group comes along.
