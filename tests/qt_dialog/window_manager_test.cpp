@@ -5,6 +5,7 @@
 #include "platform/qt/help/qt_help_viewer.h"
 #include "resources/editor/editor_dialog.h"
 #include "resources/printing/print_dialogs.h"
+#include "tests/qt/qt_test_support.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QThread>
 #include <QWindow>
-#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -57,18 +57,7 @@ constexpr unsigned kDecorationAll = 1;
 constexpr unsigned kDecorationMinimize = 32;
 constexpr unsigned kDecorationMaximize = 64;
 
-// Runs the event loop until `done` holds or `milliseconds` have passed; whether it holds.
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using support::waitUntil;
 
 // What an X tool prints about a window.
 QString toolOutput(const QString& tool, const QStringList& arguments) {
