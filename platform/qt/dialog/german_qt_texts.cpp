@@ -44,9 +44,9 @@ public:
     }
 };
 
-// Qt sizes the size, type and date columns and the places list for English sample texts;
-// the German ones are longer. Widens them to what they show whenever the list changes, and the
-// places list once the dialog shows. Owned by the dialog.
+// Qt sizes the list's columns and the places list for English sample texts (or as the last
+// dialog left them); the German texts are longer. Fits them to what they show whenever the list
+// changes and when the dialog shows. Owned by the dialog.
 class GermanColumnWidths final : public QObject {
 public:
     explicit GermanColumnWidths(QFileDialog& dialog) : QObject(&dialog), dialog_(dialog) {
@@ -94,7 +94,7 @@ private:
     // rest, at least what they need. When that is more than the list shows, the dialog widens
     // as far as the screen allows.
     void fitColumns() {
-        // The tree view hides what every item view offers.
+        // QTreeView makes protected what QAbstractItemView offers publicly.
         const QAbstractItemView& view = *tree_;
         const auto needed = [&](int column) {
             return std::max(view.sizeHintForColumn(column),
