@@ -2,12 +2,15 @@
 // a window manager (run_under_window_manager.sh).
 #include "dialog_test_support.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
+#include "platform/qt/giro_code/giro_code_window.h"
 #include "platform/qt/help/qt_help_viewer.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "resources/editor/editor_dialog.h"
 #include "resources/printing/print_dialogs.h"
 #include "tests/qt/qt_test_support.h"
 
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -186,6 +189,33 @@ TEST(UnderAWindowManager, AMinimizedMessageBoxComesBackWithItsOwner) {
         box.defaultButton()->click();
     });
     showMessageBox(&owner, "Vorlagen gesichert.", "Hinweis", MB_OK | MB_ICONEXCLAMATION);
+}
+
+TEST(UnderAWindowManager, AMinimizedFileDialogComesBackWithItsOwner) {
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    testing::whenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        expectMinimizingIsUndone(dialog, owner, "file dialog");
+        dialog.reject();
+    });
+    QtFileDialogs dialogs(&owner);
+    EXPECT_EQ(dialogs.runFileDialog(platform::FileDialogKind::openFolder, "*.DAT"), std::nullopt);
+}
+
+TEST(UnderAWindowManager, AMinimizedGiroCodeWindowComesBackWithItsOwner) {
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    testing::whenModalShows<QDialog>([&](QDialog& window) {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("GiroCode"));
+        expectMinimizingIsUndone(window, owner, "GiroCode window");
+        window.reject();
+    });
+    QtGiroCodeViewer viewer;
+    viewer.setOwner(&owner);
+    viewer.showGiroCode(
+        GiroCodeContent{"BCD\n002\n1\nSCT\n\nQuor\nDE02120300000000202051", "Quor", ""});
 }
 
 // The help window may be minimized (it is a window of its own, and the main window stays); asking
