@@ -8,6 +8,8 @@
 #include "printing/printer_device.h"
 #include "values/amount_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace quor::batch {
@@ -49,16 +51,45 @@ std::string formsText(int count) {
     return std::to_string(count) + (count == 1 ? " Formular" : " Formulare");
 }
 
+bool isCupsDriver(std::string_view driver) {
+    return driver.size() == platform::kCupsDriver.size() &&
+           std::equal(
+               driver.begin(), driver.end(), platform::kCupsDriver.begin(),
+               [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+// Why no device opened, in the print job's own words: the print service's absence when the
+// device lives there. A printer named with --printer is named back instead of the advice to
+// set up a default printer, which would not help.
+void reportNoDevice(Console& console, const ChosenPrinters& printers, DesktopPrinters& desktop,
+                    platform::MessageBoxes& boxes) {
+    printing::PrintJobResult none;
+    none.failure = printing::PrintFailure::noDevice;
+    if (printers.askedTheService() && !desktop.printServiceAnswers()) {
+        none.failure = printing::PrintFailure::serviceUnreachable;
+    } else if (!printers.namedEntry().empty()) {
+        console.writeError("quor-batch: Der mit --printer genannte Drucker „" +
+                           platform::windows1252ToUtf8(printers.namedEntry()) +
+                           "“ lässt sich nicht öffnen.\n");
+        return;
+    }
+    printing::reportPrintJob(none, boxes);
+}
+
 } // namespace
 
 std::string ChosenPrinters::defaultPrinterEntry() {
+    askedTheService_ = false;
     if (!pdfPath_.empty()) {
         return std::string(kPdfEntry);
     }
     if (!entry_.empty()) {
         return entry_;
     }
-    return desktop_.defaultPrinterEntry();
+    std::string entry = desktop_.defaultPrinterEntry();
+    // No entry: the service would have named its default destination.
+    askedTheService_ = entry.empty();
+    return entry;
 }
 
 std::unique_ptr<platform::PrinterContext> ChosenPrinters::createDevice(std::string_view driverName,
@@ -67,6 +98,7 @@ std::unique_ptr<platform::PrinterContext> ChosenPrinters::createDevice(std::stri
     if (!pdfPath_.empty()) {
         return desktop_.createDevice(platform::kPdfDriver, deviceName, pdfPath_);
     }
+    askedTheService_ = isCupsDriver(driverName);
     return desktop_.createDevice(driverName, deviceName, port);
 }
 
@@ -90,8 +122,9 @@ std::string numberedPdfPath(std::string_view path, int number, int count) {
     return std::string(path.substr(0, dot)) + digits + std::string(path.substr(dot));
 }
 
-int printForms(Console& console, ChosenPrinters& printers, const std::filesystem::path& corrections,
+int printForms(Console& console, ChosenPrinters& printers, DesktopPrinters& desktop,
                const PrintLayout& layout, const std::vector<FilledForm>& forms) {
+    const std::filesystem::path corrections = desktop.printerCorrectionsPath();
     const int count = static_cast<int>(forms.size());
     printing::PrinterDevice device(printers);
     ErrorBoxes boxes(console);
@@ -104,6 +137,12 @@ int printForms(Console& console, ChosenPrinters& printers, const std::filesystem
                 printers.selectPdfForm(i + 1, count);
             }
             device.openPrinterDevice();
+            if (device.deviceHandle() == nullptr) {
+                // Without a device the others cannot reach one either.
+                reportNoDevice(console, printers, desktop, boxes);
+                failed = count - totals.count();
+                break;
+            }
             if (!corrections.empty()) {
                 device.setCorrection(
                     forms::loadPrinterCorrection(corrections, device.deviceName()));
@@ -117,11 +156,6 @@ int printForms(Console& console, ChosenPrinters& printers, const std::filesystem
         const printing::PrintJobResult job = printing::runPrintJob(device, layout, form, boxes);
         if (!job.reachedDevice) {
             ++failed;
-            if (job.failure == printing::PrintFailure::noDevice) {
-                // Without a device the others cannot reach one either.
-                failed = count - totals.count();
-                break;
-            }
             continue;
         }
         if (!totals.add(form.controlsToRecord().amount())) {

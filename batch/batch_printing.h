@@ -34,6 +34,11 @@ public:
         : desktop_(desktop), entry_(std::move(choice.entry)), pdfBase_(choice.pdfPath),
           pdfPath_(std::move(choice.pdfPath)) {}
     [[nodiscard]] bool printsToPdf() const { return !pdfBase_.empty(); }
+    // The entry given with --printer; empty for none.
+    [[nodiscard]] const std::string& namedEntry() const { return entry_; }
+    // Whether the device last asked for lives in the print service: a CUPS queue, or the
+    // service's default destination when nothing names a printer.
+    [[nodiscard]] bool askedTheService() const { return askedTheService_; }
     // The file of form `number` (from 1) of `count`.
     void selectPdfForm(int number, int count);
 
@@ -47,13 +52,13 @@ private:
     std::string entry_;
     std::string pdfBase_;
     std::string pdfPath_;
+    bool askedTheService_ = false;
 };
 
 // Prints each form in a job of its own through the editor's print job, with the printer's
-// correction from the file (when it names one for the printer), the progress on a terminal
-// and a summary at the end. 0 when every form reached its device, else 2.
-[[nodiscard]] int printForms(Console& console, ChosenPrinters& printers,
-                             const std::filesystem::path& corrections, const PrintLayout& layout,
-                             const std::vector<FilledForm>& forms);
+// correction from the desktop's file (when it names one for the printer), the progress on a
+// terminal and a summary at the end. 0 when every form reached its device, else 2.
+[[nodiscard]] int printForms(Console& console, ChosenPrinters& printers, DesktopPrinters& desktop,
+                             const PrintLayout& layout, const std::vector<FilledForm>& forms);
 
 } // namespace quor::batch

@@ -261,7 +261,8 @@ constexpr Command kCommands[] = {
      "Fügt jede Zeile einer CSV-Tabelle als Vorlage in den Ordner ein. Die Spalten werden\n"
      "an ihren Namen in der Kopfzeile erkannt (wie bei export), in beliebiger Reihenfolge.\n"
      "Alle Zeilen werden geprüft, bevor etwas geschrieben wird; bei einem Fehler bleibt der\n"
-     "Ordner, wie er war. --replace leert den Ordner zuerst, --dry-run prüft nur.\n",
+     "Ordner, wie er war. --replace leert den Ordner zuerst, --dry-run prüft nur.\n"
+     "Ein Zeilenumbruch in einem Feld wird ein Leerzeichen: Formularfelder sind einzeilig.\n",
      kImportOptions, &Session::importTable},
     {"fill",
      "Aufruf: quor-batch fill ORDNER --recipient TEXT [--invoice-date DATUM]\n"
@@ -989,8 +990,7 @@ int Session::print(const Arguments& arguments) {
         return fail("Hier kann nicht gedruckt werden.", kExitFailed);
     }
     ChosenPrinters printers(*desktop, printerChoice);
-    return printForms(context_.console, printers, context_.printers.printerCorrectionsPath(),
-                      loaded.folder->layout, forms);
+    return printForms(context_.console, printers, context_.printers, loaded.folder->layout, forms);
 }
 
 const Command* findCommand(std::string_view name) {

@@ -44,6 +44,8 @@ public:
     [[nodiscard]] virtual platform::PrinterSystem* printers() = 0;
     // The file of the printers' corrections; empty for none.
     [[nodiscard]] virtual std::filesystem::path printerCorrectionsPath() = 0;
+    // Whether the print service answers at all; without it no queue of the service opens.
+    [[nodiscard]] virtual bool printServiceAnswers() { return true; }
 };
 
 struct FileContent {

@@ -39,6 +39,8 @@ public:
         return quor::platform::qt::printerCorrectionsPath();
     }
 
+    bool printServiceAnswers() override { return quor::platform::qt::cupsServiceAnswers(); }
+
 private:
     int& argc_;
     char** argv_;

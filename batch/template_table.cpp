@@ -32,6 +32,23 @@ std::string_view characterAt(std::string_view utf8, std::size_t offset) {
     return utf8.substr(offset, length);
 }
 
+// Spreadsheets keep line breaks in a cell; the form's fields cannot print them.
+std::string lineBreaksAsBlanks(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+            line += ' ';
+        } else {
+            line += text[i];
+        }
+    }
+    return line;
+}
+
 } // namespace
 
 const ColumnName& columnName(TemplateColumn column) {
@@ -143,7 +160,8 @@ ColumnMap mapColumns(const CsvRow& header, std::span<const std::string_view> nam
     return map;
 }
 
-FieldText folderTextOf(std::string_view utf8, std::string_view header, std::size_t maxLength) {
+FieldText folderTextOf(std::string_view cell, std::string_view header, std::size_t maxLength) {
+    const std::string utf8 = lineBreaksAsBlanks(cell);
     const platform::Windows1252Conversion converted = platform::utf8ToWindows1252(utf8);
     if (converted.malformed) {
         return {std::nullopt, std::string(header) + ": Der Text ist kein gültiges UTF-8."};

@@ -90,7 +90,8 @@ struct ColumnMap {
 };
 [[nodiscard]] ColumnMap mapColumns(const CsvRow& header, std::span<const std::string_view> names);
 
-// Text from a table field for a record field: Windows-1252 and within the field's length. On
+// Text from a table field for a record field: Windows-1252 and within the field's length. A
+// field of the form is one line, so each line break (CR LF, LF or CR) becomes one blank. On
 // failure the message without the line.
 struct FieldText {
     std::optional<std::string> bytes;

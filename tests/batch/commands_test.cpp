@@ -256,9 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "en einander aus.\n"},
         ErrorCase{{"print", "F.DAT", "--recipient", "Adler", "--printer", "Nichts,,da"},
                   2,
-                  "quor-batch: Kein Drucker verf\xC3\xBCgbar. Bitte richten Sie einen "
-                  "Standarddrucker ein.\n0 Formulare gedruckt, Summe 0.00. 1 Formular nicht "
-                  "gedruckt.\n"},
+                  "quor-batch: Der mit --printer genannte Drucker \xE2\x80\x9E"
+                  "Nichts,,da\xE2\x80\x9C l\xC3\xA4sst sich nicht \xC3\xB6"
+                  "ffnen.\n0 Formulare gedruckt, Summe 0.00. 1 Formular nicht gedruckt.\n"},
         ErrorCase{{"export", "F.DAT", "-o", "fehlt/x.csv"},
                   2,
                   "quor-batch: Die Datei fehlt/x.csv kann nicht geschrieben werden: das "

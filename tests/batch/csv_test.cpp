@@ -144,12 +144,50 @@ TEST_F(Tables, ImportReadsWhatAGermanSpreadsheetWrites) {
     EXPECT_EQ(adler.formDate(), 0);
     const TransferTemplate& mueller = *folder.templates.at(1);
     EXPECT_EQ(mueller.recipientName(), "M\xFCller; S\xF6hne");
-    EXPECT_EQ(mueller.text(TextField::purposeLine1), "Zeile eins\r\nZeile zwei");
+    EXPECT_EQ(mueller.text(TextField::purposeLine1), "Zeile eins Zeile zwei");
     EXPECT_EQ(amountText(mueller.amount()), "1234.56");
     EXPECT_EQ(mueller.formDate(), 19930201);
     EXPECT_EQ(mueller.termDays(), 14);
     EXPECT_EQ(mueller.discountRate(), editor::kRateThreePercent);
     EXPECT_EQ(mueller.text(TextField::bankName), "");
+}
+
+TEST_F(Tables, LineBreaksInACellBecomeBlanksInTheOneLineFieldsOfTheForm) {
+    const struct {
+        std::string cell; // quoted in the table
+        std::string stored;
+    } cases[] = {
+        {"Zeile1\r\nZeile2", "Zeile1 Zeile2"},
+        {"Zeile1\nZeile2", "Zeile1 Zeile2"},
+        {"Zeile1\rZeile2", "Zeile1 Zeile2"},
+        {"a\r\n\r\nb\n", "a  b "},
+        // Within the field's 60 characters once the line break is one blank.
+        {std::string(30, 'x') + "\r\n" + std::string(29, 'y'),
+         std::string(30, 'x') + " " + std::string(29, 'y')},
+    };
+    for (const auto& c : cases) {
+        writeBytes(dir / "umbruch.csv", "\xEF\xBB\xBF"
+                                        "Empf\xC3\xA4nger;Betrag;Verwendungszweck;Referenz\r\n"
+                                        "\"M\xC3\xBCller\r\nS\xC3\xB6hne\";12,50;\"" +
+                                            c.cell + "\";\"" + c.cell + "\"\r\n");
+        writeBytes(dir / "T.DAT", "");
+        ASSERT_EQ(run({"new", "T.DAT", "--force"}).status, 0);
+        const ProgramRun imported = run({"import", "T.DAT", "umbruch.csv"});
+        EXPECT_EQ(imported.status, 0) << imported.err;
+        const FolderFile folder = readTestFolder(dir / "T.DAT");
+        ASSERT_EQ(folder.templates.count(), 1);
+        const TransferTemplate& record = *folder.templates.at(0);
+        EXPECT_EQ(record.recipientName(), "M\xFCller S\xF6hne");
+        EXPECT_EQ(record.text(TextField::purposeLine1), c.stored);
+        EXPECT_EQ(record.text(TextField::referenceLine), c.stored);
+
+        // The export has one line per template and no quotes left to hold a line break.
+        const ProgramRun exported = run({"export", "T.DAT"});
+        EXPECT_EQ(exported.status, 0);
+        EXPECT_EQ(exported.out, "\xEF\xBB\xBF" + kHeaderUtf8 +
+                                    "M\xC3\xBCller S\xC3\xB6hne;;;;12,50;" + c.stored + ";" +
+                                    c.stored + ";;;;0;0;;;\r\n");
+    }
 }
 
 TEST_F(Tables, ImportReadsWindows1252WithTabsAndLineFeeds) {

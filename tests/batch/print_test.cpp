@@ -144,6 +144,17 @@ TEST_F(Printing, PaymentsFromATableOneJobAndOneFileEach) {
     expectWordAt(words(dir / "z-3.pdf"), "30.00", 1086, 744);
 }
 
+TEST_F(Printing, ALineBreakInAPaymentsCellPrintsAsABlank) {
+    writeBytes(dir / "umbruch.csv", "Empf\xC3\xA4nger;Rechnungsnummer\r\n"
+                                    "Meier;\"A\r\n17\"\r\n");
+    const ProgramRun printed =
+        run({"print", "F.DAT", "--payments", "umbruch.csv", "--pdf", "u.pdf"});
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    const std::vector<PdfWord> page = words(dir / "u.pdf");
+    expectWordAt(page, "A", 189 + 13 * 30, 945);
+    expectWordAt(page, "17", 189 + 15 * 30, 945);
+}
+
 TEST_F(Printing, OnATerminalEachFormIsAnnounced) {
     writeBytes(dir / "zwei.csv", "Empf\xC3\xA4nger;Betrag\r\nAdler;1\r\nNagel;2\r\n");
     // script(1) gives the program a terminal for its output and error.
@@ -196,6 +207,19 @@ TEST_F(Printing, APageThatReachesNoDeviceFailsWithTheJobsMessage) {
     EXPECT_EQ(failed.err, message("Der Druckauftrag wurde vom Drucker abgelehnt: Die Datei "
                                   "\"fehlt/form.pdf\" kann nicht geschrieben werden.") +
                               "0 Formulare gedruckt, Summe 0.00. 1 Formular nicht gedruckt.\n");
+}
+
+TEST_F(Printing, APrinterNamedOnTheCommandLineThatDoesNotOpenIsNamedBack) {
+    // Neither entry reaches the print service; setting up a default printer would not help.
+    for (const std::string entry : {"HP LaserJet,HPPCL,LPT1:", "Drucker"}) {
+        const ProgramRun failed =
+            run({"print", "F.DAT", "--recipient", "adler", "--printer", entry});
+        EXPECT_EQ(failed.status, 2) << entry;
+        EXPECT_EQ(failed.err, message("Der mit --printer genannte Drucker \xE2\x80\x9E" + entry +
+                                      "\xE2\x80\x9C l\xC3\xA4sst sich nicht \xC3\xB6"
+                                      "ffnen.") +
+                                  "0 Formulare gedruckt, Summe 0.00. 1 Formular nicht gedruckt.\n");
+    }
 }
 
 } // namespace

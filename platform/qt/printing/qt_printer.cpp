@@ -392,6 +392,10 @@ std::string cupsDefaultPrinterEntry() {
     return *name.bytes + "," + std::string(platform::kCupsDriver) + "," + *name.bytes;
 }
 
+bool cupsServiceAnswers() {
+    return cupsSchedulerAnswers();
+}
+
 std::string QtPrinterSystem::defaultPrinterEntry() {
     std::optional<std::string> entry = readProfileString(desktopConfigPath(), "windows", "device");
     if (entry && !entry->empty()) {

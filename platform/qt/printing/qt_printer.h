@@ -35,6 +35,9 @@ public:
 // The CUPS default destination as an entry, or empty when CUPS names none or is unreachable.
 [[nodiscard]] std::string cupsDefaultPrinterEntry();
 
+// Whether the CUPS scheduler answers at all, apart from what it says about a queue.
+[[nodiscard]] bool cupsServiceAnswers();
+
 // The print font's file inside the program's resources: Liberation Mono, built in from the
 // Debian package at build time, so that every machine prints with the metrics the layouts were
 // measured with (ten characters to the inch), whatever fonts it has.
