@@ -249,6 +249,22 @@ bool carryMetadata(int fd, const std::filesystem::path& old, const struct stat& 
     return copyAttributes(old, fd) && ::fchmod(fd, oldInfo.st_mode & 07777) == 0;
 }
 
+// Writes all of `content` to the new file, asking the kernel after each piece to start putting
+// it on disk: the disk then works while the rest is still being written, and the fsync that
+// follows waits for less. Only a hint; the fsync still decides whether the save holds.
+bool writeFlushingAhead(int fd, std::span<const std::uint8_t> content) {
+    constexpr std::size_t piece = std::size_t{1} << 20;
+    for (std::size_t at = 0; at < content.size(); at += piece) {
+        const std::size_t length = std::min(piece, content.size() - at);
+        if (!writeAll(fd, content.data() + at, length)) {
+            return false;
+        }
+        (void)::sync_file_range(fd, static_cast<off_t>(at), static_cast<off_t>(length),
+                                SYNC_FILE_RANGE_WRITE);
+    }
+    return true;
+}
+
 // The result of a finished write into the open file `fd`.
 FileReplaceResult written(int fd, const std::filesystem::path& target, FileReplaceWay way) {
     FileReplaceResult result;
@@ -423,7 +439,7 @@ FileReplaceResult replaceFile(const std::filesystem::path& path,
         temporary.discard();
         return writeInPlace(*target, content);
     }
-    if (!writeAll(fd, content.data(), content.size())) {
+    if (!writeFlushingAhead(fd, content)) {
         return failed(FileReplaceStatus::cannotWrite, errno);
     }
     if (::fsync(fd) != 0) {

@@ -71,6 +71,38 @@ TEST_F(WriteFolder, DiskFullKeepsTheOldFile) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
 }
 
+// A folder of several megabytes goes to disk in pieces: every byte arrives, and a write that
+// fails after the first pieces keeps the old file.
+TEST_F(WriteFolder, ALargeFolderArrivesWholeOrNotAtAll) {
+    std::mt19937 rng(12);
+    for (int i = 0; i < 6000; ++i) {
+        ASSERT_TRUE(templates.insert(randomRecord(rng, "stuSTU")).ok());
+    }
+    const Bytes large = bytesOf(defaultHeader(), PrintLayout{}, templates);
+    ASSERT_GT(large.size(), std::size_t{2} << 20);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1500000, 1500000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const WriteFolderResult result = save(target);
+        const bool expected =
+            result.status == WriteFolderStatus::cannotWrite && result.errorNumber == EFBIG;
+        ::_exit(expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with EFBIG";
+    EXPECT_EQ(readFile(target), oldBytes);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
+
+    ASSERT_TRUE(save(target).ok());
+    EXPECT_EQ(readFile(target), large);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
+}
+
 TEST_F(WriteFolder, MissingDirectoryFails) {
     const WriteFolderResult result = save(dir / "nowhere" / "F.DAT");
     EXPECT_EQ(result.status, WriteFolderStatus::cannotCreate);
