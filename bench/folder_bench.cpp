@@ -115,6 +115,33 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMicrosecond);
 
+// The plain read plus nothing but a look at the type word in front of each record: what the
+// least check of a folder costs once its bytes have come in.
+void BM_PlainReadTypeWords(benchmark::State& state) {
+    BenchFolder& f = folder();
+    const std::size_t records = static_cast<std::size_t>(f.templates.count());
+    for (auto _ : state) {
+        const int fd = ::open(f.path.c_str(), O_RDONLY);
+        struct stat info {};
+        ::fstat(fd, &info);
+        const auto size = static_cast<std::size_t>(info.st_size);
+        std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+        const ssize_t got = ::read(fd, buffer.get(), size);
+        ::close(fd);
+        const bool whole =
+            got == static_cast<ssize_t>(size) && size >= quor::folderFileSize(records);
+        unsigned differs = whole ? 0 : 1;
+        for (std::size_t i = 0; whole && i < records; ++i) {
+            const std::uint8_t* word =
+                buffer.get() + quor::folderCollectionOffset + 8 + quor::storedRecordSize * i;
+            differs |= static_cast<unsigned>(word[0] | word[1] << 8) ^ 1000u;
+        }
+        benchmark::DoNotOptimize(differs);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_PlainReadTypeWords)->Unit(benchmark::kMicrosecond);
+
 void BM_WriteFolder(benchmark::State& state) {
     BenchFolder& f = folder();
     for (auto _ : state) {
@@ -233,5 +260,7 @@ int main(int argc, char** argv) {
         {{"readFolder / plain read", "BM_ReadFolder", "BM_PlainRead", 1.10},
          {"writeFolder / write + fsync + rename", "BM_WriteFolder/real_time",
           "BM_PlainWriteSyncRename/real_time", 1.10},
+         {"plain read with the type-word check / plain read", "BM_PlainReadTypeWords",
+          "BM_PlainRead", -1},
          {"change check at save / plain read", "BM_IsUnchanged", "BM_PlainRead", -1}});
 }

@@ -151,19 +151,29 @@ constexpr std::size_t recordBlockSize(int count) {
 
 // Whether the type words of `count` stored records from `first` on all name a record. One
 // 16-bit load per record: the records of a large folder have just come in from the file and
-// are no longer in the nearest caches, so the loads are what this costs.
+// are no longer in the nearest caches, so the loads are what this costs. Four records per step,
+// each into its own sum of differences, keep that many loads under way at once.
 bool allRecordTypes(const std::uint8_t* first, std::size_t count) {
     std::uint16_t expected = static_cast<std::uint16_t>(templateTypeNumber);
     if constexpr (std::endian::native == std::endian::big) {
         expected = static_cast<std::uint16_t>(expected << 8 | expected >> 8);
     }
-    bool all = true;
-    for (std::size_t i = 0; i < count; ++i) {
+    const auto difference = [first, expected](std::size_t i) {
         std::uint16_t word;
         std::memcpy(&word, first + storedRecordSize * i, sizeof word);
-        all &= word == expected;
+        return static_cast<unsigned>(word ^ expected);
+    };
+    std::array<unsigned, 4> differs{};
+    std::size_t i = 0;
+    for (; i + differs.size() <= count; i += differs.size()) {
+        for (std::size_t lane = 0; lane < differs.size(); ++lane) {
+            differs[lane] |= difference(i + lane);
+        }
     }
-    return all;
+    for (; i < count; ++i) {
+        differs[0] |= difference(i);
+    }
+    return (differs[0] | differs[1] | differs[2] | differs[3]) == 0;
 }
 
 // Checks the bytes behind the head in file order, so that the first fault names the reason.

@@ -236,6 +236,60 @@ TEST(FolderFile, DamagedFoldersAreRefusedAsAWhole) {
     }
 }
 
+// The type words are checked several records at a time: a wrong one is found wherever it lies,
+// for every count of records and every bit of the word.
+TEST(FolderFile, AWrongRecordTypeIsFoundInEveryPlace) {
+    TemplateCollection templates;
+    for (int n = 0; n <= 9; ++n) {
+        const Bytes good = bytesOf(defaultHeader(), PrintLayout{}, templates);
+        ASSERT_TRUE(readBytes(good).ok()) << n;
+        for (int k = 0; k < n; ++k) {
+            const std::size_t at = 392 + 366 * static_cast<std::size_t>(k);
+            for (int bit = 0; bit < 16; ++bit) {
+                Bytes bytes = good;
+                bytes[at + static_cast<std::size_t>(bit / 8)] ^=
+                    static_cast<std::uint8_t>(1 << bit % 8);
+                EXPECT_EQ(readBytes(bytes).status, ReadFolderStatus::badRecordType)
+                    << n << " records, record " << k << ", bit " << bit;
+            }
+            for (const std::int16_t wrong : {0, 999, 1001, -1000, 0x03E8 << 4}) {
+                Bytes bytes = good;
+                putWord(bytes, at, wrong);
+                EXPECT_EQ(readBytes(bytes).status, ReadFolderStatus::badRecordType)
+                    << n << " records, record " << k << ", word " << wrong;
+            }
+        }
+        ASSERT_TRUE(templates.insert(makeRecord(std::string(1, static_cast<char>('a' + n)))).ok());
+    }
+}
+
+class FolderFileOnDisk : public TempDirTest {};
+
+// Large folders with one type word spoilt at random: refused exactly when a word is wrong, on
+// disk as in memory.
+TEST_F(FolderFileOnDisk, ARandomWrongRecordTypeInALargeFolderIsFound) {
+    std::mt19937 rng(1412);
+    TemplateCollection templates;
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(templates.insert(randomRecord(rng, "abcXYZ")).ok());
+    }
+    const Bytes good = bytesOf(defaultHeader(), PrintLayout{}, templates);
+    const std::filesystem::path path = dir / "GROSS.DAT";
+    for (int round = 0; round < 40; ++round) {
+        Bytes bytes = good;
+        const std::size_t record = rng() % static_cast<std::size_t>(templates.count());
+        const auto flip = static_cast<std::uint16_t>(round == 0 ? 0 : 1 + rng() % 0xFFFF);
+        const std::size_t at = 392 + 366 * record;
+        bytes[at] ^= static_cast<std::uint8_t>(flip);
+        bytes[at + 1] ^= static_cast<std::uint8_t>(flip >> 8);
+        writeFile(path, bytes);
+        const ReadFolderStatus expected =
+            flip == 0 ? ReadFolderStatus::ok : ReadFolderStatus::badRecordType;
+        EXPECT_EQ(readBytes(bytes).status, expected) << record << " " << flip;
+        EXPECT_EQ(readFolder(path).status, expected) << record << " " << flip;
+    }
+}
+
 TEST(FolderFile, RandomFoldersRoundTripByteForByte) {
     std::mt19937 rng(1994);
     for (int round = 0; round < 20; ++round) {
@@ -266,8 +320,6 @@ TEST(FolderFile, RandomFoldersRoundTripByteForByte) {
         }
     }
 }
-
-class FolderFileOnDisk : public TempDirTest {};
 
 TEST_F(FolderFileOnDisk, WriteAndReadAgain) {
     std::mt19937 rng(42);
