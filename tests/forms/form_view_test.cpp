@@ -383,6 +383,32 @@ TEST(FormPictures, AreRememberedPerFolderOutsideTheFolder) {
     EXPECT_FALSE(loadFormPicture(settings, "C:\\QUOR\\DEMO.DAT").has_value());
 }
 
+// A window manager that minimizes the view anyway (openbox offers it to every dialog) does not
+// hide the program: the view comes back at once.
+TEST(FormViewWithoutPrinter, AMinimizedViewComesBack) {
+    class NoPrinters final : public platform::PrinterSystem {
+    public:
+        [[nodiscard]] std::string defaultPrinterEntry() override { return {}; }
+        [[nodiscard]] std::unique_ptr<platform::PrinterContext>
+        createDevice(std::string_view, std::string_view, std::string_view) override {
+            return nullptr;
+        }
+    } printers;
+    printing::PrinterDevice printer(printers);
+    printer.openPrinterDevice();
+    PrintLayout layout = defaultPrintLayout();
+    bool saved = true;
+    QWidget owner;
+    owner.show();
+    FormViewDialog view(layout, saved, printer, forms::classicForm(), printing::sampleFormRecord(),
+                        nullptr, {}, &owner);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setWindowState(view.windowState() | Qt::WindowMinimized);
+    owner.setWindowState(owner.windowState() | Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isMinimized() && !owner.isMinimized(); }));
+}
+
 // Two folders of one relative name are two folders; one folder under two spellings is one.
 TEST(FormPictures, AreKeyedByTheFileTheFolderWasReadFrom) {
     shell::ApplicationState state;

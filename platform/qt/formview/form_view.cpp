@@ -4,6 +4,7 @@
 #include "platform/qt/dialog/german_qt_texts.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/dialog/qt_text.h"
+#include "platform/qt/dialog/unminimizable.h"
 #include "platform/qt/printing/print_painting.h"
 #include "printing/print_job.h"
 #include "printing/sepa_print.h"
@@ -526,6 +527,7 @@ FormViewDialog::FormViewDialog(PrintLayout& layout, bool& folderSaved,
         units = standIn_.get();
     }
     setWindowTitle(QStringLiteral("Formularansicht \u2013 ") + text(form_.name));
+    undoMinimizing(*this);
     setFont(dialogFont());
     canvas_ = new FormCanvas(session_, *units, form_, record,
                              sepa != nullptr ? std::optional<SepaAccounts>(*sepa) : std::nullopt);
@@ -768,12 +770,17 @@ void FormViewDialog::runAction(const std::function<void()>& action) {
 }
 
 void FormViewDialog::choosePicture() {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Eigenes Formular"), QString(),
-        QStringLiteral("Bilder (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"));
-    if (file.isEmpty()) {
+    // Qt's own dialog, as for the folders: German throughout, whatever the desktop.
+    QFileDialog dialog(this, QStringLiteral("Eigenes Formular"), QString(),
+                       QStringLiteral("Bilder (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    showGermanFileList(dialog);
+    undoMinimizing(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
+    const QString file = dialog.selectedFiles().first();
     QImageReader reader(file);
     const QImage image = reader.read();
     if (image.isNull()) {
