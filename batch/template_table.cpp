@@ -274,6 +274,10 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
             if (!rate || realIsNegative(*rate)) {
                 return rowError(badFieldMessage(row.line, header, text, "ist kein Prozentsatz"));
             }
+            // The export writes the percentage; beyond some 10^35 that text does not read back.
+            if (!readDiscountField(discountField(*rate, true))) {
+                return rowError(badFieldMessage(row.line, header, text, "ist zu groß"));
+            }
             record.setDiscountRate(*rate);
             break;
         }

@@ -351,6 +351,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "oder 30."},
         ImportErrorCase{"Skonto\r\nviel\r\n",
                         "Zeile 2: Skonto \xE2\x80\x9Eviel\xE2\x80\x9C ist kein Prozentsatz."},
+        // Its percentage would be written with 38 digits, which no import reads.
+        ImportErrorCase{"Skonto\r\n" + std::string(37, '9') + "\r\n",
+                        "Zeile 2: Skonto \xE2\x80\x9E" + std::string(37, '9') +
+                            "\xE2\x80\x9C ist zu gro\xC3\x9F."},
         ImportErrorCase{"Empf\xC3\xA4nger;Betrag\r\nA;1;2\r\n",
                         "Zeile 2: Die Zeile hat 3 Felder, die Kopfzeile nur 2."},
         ImportErrorCase{"Empf\xC3\xA4nger\r\nA\r\n\"offen\r\n\r\n",
