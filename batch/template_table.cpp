@@ -249,7 +249,7 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
             if (!amountFitsForm(*amount)) {
                 return rowError(badFieldMessage(row.line, header, text, "ist zu groß"));
             }
-            record.setAmount(*amount);
+            record.setAmount(amountAsFormShowsIt(*amount));
             break;
         }
         case TemplateColumn::formDate: {

@@ -129,6 +129,12 @@ bool amountFitsForm(SixByteReal amount) {
     return parseAmount(amountText(amount).view()).valid;
 }
 
+SixByteReal amountAsFormShowsIt(SixByteReal amount) {
+    // A negative amount of less than half a cent shows as "-0.00", which reads back as plus
+    // zero; stored as zero, the table and the form say the same after every round.
+    return amountText(amount).view() == "-0.00" ? realZero() : amount;
+}
+
 std::string amountField(SixByteReal amount, bool decimalComma) {
     std::string text = amountText(amount).str();
     if (decimalComma) {

@@ -19,6 +19,9 @@ namespace quor::batch {
 // Whether the amount's text on the form reads back as an amount: beyond some 10^35 it does not,
 // and the form (and any table written from it) could not carry it.
 [[nodiscard]] bool amountFitsForm(SixByteReal amount);
+// The amount a template keeps for a table's amount: as read, except that one the form shows as
+// "-0.00" becomes zero.
+[[nodiscard]] SixByteReal amountAsFormShowsIt(SixByteReal amount);
 
 // The amount's text on the form (two decimals), with a comma in place of the point on request.
 [[nodiscard]] std::string amountField(SixByteReal amount, bool decimalComma);

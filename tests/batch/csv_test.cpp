@@ -190,6 +190,26 @@ TEST_F(Tables, LineBreaksInACellBecomeBlanksInTheOneLineFieldsOfTheForm) {
     }
 }
 
+// The form shows less than half a cent below zero as "-0.00", which reads back as zero: such an
+// amount is taken as zero, so exporting and importing again change nothing.
+TEST_F(Tables, AnAmountBelowZeroByLessThanACentIsZero) {
+    writeBytes(dir / "klein.csv", "Empf\xC3\xA4nger;Betrag\r\nA;-0,0000003\r\nB;0,0000003\r\n"
+                                  "C;-0,004\r\nD;-0,005\r\n");
+    writeBytes(dir / "T.DAT", "");
+    ASSERT_EQ(run({"new", "T.DAT", "--force"}).status, 0);
+    ASSERT_EQ(run({"import", "T.DAT", "klein.csv"}).status, 0);
+    const ProgramRun first = run({"export", "T.DAT"});
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, "\xEF\xBB\xBF" + kHeaderUtf8 + "A;;;;0,00;;;;;;0;0;;;\r\n" +
+                             "B;;;;0,00;;;;;;0;0;;;\r\n" + "C;;;;0,00;;;;;;0;0;;;\r\n" +
+                             "D;;;;-0,01;;;;;;0;0;;;\r\n");
+    writeBytes(dir / "wieder.csv", first.out);
+    writeBytes(dir / "U.DAT", "");
+    ASSERT_EQ(run({"new", "U.DAT", "--force"}).status, 0);
+    ASSERT_EQ(run({"import", "U.DAT", "wieder.csv"}).status, 0);
+    EXPECT_EQ(run({"export", "U.DAT"}).out, first.out);
+}
+
 TEST_F(Tables, ImportReadsWindows1252WithTabsAndLineFeeds) {
     writeBytes(dir / "alt.csv", "Empf\xE4nger\tBetrag\tKreditinstitut\n"
                                 "Gr\xFC\xDF"
