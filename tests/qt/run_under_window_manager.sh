@@ -14,12 +14,17 @@ done
 
 work=$(mktemp -d)
 pids=()
+x_server_pid=
 cleanup() {
   local i
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill "${pids[i]}" 2>/dev/null || true
     wait "${pids[i]}" 2>/dev/null || true
   done
+  if [[ -n "$x_server_pid" ]]; then
+    kill "$x_server_pid" 2>/dev/null || true
+    wait "$x_server_pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -32,18 +37,9 @@ fail() {
   exit 1
 }
 
-# The server picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || fail "Xvfb reported no display"
-export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+# shellcheck source=../support/x_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
+start_x_server "$work"
 
 # openbox owns the screen once it has set its supporting-check window.
 HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &

@@ -16,11 +16,11 @@ for tool in Xvfb xwininfo import convert; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=
+x_server_pid=
 quor_pid=
 cleanup() {
   local pid
-  for pid in "$quor_pid" "$xvfb_pid"; do
+  for pid in "$quor_pid" "$x_server_pid"; do
     if [[ -n "$pid" ]]; then
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
@@ -38,19 +38,9 @@ fail() {
   exit 1
 }
 
-# The server picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || fail "Xvfb reported no display"
-export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+# shellcheck source=../support/x_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
+start_x_server "$work"
 
 # The start directory: the demonstration folder and a settings file naming it.
 mkdir "$work/run"
