@@ -15,16 +15,36 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
 namespace quor::batch {
 
 namespace {
+
+// A device or a pipe named as the output (/dev/stdout, a FIFO) has no file to replace: it is
+// written as it is. Nothing when the name is no such thing; else 0 or the errno of the failure.
+std::optional<int> writeToDevice(const std::string& path, std::string_view bytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
+        return std::nullopt;
+    }
+    platform::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        return errno;
+    }
+    if (!platform::writeAll(fd.get(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                            bytes.size())) {
+        return errno;
+    }
+    return 0;
+}
 
 // ---- Options ----
 
@@ -651,6 +671,14 @@ int Session::exportTable(const Arguments& arguments) {
     if (sameFile(*output, arguments.operands.front())) {
         return fail("Die Tabelle kann nicht in den Ordner " + arguments.operands.front() +
                     " selbst geschrieben werden.");
+    }
+    if (const std::optional<int> written = writeToDevice(*output, table)) {
+        if (*written != 0) {
+            return fail("Die Datei " + *output +
+                            " kann nicht geschrieben werden: " + reasonOf(*written) + ".",
+                        kExitFailed);
+        }
+        return kExitOk;
     }
     const platform::FileReplaceResult replaced =
         platform::replaceFile(std::filesystem::path(*output), [&](int fd) {

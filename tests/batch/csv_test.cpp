@@ -40,6 +40,17 @@ TEST_F(Tables, ExportInWindows1252WithDecimalPointIntoAFile) {
               std::string::npos);
 }
 
+// A device named as the output is written as it is: there is no file to replace.
+TEST_F(Tables, ExportIntoADevice) {
+    const ProgramRun toStdout = run({"export", "F.DAT", "-o", "/dev/stdout"});
+    EXPECT_EQ(toStdout.status, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out, run({"export", "F.DAT"}).out);
+    const ProgramRun full = run({"export", "F.DAT", "-o", "/dev/full"});
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, "quor-batch: Die Datei /dev/full kann nicht geschrieben werden: der "
+                        "Datentr\xC3\xA4ger ist voll.\n");
+}
+
 TEST_F(Tables, FieldsAreQuotedOnlyWhenTheyMustBe) {
     writeTestFolder(dir / "Q.DAT", {{.name = "M\xFCller; S\xF6hne",
                                      .bankName = "Bank \"Zur Post\"",
