@@ -99,14 +99,17 @@ bool TransferEditor::storeSepaAt(int index, const SepaAccounts& accounts) {
     return context_.templates.setSepaAccountsAt(index, accounts);
 }
 
-bool TransferEditor::sepaContains(const TransferTemplate& record, std::string_view search) const {
-    const SepaAccounts& accounts = context_.templates.sepa().accountsOf(&record);
-    if (accounts.empty()) {
+std::string TransferEditor::accountSearchText(std::string_view search) {
+    // IBANs are kept without blanks: a search typed with them finds them all the same.
+    return sepa::normalizeAccountText(search, kAccountBuffer);
+}
+
+bool TransferEditor::sepaContains(const TransferTemplate& record, std::string_view wanted) const {
+    if (wanted.empty()) {
         return false;
     }
-    // IBANs are kept without blanks: a search typed with them finds them all the same.
-    const std::string wanted = sepa::normalizeAccountText(search, kAccountBuffer);
-    if (wanted.empty()) {
+    const SepaAccounts& accounts = context_.templates.sepa().accountsOf(&record);
+    if (accounts.empty()) {
         return false;
     }
     for (const SepaField& field : kSepaFields) {

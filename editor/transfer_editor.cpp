@@ -410,6 +410,7 @@ void TransferEditor::searchTemplates() {
     }
     const std::string search = dialog_->itemText(kEditorSearchEdit, kValueBuffer);
     TemplateSearch searchFor(search);
+    const std::string wantedAccount = accountSearchText(search);
     const std::int16_t start = currentIndex_;
     bool found = false;
 
@@ -419,8 +420,8 @@ void TransferEditor::searchTemplates() {
     int index = currentIndex_;
     while (index < templateCount_ - 1 && !found) {
         ++index;
-        found =
-            searchFor.matches(*templates.at(index)) || sepaContains(*templates.at(index), search);
+        found = searchFor.matches(*templates.at(index)) ||
+                sepaContains(*templates.at(index), wantedAccount);
     }
     dialog_->setCursor(platform::CursorShape::arrow);
 

@@ -125,7 +125,10 @@ private:
     void controlsToSepa();
     void onSepaField(const platform::ControlEvent& event);
     [[nodiscard]] bool storeSepaAt(int index, const SepaAccounts& accounts);
-    [[nodiscard]] bool sepaContains(const TransferTemplate& record, std::string_view search) const;
+    // The search text as accounts are kept, made once per search.
+    [[nodiscard]] static std::string accountSearchText(std::string_view search);
+    // Whether an account of the record holds that text.
+    [[nodiscard]] bool sepaContains(const TransferTemplate& record, std::string_view wanted) const;
     void showGiroCode();
 
     void setText(int control, std::string_view text);
