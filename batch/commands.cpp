@@ -825,6 +825,7 @@ std::optional<PaymentInput> paymentOf(const PaymentTexts& texts, const std::stri
         if (!input.invoiceAmount) {
             return bad(kAmountName, *texts.amount, "ist keine Zahl");
         }
+        input.invoiceAmount = amountAsFormShowsIt(*input.invoiceAmount);
         if (!amountFitsForm(*input.invoiceAmount)) {
             return bad(kAmountName, *texts.amount, "ist zu groß");
         }

@@ -246,10 +246,11 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
             if (!amount) {
                 return rowError(badFieldMessage(row.line, header, text, "ist keine Zahl"));
             }
-            if (!amountFitsForm(*amount)) {
+            const SixByteReal kept = amountAsFormShowsIt(*amount);
+            if (!amountFitsForm(kept)) {
                 return rowError(badFieldMessage(row.line, header, text, "ist zu groß"));
             }
-            record.setAmount(amountAsFormShowsIt(*amount));
+            record.setAmount(kept);
             break;
         }
         case TemplateColumn::formDate: {

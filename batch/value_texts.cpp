@@ -126,7 +126,11 @@ std::optional<SixByteReal> readAmountText(std::string_view raw) {
 }
 
 bool amountFitsForm(SixByteReal amount) {
-    return parseAmount(amountText(amount).view()).valid;
+    // The text must read back as the same text, or a table written from the form would carry
+    // another amount after every round.
+    const AmountText text = amountText(amount);
+    const AmountParse read = parseAmount(text.view());
+    return read.valid && amountText(read.value).view() == text.view();
 }
 
 SixByteReal amountAsFormShowsIt(SixByteReal amount) {

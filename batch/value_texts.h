@@ -16,8 +16,8 @@ namespace quor::batch {
 // in threes) or one decimal point. No exponent, nothing else.
 [[nodiscard]] std::optional<SixByteReal> readAmountText(std::string_view text);
 
-// Whether the amount's text on the form reads back as an amount: beyond some 10^35 it does not,
-// and the form (and any table written from it) could not carry it.
+// Whether the amount's text on the form reads back as the same amount text: beyond some 10^35 it
+// does not, and the form (and any table written from it) could not carry it.
 [[nodiscard]] bool amountFitsForm(SixByteReal amount);
 // The amount a template keeps for a table's amount: as read, except that one the form shows as
 // "-0.00" becomes zero.

@@ -374,6 +374,10 @@ INSTANTIATE_TEST_SUITE_P(
         ImportErrorCase{"Betrag\r\n" + std::string(38, '9') + "\r\n",
                         "Zeile 2: Betrag \xE2\x80\x9E" + std::string(38, '9') +
                             "\xE2\x80\x9C ist zu gro\xC3\x9F."},
+        // Its text on the form reads back, but as another amount.
+        ImportErrorCase{"Betrag\r\n847300000000000002394019843112821718\r\n",
+                        "Zeile 2: Betrag \xE2\x80\x9E"
+                        "847300000000000002394019843112821718\xE2\x80\x9C ist zu gro\xC3\x9F."},
         ImportErrorCase{"Datum\r\n31.04.1993\r\n", "Zeile 2: Datum \xE2\x80\x9E"
                                                    "31.04.1993\xE2\x80\x9C ist kein "
                                                    "g\xC3\xBCltiges Datum."},
