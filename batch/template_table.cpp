@@ -275,8 +275,11 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
             if (!rate || realIsNegative(*rate)) {
                 return rowError(badFieldMessage(row.line, header, text, "ist kein Prozentsatz"));
             }
-            // The export writes the percentage; beyond some 10^35 that text does not read back.
-            if (!readDiscountField(discountField(*rate, true))) {
+            // The export writes the percentage; beyond some 10^35 that text does not read back,
+            // or reads back as another percentage.
+            const std::string written = discountField(*rate, true);
+            const std::optional<SixByteReal> readBack = readDiscountField(written);
+            if (!readBack || discountField(*readBack, true) != written) {
                 return rowError(badFieldMessage(row.line, header, text, "ist zu groß"));
             }
             record.setDiscountRate(*rate);

@@ -390,6 +390,10 @@ INSTANTIATE_TEST_SUITE_P(
         ImportErrorCase{"Skonto\r\n" + std::string(37, '9') + "\r\n",
                         "Zeile 2: Skonto \xE2\x80\x9E" + std::string(37, '9') +
                             "\xE2\x80\x9C ist zu gro\xC3\x9F."},
+        // Its percentage reads back, but as another one.
+        ImportErrorCase{"Skonto\r\n800000050026491377599885528\r\n",
+                        "Zeile 2: Skonto \xE2\x80\x9E"
+                        "800000050026491377599885528\xE2\x80\x9C ist zu gro\xC3\x9F."},
         ImportErrorCase{"Empf\xC3\xA4nger;Betrag\r\nA;1;2\r\n",
                         "Zeile 2: Die Zeile hat 3 Felder, die Kopfzeile nur 2."},
         ImportErrorCase{"Empf\xC3\xA4nger\r\nA\r\n\"offen\r\n\r\n",
