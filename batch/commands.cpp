@@ -48,7 +48,7 @@ std::optional<int> writeToDevice(const std::string& path, std::string_view bytes
 
 // ---- Options ----
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name; // without the leading "--"
     char shortName = 0;
     bool takesValue = false;
@@ -75,7 +75,7 @@ struct ParsedArguments {
 };
 
 ParsedArguments parseArguments(std::span<const std::string> words,
-                               std::span<const OptionSpec> specs) {
+                               std::span<const OptionRule> rules) {
     Arguments parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -94,7 +94,7 @@ ParsedArguments parseArguments(std::span<const std::string> words,
         }
         std::string_view name;
         std::optional<std::string> attached;
-        const OptionSpec* spec = nullptr;
+        const OptionRule* rule = nullptr;
         if (word.starts_with("--")) {
             name = std::string_view(word).substr(2);
             const std::size_t equals = name.find('=');
@@ -102,19 +102,19 @@ ParsedArguments parseArguments(std::span<const std::string> words,
                 attached = std::string(name.substr(equals + 1));
                 name = name.substr(0, equals);
             }
-            for (const OptionSpec& candidate : specs) {
-                spec = candidate.name == name ? &candidate : spec;
+            for (const OptionRule& candidate : rules) {
+                rule = candidate.name == name ? &candidate : rule;
             }
         } else if (word.size() == 2) {
-            for (const OptionSpec& candidate : specs) {
-                spec = candidate.shortName == word[1] ? &candidate : spec;
+            for (const OptionRule& candidate : rules) {
+                rule = candidate.shortName == word[1] ? &candidate : rule;
             }
         }
-        if (spec == nullptr) {
+        if (rule == nullptr) {
             return {std::nullopt, "Unbekannte Option „" + word + "“."};
         }
-        const std::string key(spec->name);
-        if (!spec->takesValue) {
+        const std::string key(rule->name);
+        if (!rule->takesValue) {
             if (attached) {
                 return {std::nullopt, "Die Option „--" + key + "“ nimmt keinen Wert."};
             }
@@ -143,20 +143,20 @@ using CommandRun = int (Session::*)(const Arguments&);
 struct Command {
     std::string_view name;
     std::string_view help; // synopsis and description, UTF-8
-    std::span<const OptionSpec> options;
+    std::span<const OptionRule> options;
     CommandRun run;
 };
 
-constexpr OptionSpec kListOptions[] = {{"format", 0, true}};
-constexpr OptionSpec kNewOptions[] = {{"force", 0, false}};
-constexpr OptionSpec kExportOptions[] = {
+constexpr OptionRule kListOptions[] = {{"format", 0, true}};
+constexpr OptionRule kNewOptions[] = {{"force", 0, false}};
+constexpr OptionRule kExportOptions[] = {
     {"output", 'o', true}, {"encoding", 0, true}, {"decimal", 0, true}};
-constexpr OptionSpec kImportOptions[] = {{"replace", 0, false}, {"dry-run", 0, false}};
-constexpr OptionSpec kFillOptions[] = {{"recipient", 0, true},      {"invoice-date", 0, true},
+constexpr OptionRule kImportOptions[] = {{"replace", 0, false}, {"dry-run", 0, false}};
+constexpr OptionRule kFillOptions[] = {{"recipient", 0, true},      {"invoice-date", 0, true},
                                        {"invoice-number", 0, true}, {"amount", 0, true},
                                        {"term", 0, true},           {"discount", 0, true},
                                        {"format", 0, true}};
-constexpr OptionSpec kPrintOptions[] = {
+constexpr OptionRule kPrintOptions[] = {
     {"recipient", 0, true}, {"invoice-date", 0, true}, {"invoice-number", 0, true},
     {"amount", 0, true},    {"term", 0, true},         {"discount", 0, true},
     {"printer", 0, true},   {"pdf", 0, true},          {"payments", 0, true}};

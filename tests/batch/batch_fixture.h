@@ -9,7 +9,7 @@
 namespace quor::batch::testing {
 
 // Adler, Meier (every field, 3 % discount, 14 days) and Nagel.
-inline std::vector<TemplateSpec> threeTemplates() {
+inline std::vector<TemplateFields> threeTemplates() {
     return {{.name = "Adler", .amount = "10", .reference = "Beitrag "},
             {.name = "Meier",
              .account = "1234567",

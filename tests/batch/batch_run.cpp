@@ -109,35 +109,35 @@ void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-TransferTemplate makeTemplate(const TemplateSpec& spec) {
+TransferTemplate makeTemplate(const TemplateFields& fields) {
     TransferTemplate record;
-    (void)record.setText(TextField::recipientName, spec.name);
-    (void)record.setText(TextField::recipientAccount, spec.account);
-    (void)record.setText(TextField::bankCode, spec.bankCode);
-    (void)record.setText(TextField::bankName, spec.bankName);
-    (void)record.setText(TextField::purposeLine1, spec.purpose);
-    (void)record.setText(TextField::referenceLine, spec.reference);
-    (void)record.setText(TextField::payerName, spec.payer);
-    (void)record.setText(TextField::payerAccount, spec.payerAccount);
-    record.setAmount(parseAmount(spec.amount).value);
-    record.setFormDate(spec.formDate);
-    record.setTermDays(spec.termDays);
-    if (spec.discountPercent == 2) {
+    (void)record.setText(TextField::recipientName, fields.name);
+    (void)record.setText(TextField::recipientAccount, fields.account);
+    (void)record.setText(TextField::bankCode, fields.bankCode);
+    (void)record.setText(TextField::bankName, fields.bankName);
+    (void)record.setText(TextField::purposeLine1, fields.purpose);
+    (void)record.setText(TextField::referenceLine, fields.reference);
+    (void)record.setText(TextField::payerName, fields.payer);
+    (void)record.setText(TextField::payerAccount, fields.payerAccount);
+    record.setAmount(parseAmount(fields.amount).value);
+    record.setFormDate(fields.formDate);
+    record.setTermDays(fields.termDays);
+    if (fields.discountPercent == 2) {
         record.setDiscountRate(editor::kRateTwoPercent);
-    } else if (spec.discountPercent == 3) {
+    } else if (fields.discountPercent == 3) {
         record.setDiscountRate(editor::kRateThreePercent);
-    } else if (spec.discountPercent != 0) {
-        record.setDiscountRate(*editor::customDiscountRate(spec.discountPercent));
+    } else if (fields.discountPercent != 0) {
+        record.setDiscountRate(*editor::customDiscountRate(fields.discountPercent));
     }
     return record;
 }
 
-void writeTestFolder(const std::filesystem::path& path, const std::vector<TemplateSpec>& specs,
+void writeTestFolder(const std::filesystem::path& path, const std::vector<TemplateFields>& records,
                      bool equalKeysAllowed) {
     TemplateCollection templates;
     templates.setEqualKeysAllowed(equalKeysAllowed);
-    for (const TemplateSpec& spec : specs) {
-        ASSERT_TRUE(templates.insert(makeTemplate(spec)).ok()) << spec.name;
+    for (const TemplateFields& fields : records) {
+        ASSERT_TRUE(templates.insert(makeTemplate(fields)).ok()) << fields.name;
     }
     ASSERT_TRUE(writeFolder(path, defaultHeader(), defaultPrintLayout(), templates).ok());
 }

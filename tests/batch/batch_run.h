@@ -46,7 +46,7 @@ private:
 void writeBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // A template from Windows-1252 texts, amount and rate as the editor would store them.
-struct TemplateSpec {
+struct TemplateFields {
     std::string name{};
     std::string account{};
     std::string bankCode{};
@@ -61,10 +61,10 @@ struct TemplateSpec {
     int discountPercent = 0;
 };
 
-[[nodiscard]] TransferTemplate makeTemplate(const TemplateSpec& spec);
+[[nodiscard]] TransferTemplate makeTemplate(const TemplateFields& fields);
 
 // Writes a folder with the default header and layout holding these templates.
-void writeTestFolder(const std::filesystem::path& path, const std::vector<TemplateSpec>& specs,
+void writeTestFolder(const std::filesystem::path& path, const std::vector<TemplateFields>& records,
                      bool equalKeysAllowed = true);
 
 [[nodiscard]] FolderFile readTestFolder(const std::filesystem::path& path);

@@ -82,7 +82,7 @@ void expectSameTemplates(const TemplateCollection& a, const TemplateCollection& 
 }
 
 TEST_F(Tables, ExportThenImportGivesTheSameTemplatesFieldByField) {
-    const std::vector<TemplateSpec> specs = {
+    const std::vector<TemplateFields> records = {
         {.name = "\xC4pfel & Birnen; \"Obst\"",
          .account = "12345678901234",
          .bankCode = "1234567890",
@@ -102,7 +102,7 @@ TEST_F(Tables, ExportThenImportGivesTheSameTemplatesFieldByField) {
         {.name = "Zeta", .amount = "98", .termDays = 14, .discountPercent = 150},
         {.name = ""},
     };
-    writeTestFolder(dir / "S.DAT", specs);
+    writeTestFolder(dir / "S.DAT", records);
     {
         FolderFile folder = readTestFolder(dir / "S.DAT");
         ASSERT_TRUE(folder.templates.setSepaAccountsAt(
@@ -409,11 +409,11 @@ INSTANTIATE_TEST_SUITE_P(
         ImportErrorCase{"", "Die Tabelle hat keine Kopfzeile."}));
 
 TEST_F(Tables, ImportIntoAFullFolderIsRefused) {
-    std::vector<TemplateSpec> specs(TemplateCollection::maxCount);
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        specs[i].name = "Name " + std::to_string(100000 + i);
+    std::vector<TemplateFields> records(TemplateCollection::maxCount);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].name = "Name " + std::to_string(100000 + i);
     }
-    writeTestFolder(dir / "V.DAT", specs);
+    writeTestFolder(dir / "V.DAT", records);
     writeBytes(dir / "eins.csv", "Empf\xC3\xA4nger\r\nNoch einer\r\n");
     const std::string before = fileBytes(dir / "V.DAT");
     const ProgramRun refused = run({"import", "V.DAT", "eins.csv"});

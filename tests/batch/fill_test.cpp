@@ -28,12 +28,12 @@ class FillAgainstEditor : public editor::testing::EditorFixture,
                           public ::testing::WithParamInterface<FillCase> {
 protected:
     void SetUp() override {
-        std::vector<TemplateSpec> specs = threeTemplates();
-        specs[2].formDate = 19940315;
-        specs.push_back({.name = "Langmann", .amount = "75.5", .reference = kLongReference});
-        writeTestFolder(dir / "F.DAT", specs);
-        for (const TemplateSpec& spec : specs) {
-            ASSERT_TRUE(templates.insert(makeTemplate(spec)).ok());
+        std::vector<TemplateFields> records = threeTemplates();
+        records[2].formDate = 19940315;
+        records.push_back({.name = "Langmann", .amount = "75.5", .reference = kLongReference});
+        writeTestFolder(dir / "F.DAT", records);
+        for (const TemplateFields& fields : records) {
+            ASSERT_TRUE(templates.insert(makeTemplate(fields)).ok());
         }
         clock = FixedClock(todayDate());
         open();
