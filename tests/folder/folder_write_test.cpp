@@ -1,5 +1,6 @@
 // A save must leave either the old folder or the whole new one.
 #include "folder_test_support.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/unprivileged.h"
 
 #include <csignal>
@@ -31,6 +32,17 @@ protected:
         return writeFolder(path, defaultHeader(), PrintLayout{}, templates);
     }
 
+    // Saves the target in a child whose files may not grow beyond `bytes`: a stand-in for a full
+    // disk that root cannot bypass, felt by nothing else of the test.
+    void expectSaveFailsBeyond(rlim_t bytes) {
+        test::expectChecksPassed(test::forkChecks([&] {
+            const test::FileSizeLimit limit(bytes);
+            const WriteFolderResult result = save(target);
+            EXPECT_EQ(result.status, WriteFolderStatus::cannotWrite);
+            EXPECT_EQ(result.errorNumber, EFBIG);
+        }));
+    }
+
     static mode_t modeOf(const std::filesystem::path& path) {
         struct stat info {};
         EXPECT_EQ(::stat(path.c_str(), &info), 0);
@@ -50,23 +62,7 @@ TEST_F(WriteFolder, ReplacesTheOldFileWhole) {
 }
 
 TEST_F(WriteFolder, DiskFullKeepsTheOldFile) {
-    // A file size limit makes write fail with EFBIG, a stand-in for a full disk that root
-    // cannot bypass. The limit lives in a child so that nothing else of the test feels it.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{1000, 1000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const WriteFolderResult result = save(target);
-        const bool expected =
-            result.status == WriteFolderStatus::cannotWrite && result.errorNumber == EFBIG;
-        ::_exit(expected ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with EFBIG";
+    expectSaveFailsBeyond(1000);
     EXPECT_EQ(readFile(target), oldBytes);
     EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
 }
@@ -80,21 +76,7 @@ TEST_F(WriteFolder, ALargeFolderArrivesWholeOrNotAtAll) {
     }
     const Bytes large = bytesOf(defaultHeader(), PrintLayout{}, templates);
     ASSERT_GT(large.size(), std::size_t{2} << 20);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{1500000, 1500000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const WriteFolderResult result = save(target);
-        const bool expected =
-            result.status == WriteFolderStatus::cannotWrite && result.errorNumber == EFBIG;
-        ::_exit(expected ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with EFBIG";
+    expectSaveFailsBeyond(1500000);
     EXPECT_EQ(readFile(target), oldBytes);
     EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
 
