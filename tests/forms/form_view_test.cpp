@@ -232,8 +232,11 @@ TEST_F(FormViewDialogTest, OverflowingTextsAreFound) {
     EXPECT_EQ(longer.canvas().checks()[1].pastBox, 39 - 27);
 }
 
-// Without a printer the view stands in one at 300 dots per inch on A4 and still edits.
-TEST(FormViewWithoutPrinter, ShowsAndMovesTheFields) {
+// No printer is set up: the view has to stand one in.
+class FormViewWithoutPrinter : public ::testing::Test {
+protected:
+    FormViewWithoutPrinter() { printer.openPrinterDevice(); }
+
     class NoPrinters final : public platform::PrinterSystem {
     public:
         [[nodiscard]] std::string defaultPrinterEntry() override { return {}; }
@@ -242,10 +245,13 @@ TEST(FormViewWithoutPrinter, ShowsAndMovesTheFields) {
             return nullptr;
         }
     } printers;
-    printing::PrinterDevice printer(printers);
-    printer.openPrinterDevice();
+    printing::PrinterDevice printer{printers};
     PrintLayout layout = defaultPrintLayout();
     bool saved = true;
+};
+
+// Without a printer the view stands in one at 300 dots per inch on A4 and still edits.
+TEST_F(FormViewWithoutPrinter, ShowsAndMovesTheFields) {
     FormViewDialog view(layout, saved, printer, forms::sepaForm(), printing::sampleFormRecord(),
                         nullptr);
     view.show();
@@ -385,19 +391,7 @@ TEST(FormPictures, AreRememberedPerFolderOutsideTheFolder) {
 
 // A window manager that minimizes the view anyway (openbox offers it to every dialog) does not
 // hide the program: the view comes back at once.
-TEST(FormViewWithoutPrinter, AMinimizedViewComesBack) {
-    class NoPrinters final : public platform::PrinterSystem {
-    public:
-        [[nodiscard]] std::string defaultPrinterEntry() override { return {}; }
-        [[nodiscard]] std::unique_ptr<platform::PrinterContext>
-        createDevice(std::string_view, std::string_view, std::string_view) override {
-            return nullptr;
-        }
-    } printers;
-    printing::PrinterDevice printer(printers);
-    printer.openPrinterDevice();
-    PrintLayout layout = defaultPrintLayout();
-    bool saved = true;
+TEST_F(FormViewWithoutPrinter, AMinimizedViewComesBack) {
     QWidget owner;
     owner.show();
     FormViewDialog view(layout, saved, printer, forms::classicForm(), printing::sampleFormRecord(),
