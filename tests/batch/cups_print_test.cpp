@@ -2,6 +2,7 @@
 // built program says once that scheduler has gone: the editor's words for an unreachable print
 // service, whether the queue came from --printer or from the service's default destination.
 #include "../printing/pdf_readback.h"
+#include "../printing/test_scheduler.h"
 #include "batch_fixture.h"
 
 #include <cstdlib>
@@ -13,64 +14,30 @@
 namespace quor::batch::testing {
 namespace {
 
-namespace fs = std::filesystem;
-using printing::testing::shellQuoted;
-
 class CupsPrinting : public BatchFixture {
 protected:
     static void SetUpTestSuite() {
-        // Not below a private scratch directory: the scheduler's filters run as user lp.
-        std::string pattern = (fs::temp_directory_path() / "quor-batch-cups-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            startFailure = "no temporary directory for the scheduler";
-            return;
-        }
-        schedulerDirectory = pattern;
-        const printing::testing::CommandResult started = printing::testing::runCommand(
-            shellQuoted(QUOR_CUPS_TEST_SERVER) + " start " +
-            shellQuoted(schedulerDirectory.string()) + " " + std::to_string(getpid()) + " 2>&1");
-        if (started.status == 77) {
-            skipReason = started.output;
-            return;
-        }
-        if (started.status != 0) {
-            startFailure = "the test scheduler did not start:\n" + started.output;
-            return;
-        }
-        // The program run as a subprocess inherits these: the private scheduler, no lpoptions.
-        setenv("CUPS_SERVER", started.output.substr(0, started.output.find('\n')).c_str(), 1);
-        setenv("HOME", (schedulerDirectory / "home").c_str(), 1);
-        running = true;
-    }
-
-    static void TearDownTestSuite() {
-        stopScheduler();
-        if (!schedulerDirectory.empty()) {
-            std::error_code ignored;
-            fs::remove_all(schedulerDirectory, ignored);
+        scheduler.create("quor-batch-cups");
+        if (scheduler.running) {
+            // The program run as a subprocess inherits these: the private scheduler, no lpoptions.
+            setenv("CUPS_SERVER", scheduler.socket.c_str(), 1);
+            setenv("HOME", (scheduler.directory / "home").c_str(), 1);
         }
     }
 
-    static void stopScheduler() {
-        if (running) {
-            (void)printing::testing::runCommand(shellQuoted(QUOR_CUPS_TEST_SERVER) + " stop " +
-                                                shellQuoted(schedulerDirectory.string()) + " 2>&1");
-            running = false;
-        }
-    }
+    static void TearDownTestSuite() { scheduler.remove(); }
+
+    static void stopScheduler() { scheduler.stop(); }
 
     void SetUp() override {
-        if (!skipReason.empty()) {
-            GTEST_SKIP() << skipReason;
+        if (!scheduler.skipReason.empty()) {
+            GTEST_SKIP() << scheduler.skipReason;
         }
-        ASSERT_TRUE(startFailure.empty()) << startFailure;
+        ASSERT_TRUE(scheduler.failure.empty()) << scheduler.failure;
         BatchFixture::SetUp();
     }
 
-    inline static fs::path schedulerDirectory;
-    inline static std::string skipReason;
-    inline static std::string startFailure;
-    inline static bool running = false;
+    inline static printing::testing::TestScheduler scheduler;
 };
 
 TEST_F(CupsPrinting, AStoppedPrintServiceIsToldInTheEditorsWords) {

@@ -9,6 +9,7 @@
 #include "printing_fakes.h"
 #include "qt_test_environment.h"
 #include "sample_form.h"
+#include "test_scheduler.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -33,57 +34,33 @@ constexpr const char* kQueue = "QuorPDF";
 class CupsPrinting : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // Not below the private scratch directory: the scheduler's filters run as user lp.
-        std::string pattern = (fs::temp_directory_path() / "quor-cups-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            startFailure = "no temporary directory for the scheduler";
-            return;
-        }
-        directory = pattern;
-        startScheduler();
-        setenv("HOME", (directory / "home").c_str(), 1);              // no lpoptions of the user's
-        setenv("XDG_CONFIG_HOME", (directory / "config").c_str(), 1); // no desktop.ini
+        scheduler.create("quor-cups");
+        pointCupsAtScheduler();
+        setenv("HOME", (scheduler.directory / "home").c_str(), 1); // no lpoptions of the user's
+        setenv("XDG_CONFIG_HOME", (scheduler.directory / "config").c_str(), 1); // no desktop.ini
     }
 
-    static void TearDownTestSuite() {
-        stopScheduler();
-        if (!directory.empty()) {
-            std::error_code ignored;
-            fs::remove_all(directory, ignored);
+    static void TearDownTestSuite() { scheduler.remove(); }
+
+    static void pointCupsAtScheduler() {
+        if (scheduler.running) {
+            setenv("CUPS_SERVER", scheduler.socket.c_str(), 1);
+            cupsSetServer(scheduler.socket.c_str());
         }
     }
 
     static void startScheduler() {
-        const testing::CommandResult started = testing::runCommand(
-            shellQuoted(QUOR_CUPS_TEST_SERVER) + " start " + shellQuoted(directory.string()) + " " +
-            std::to_string(getpid()) + " 2>&1");
-        if (started.status == 77) {
-            skipReason = started.output;
-            return;
-        }
-        if (started.status != 0) {
-            startFailure = "the test scheduler did not start:\n" + started.output;
-            return;
-        }
-        std::string socket = started.output.substr(0, started.output.find('\n'));
-        setenv("CUPS_SERVER", socket.c_str(), 1);
-        cupsSetServer(socket.c_str());
-        running = true;
+        scheduler.start();
+        pointCupsAtScheduler();
     }
 
-    static void stopScheduler() {
-        if (running) {
-            (void)testing::runCommand(shellQuoted(QUOR_CUPS_TEST_SERVER) + " stop " +
-                                      shellQuoted(directory.string()) + " 2>&1");
-            running = false;
-        }
-    }
+    static void stopScheduler() { scheduler.stop(); }
 
     void SetUp() override {
-        if (!skipReason.empty()) {
-            GTEST_SKIP() << skipReason;
+        if (!scheduler.skipReason.empty()) {
+            GTEST_SKIP() << scheduler.skipReason;
         }
-        ASSERT_TRUE(startFailure.empty()) << startFailure;
+        ASSERT_TRUE(scheduler.failure.empty()) << scheduler.failure;
         ASSERT_TRUE(testing::popplerAvailable()) << "pdfinfo (poppler-utils) needed";
     }
 
@@ -94,7 +71,8 @@ protected:
 
     static std::set<fs::path> outputFiles() {
         std::set<fs::path> files;
-        for (const fs::directory_entry& entry : fs::directory_iterator(directory / "pdf")) {
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(scheduler.directory / "pdf")) {
             if (entry.path().extension() == ".pdf") {
                 files.insert(entry.path());
             }
@@ -132,10 +110,7 @@ protected:
         return runPrintJob(printer, defaultPrintLayout(), form, owner);
     }
 
-    inline static fs::path directory;
-    inline static std::string skipReason;
-    inline static std::string startFailure;
-    inline static bool running = false;
+    inline static testing::TestScheduler scheduler;
 
     platform::qt::QtPrinterSystem printers;
     PrinterDevice printer{printers};
@@ -250,7 +225,7 @@ TEST_F(CupsPrinting, SchedulerThatHasGoneAwayIsToldAsSuch) {
     stopScheduler();
     const PrintJobResult result = printForm();
     startScheduler();
-    ASSERT_TRUE(running) << startFailure;
+    ASSERT_TRUE(scheduler.running) << scheduler.failure;
 
     EXPECT_FALSE(result.reachedDevice);
     EXPECT_EQ(result.failure, PrintFailure::serviceUnreachable);
