@@ -229,6 +229,8 @@ private:
     // The same for a file that was to be read: a missing one is missing, not its directory.
     static std::string readReasonOf(int errorNumber);
     LoadedFolder load(const std::string& path, bool forEditing);
+    // The same for a folder that is edited or printed: its header must pass the check too.
+    LoadedFolder loadChecked(const std::string& path, bool forEditing);
     bool headerAccepted(const std::string& path, const FolderHeader& header);
     std::optional<PaymentInput> paymentInput(const Arguments& arguments, std::string& error);
     std::optional<std::string> choice(const Arguments& arguments, std::string_view option,
@@ -466,6 +468,14 @@ bool Session::headerAccepted(const std::string& path, const FolderHeader& header
     return false;
 }
 
+Session::LoadedFolder Session::loadChecked(const std::string& path, bool forEditing) {
+    LoadedFolder loaded = load(path, forEditing);
+    if (loaded.folder && !headerAccepted(path, loaded.folder->header)) {
+        return {std::nullopt, kExitUserError, loaded.sepaDamaged};
+    }
+    return loaded;
+}
+
 // Reads a folder. One that is to be changed is read as Quor reads it, opened for reading and
 // writing; one that is only looked at or printed needs no more than to be readable. Folders
 // that are edited or printed must pass the header check, as for the editor.
@@ -701,12 +711,9 @@ int Session::importTable(const Arguments& arguments) {
     }
     const std::string& path = arguments.operands[0];
     const std::string& file = arguments.operands[1];
-    LoadedFolder loaded = load(path, true);
+    LoadedFolder loaded = loadChecked(path, true);
     if (!loaded.folder) {
         return loaded.status;
-    }
-    if (!headerAccepted(path, loaded.folder->header)) {
-        return kExitUserError;
     }
     if (loaded.sepaDamaged) {
         // Writing the folder would drop them, and there is nobody to ask.
@@ -871,12 +878,9 @@ int Session::fill(const Arguments& arguments) {
         return fail(error);
     }
     const std::string& path = arguments.operands.front();
-    LoadedFolder loaded = load(path, false);
+    LoadedFolder loaded = loadChecked(path, false);
     if (!loaded.folder) {
         return loaded.status;
-    }
-    if (!headerAccepted(path, loaded.folder->header)) {
-        return kExitUserError;
     }
     const FilledForm filled = fillForm(loaded.folder->templates, *input, context_.clock);
     if (!filled.record) {
@@ -994,12 +998,9 @@ int Session::print(const Arguments& arguments) {
     }
 
     const std::string& path = arguments.operands.front();
-    LoadedFolder loaded = load(path, false);
+    LoadedFolder loaded = loadChecked(path, false);
     if (!loaded.folder) {
         return loaded.status;
-    }
-    if (!headerAccepted(path, loaded.folder->header)) {
-        return kExitUserError;
     }
     std::vector<FilledForm> forms;
     for (const auto& [where, input] : payments) {
