@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -144,57 +143,38 @@ ReadFolderStatus checkHead(std::span<const std::uint8_t, recordsOffset> head, St
     return ReadFolderStatus::ok;
 }
 
+// The largest file a folder can be: every record and the largest SEPA block behind them.
+std::size_t largestFolderFileSize() {
+    return folderFileSize(TemplateCollection::maxCount) + maxSepaExtensionSize();
+}
+
 // The stored records with their type words, then the flag byte.
 constexpr std::size_t recordBlockSize(int count) {
     return storedRecordSize * static_cast<std::size_t>(count) + 1;
 }
 
-// Whether the type words of `count` stored records from `first` on all name a record. One
-// 16-bit load per record: the records of a large folder have just come in from the file and
-// are no longer in the nearest caches, so the loads are what this costs. Four records per step,
-// each into its own sum of differences, keep that many loads under way at once.
-bool allRecordTypes(const std::uint8_t* first, std::size_t count) {
-    std::uint16_t expected = static_cast<std::uint16_t>(templateTypeNumber);
-    if constexpr (std::endian::native == std::endian::big) {
-        expected = static_cast<std::uint16_t>(expected << 8 | expected >> 8);
-    }
-    const auto difference = [first, expected](std::size_t i) {
-        std::uint16_t word;
-        std::memcpy(&word, first + storedRecordSize * i, sizeof word);
-        return static_cast<unsigned>(word ^ expected);
-    };
-    std::array<unsigned, 4> differs{};
-    std::size_t i = 0;
-    for (; i + differs.size() <= count; i += differs.size()) {
-        for (std::size_t lane = 0; lane < differs.size(); ++lane) {
-            differs[lane] |= difference(i + lane);
-        }
-    }
-    for (; i < count; ++i) {
-        differs[0] |= difference(i);
-    }
-    return (differs[0] | differs[1] | differs[2] | differs[3]) == 0;
-}
+// The type word in front of each stored record, as it lies in the file.
+constexpr std::array<std::uint8_t, 2> storedTemplateType{
+    static_cast<std::uint8_t>(templateTypeNumber & 0xff),
+    static_cast<std::uint8_t>(templateTypeNumber >> 8)};
 
-// Checks the bytes behind the head in file order, so that the first fault names the reason.
-ReadFolderStatus checkRecords(std::span<const std::uint8_t> rest, int count) {
+// The records of a file that ends before the last of them is whole, in file order, so that the
+// first fault names the reason.
+ReadFolderStatus checkCutRecords(std::span<const std::uint8_t> rest, int count) {
     const std::size_t whole =
         std::min(rest.size() / storedRecordSize, static_cast<std::size_t>(count));
-    if (!allRecordTypes(rest.data(), whole)) {
-        return ReadFolderStatus::badRecordType;
-    }
-    if (whole < static_cast<std::size_t>(count)) {
-        // The file ends inside record `whole`: its type word, where it is there, comes first.
-        const std::size_t offset = storedRecordSize * whole;
-        if (rest.size() >= offset + 2 && wordAt(rest, offset) != templateTypeNumber) {
+    for (std::size_t offset = 0; offset < storedRecordSize * whole; offset += storedRecordSize) {
+        if (wordAt(rest, offset) != templateTypeNumber) {
             return ReadFolderStatus::badRecordType;
         }
-        return ReadFolderStatus::tooShort;
     }
-    if (rest.size() < recordBlockSize(count)) {
-        return ReadFolderStatus::tooShort;
+    // The file ends inside record `whole`: its type word, where it is there, comes first.
+    const std::size_t offset = storedRecordSize * whole;
+    if (whole < static_cast<std::size_t>(count) && rest.size() >= offset + 2 &&
+        wordAt(rest, offset) != templateTypeNumber) {
+        return ReadFolderStatus::badRecordType;
     }
-    return ReadFolderStatus::ok;
+    return ReadFolderStatus::tooShort;
 }
 
 // Whole records right behind the counted ones, where the flag byte should be: a count that is
@@ -210,20 +190,48 @@ int uncountedRecords(std::span<const std::uint8_t> rest, int count) {
     return found;
 }
 
-// Checks the bytes of a whole folder file. On success `stored` holds the words of its head.
-ReadFolderResult checkFolder(std::span<const std::uint8_t> bytes, StoredHead& stored) {
+// Checks the head of a folder file and that its records are all there; their type words are
+// checked as the records are taken over. On success `stored` holds the words of the head.
+ReadFolderStatus checkFrame(std::span<const std::uint8_t> bytes, StoredHead& stored) {
     if (bytes.size() < recordsOffset) {
-        return refused(ReadFolderStatus::tooShort);
+        return ReadFolderStatus::tooShort;
     }
     if (const ReadFolderStatus status = checkHead(bytes.first<recordsOffset>(), stored);
         status != ReadFolderStatus::ok) {
-        return refused(status);
+        return status;
     }
     const std::span<const std::uint8_t> rest = bytes.subspan(recordsOffset);
-    if (const ReadFolderStatus status = checkRecords(rest, stored.count);
-        status != ReadFolderStatus::ok) {
-        return refused(status);
+    if (rest.size() < recordBlockSize(stored.count)) {
+        return checkCutRecords(rest, stored.count);
     }
+    return ReadFolderStatus::ok;
+}
+
+// The folder of a file whose frame has been checked, with its records taken over from `block`
+// (the type word of the first at `recordsAt`, the flag byte behind the last) and their type
+// words checked in the same pass: a large folder's records are looked at only once.
+ReadFolderResult takeFolder(std::span<const std::uint8_t> bytes, const StoredHead& stored,
+                            std::shared_ptr<std::uint8_t[]> block, std::size_t recordsAt) {
+    const std::span<const std::uint8_t, recordsOffset> head = bytes.first<recordsOffset>();
+    std::optional<FolderFile> folder(
+        FolderFile{FolderHeader(head.first<FolderHeader::size>()),
+                   PrintLayout::fromBytes(head.subspan<FolderHeader::size, PrintLayout::size>()),
+                   TemplateCollection(0, stored.growthStep)});
+    TemplateCollection& templates = folder->templates;
+    if (!templates.setCapacity(std::max(stored.capacity, stored.count))) {
+        return refused(ReadFolderStatus::outOfMemory);
+    }
+    switch (templates.adoptBlock(std::move(block), recordsAt + recordBlockSize(stored.count),
+                                 stored.count, recordsAt + 2, storedRecordSize,
+                                 storedTemplateType)) {
+    case TemplateCollection::AdoptStatus::adopted:
+        break;
+    case TemplateCollection::AdoptStatus::leadMismatch:
+        return refused(ReadFolderStatus::badRecordType);
+    case TemplateCollection::AdoptStatus::notAdopted:
+        return refused(ReadFolderStatus::outOfMemory);
+    }
+    const std::span<const std::uint8_t> rest = bytes.subspan(recordsOffset);
     if (const int more = uncountedRecords(rest, stored.count); more > 0) {
         ReadFolderResult result = refused(ReadFolderStatus::uncountedRecords);
         result.recordsInFile = stored.count + more;
@@ -233,41 +241,10 @@ ReadFolderResult checkFolder(std::span<const std::uint8_t> bytes, StoredHead& st
     ReadFolderResult result;
     result.status = ReadFolderStatus::ok;
     result.trailingOffset = recordsOffset + recordBlockSize(stored.count);
-    return result;
-}
-
-// The folder of a file whose head has been checked, with its records taken over from `block`
-// (the type word of the first at `recordsAt`, the flag byte behind the last) before they are
-// read into it: the item array is filled while it is still in the cache. Nothing when memory
-// runs out.
-std::optional<FolderFile> prepareFolder(std::span<const std::uint8_t, recordsOffset> head,
-                                        const StoredHead& stored,
-                                        std::shared_ptr<std::uint8_t[]> block,
-                                        std::size_t recordsAt) {
-    std::optional<FolderFile> folder(
-        FolderFile{FolderHeader(head.first<FolderHeader::size>()),
-                   PrintLayout::fromBytes(head.subspan<FolderHeader::size, PrintLayout::size>()),
-                   TemplateCollection(0, stored.growthStep)});
-    TemplateCollection& templates = folder->templates;
-    if (!templates.setCapacity(std::max(stored.capacity, stored.count)) ||
-        !templates.adoptBlock(std::move(block), recordsAt + recordBlockSize(stored.count),
-                              stored.count, recordsAt + 2, storedRecordSize)) {
-        return std::nullopt;
-    }
-    return folder;
-}
-
-// Completes `result` (checked) with the prepared folder and what follows the records.
-void finishFolder(ReadFolderResult& result, std::optional<FolderFile> folder,
-                  std::span<const std::uint8_t> bytes) {
-    if (!folder) {
-        result = refused(ReadFolderStatus::outOfMemory);
-        return;
-    }
-    TemplateCollection& templates = folder->templates;
     templates.setEqualKeysAllowed(bytes[result.trailingOffset - 1] != 0);
     result.sepaBlock = readSepaExtension(bytes.subspan(result.trailingOffset), templates);
     result.folder = std::move(folder);
+    return result;
 }
 
 WriteFolderStatus writeStatus(platform::FileReplaceStatus status) {
@@ -308,9 +285,8 @@ WriteFolderResult writeFolderFile(const std::filesystem::path& path, const Folde
 
 ReadFolderResult readFolder(std::span<const std::uint8_t> bytes) {
     StoredHead stored{};
-    ReadFolderResult result = checkFolder(bytes, stored);
-    if (!result.ok()) {
-        return result;
+    if (const ReadFolderStatus status = checkFrame(bytes, stored); status != ReadFolderStatus::ok) {
+        return refused(status);
     }
     const std::size_t blockSize = recordBlockSize(stored.count);
     std::shared_ptr<std::uint8_t[]> block = newBuffer(blockSize);
@@ -318,9 +294,7 @@ ReadFolderResult readFolder(std::span<const std::uint8_t> bytes) {
         return refused(ReadFolderStatus::outOfMemory);
     }
     std::memcpy(block.get(), bytes.data() + recordsOffset, blockSize);
-    finishFolder(result, prepareFolder(bytes.first<recordsOffset>(), stored, std::move(block), 0),
-                 bytes);
-    return result;
+    return takeFolder(bytes, stored, std::move(block), 0);
 }
 
 ReadFolderResult readFolder(const std::filesystem::path& path) {
@@ -337,47 +311,59 @@ ReadFolderResult readFolder(const std::filesystem::path& path) {
     if (!S_ISREG(info.st_mode)) {
         return refused(ReadFolderStatus::notPlainFile);
     }
-    // The head first, so that a large file that is no folder is not read whole.
-    std::array<std::uint8_t, recordsOffset> head{};
-    const ssize_t headLength = readFully(fd, head.data(), head.size());
-    if (headLength < 0) {
-        return refused(ReadFolderStatus::readFailed, errno);
-    }
-    StoredHead stored{};
-    if (static_cast<std::size_t>(headLength) < head.size()) {
-        return refused(ReadFolderStatus::tooShort);
-    }
-    if (const ReadFolderStatus status = checkHead(head, stored); status != ReadFolderStatus::ok) {
-        return refused(status);
-    }
     // The whole file goes into one buffer: the collection keeps its records in place, and the
     // identity keeps its bytes, to tell at the next save whether someone else has changed it.
-    const std::size_t size = std::max(static_cast<std::size_t>(info.st_size), head.size());
-    std::shared_ptr<std::uint8_t[]> buffer = newBuffer(size);
-    if (!buffer) {
-        return refused(ReadFolderStatus::outOfMemory);
+    const auto fileSize = static_cast<std::size_t>(info.st_size);
+    std::shared_ptr<std::uint8_t[]> buffer;
+    std::size_t have = 0;
+    if (fileSize <= largestFolderFileSize()) {
+        // A file no larger than the largest folder comes in with one read, head and all: every
+        // call into the system costs more than the checks it saves.
+        buffer = newBuffer(fileSize);
+        if (!buffer) {
+            return refused(ReadFolderStatus::outOfMemory);
+        }
+        const ssize_t got = readFully(fd, buffer.get(), fileSize);
+        if (got < 0) {
+            return refused(ReadFolderStatus::readFailed, errno);
+        }
+        have = static_cast<std::size_t>(got);
+    } else {
+        // The head first, so that a large file that is no folder is not read whole.
+        std::array<std::uint8_t, recordsOffset> head{};
+        const ssize_t headLength = readFully(fd, head.data(), head.size());
+        if (headLength < 0) {
+            return refused(ReadFolderStatus::readFailed, errno);
+        }
+        StoredHead stored{};
+        if (static_cast<std::size_t>(headLength) < head.size()) {
+            return refused(ReadFolderStatus::tooShort);
+        }
+        if (const ReadFolderStatus status = checkHead(head, stored);
+            status != ReadFolderStatus::ok) {
+            return refused(status);
+        }
+        buffer = newBuffer(fileSize);
+        if (!buffer) {
+            return refused(ReadFolderStatus::outOfMemory);
+        }
+        std::memcpy(buffer.get(), head.data(), head.size());
+        const ssize_t rest = readFully(fd, buffer.get() + head.size(), fileSize - head.size());
+        if (rest < 0) {
+            return refused(ReadFolderStatus::readFailed, errno);
+        }
+        have = head.size() + static_cast<std::size_t>(rest);
     }
-    std::memcpy(buffer.get(), head.data(), head.size());
-    // A file too short for its records is refused below; it gets no folder to fill.
-    std::optional<FolderFile> folder;
-    if (size >= recordsOffset + recordBlockSize(stored.count)) {
-        folder = prepareFolder(head, stored, buffer, recordsOffset);
-    }
-    const ssize_t rest = readFully(fd, buffer.get() + head.size(), size - head.size());
-    if (rest < 0) {
-        return refused(ReadFolderStatus::readFailed, errno);
-    }
-    const std::span<const std::uint8_t> bytes(buffer.get(),
-                                              head.size() + static_cast<std::size_t>(rest));
-    ReadFolderResult result = checkFolder(bytes, stored);
-    if (!result.ok()) {
-        return result;
+    const std::span<const std::uint8_t> bytes(buffer.get(), have);
+    StoredHead stored{};
+    if (const ReadFolderStatus status = checkFrame(bytes, stored); status != ReadFolderStatus::ok) {
+        return refused(status);
     }
     // The stamp from before the read: should the file change meanwhile, the next save asks.
     FolderFileIdentity identity{platform::pathOfOpenFile(fd, path), platform::stampFrom(info),
-                                std::move(buffer), bytes.size()};
+                                buffer, bytes.size()};
     file.reset();
-    finishFolder(result, std::move(folder), bytes);
+    ReadFolderResult result = takeFolder(bytes, stored, std::move(buffer), recordsOffset);
     if (result.ok()) {
         result.file = std::move(identity);
     }

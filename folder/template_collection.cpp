@@ -1,6 +1,7 @@
 #include "folder/template_collection.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <type_traits>
@@ -149,30 +150,64 @@ InsertResult TemplateCollection::append(std::unique_ptr<TransferTemplate> record
     return insertAt(count_, std::move(record));
 }
 
-bool TemplateCollection::adoptBlock(std::shared_ptr<std::uint8_t[]> block, std::size_t blockSize,
-                                    int count, std::size_t firstOffset, std::size_t stride) {
+TemplateCollection::AdoptStatus
+TemplateCollection::adoptBlock(std::shared_ptr<std::uint8_t[]> block, std::size_t blockSize,
+                               int count, std::size_t firstOffset, std::size_t stride,
+                               std::optional<std::array<std::uint8_t, 2>> leadingBytes) {
     if (count_ != 0 || block_ || count < 0 || count > capacity_ ||
-        stride < TransferTemplate::size ||
+        stride < TransferTemplate::size || (leadingBytes && firstOffset < leadingBytes->size()) ||
         (count > 0 && (!block || firstOffset + stride * static_cast<std::size_t>(count - 1) +
                                          TransferTemplate::size >
                                      blockSize))) {
-        return false;
+        return AdoptStatus::notAdopted;
     }
     if (count == 0) {
-        return true;
+        return AdoptStatus::adopted;
     }
     // Bytes of a trivially copyable record: the storage holds the record objects.
     TransferTemplate** const items = items_.get();
     std::uint8_t* const first = block.get() + firstOffset;
-    for (int i = 0; i < count; ++i) {
-        items[i] =
-            reinterpret_cast<TransferTemplate*>(first + stride * static_cast<std::size_t>(i));
+    const auto record = [first, stride](std::size_t i) {
+        return first + stride * i;
+    };
+    if (!leadingBytes) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            items[i] = reinterpret_cast<TransferTemplate*>(record(i));
+        }
+    } else {
+        // One 16-bit load per record, and it is what this costs: the records of a large block
+        // have just come in from a file and only the last of them are still in the nearest
+        // cache. Going from the back reads those first; four records per step, each into its
+        // own sum of differences, keep that many loads under way at once.
+        std::uint16_t expected;
+        std::memcpy(&expected, leadingBytes->data(), sizeof expected);
+        const auto difference = [&record, expected](std::size_t i) {
+            std::uint16_t lead;
+            std::memcpy(&lead, record(i) - sizeof lead, sizeof lead);
+            return static_cast<unsigned>(lead ^ expected);
+        };
+        std::array<unsigned, 4> differs{};
+        auto end = static_cast<std::size_t>(count);
+        for (; end >= differs.size(); end -= differs.size()) {
+            for (std::size_t lane = 0; lane < differs.size(); ++lane) {
+                const std::size_t i = end - 1 - lane;
+                differs[lane] |= difference(i);
+                items[i] = reinterpret_cast<TransferTemplate*>(record(i));
+            }
+        }
+        for (; end > 0; --end) {
+            differs[0] |= difference(end - 1);
+            items[end - 1] = reinterpret_cast<TransferTemplate*>(record(end - 1));
+        }
+        if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0) {
+            return AdoptStatus::leadMismatch;
+        }
     }
     block_ = std::move(block);
     blockSize_ = blockSize;
     blockRecords_ = count;
     count_ = static_cast<std::int16_t>(count);
-    return true;
+    return AdoptStatus::adopted;
 }
 
 InsertResult TemplateCollection::insertAt(int position, std::unique_ptr<TransferTemplate> record) {

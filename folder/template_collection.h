@@ -3,9 +3,11 @@
 #include "folder/sepa_extension.h"
 #include "folder/transfer_template.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace quor {
 
@@ -75,9 +77,19 @@ public:
     // firstOffset + stride * i, as the records of an empty collection in that order. This
     // spares the folder reader one allocation and one copy per record. The block may have
     // other owners (the reader keeps the file's bytes in it); the collection never writes it.
-    // Needs a capacity of at least count; false (and the block left alone) otherwise.
-    [[nodiscard]] bool adoptBlock(std::shared_ptr<std::uint8_t[]> block, std::size_t blockSize,
-                                  int count, std::size_t firstOffset, std::size_t stride);
+    // With `leadingBytes`, every record must have them right in front of it (the folder's
+    // type word), looked at in the same pass over the block.
+    enum class AdoptStatus : std::uint8_t {
+        adopted,
+        notAdopted,   // not empty, too small a capacity, or a block too small for the records
+        leadMismatch, // a record lacks the leading bytes
+    };
+    // Needs a capacity of at least count. Anything but adopted leaves the block alone and the
+    // collection empty.
+    [[nodiscard]] AdoptStatus
+    adoptBlock(std::shared_ptr<std::uint8_t[]> block, std::size_t blockSize, int count,
+               std::size_t firstOffset, std::size_t stride,
+               std::optional<std::array<std::uint8_t, 2>> leadingBytes = std::nullopt);
 
     // Position of this very record object, -1 when it is not in the collection. Without
     // equalKeysAllowed: position of the record with the same name.

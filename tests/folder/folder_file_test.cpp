@@ -365,6 +365,36 @@ TEST_F(FolderFileOnDisk, DamagedFilesAreRefusedAsAWhole) {
     }
 }
 
+// A file up to the largest folder there can be comes in with one read, a larger one head first:
+// both are read alike, whatever lies behind the records.
+TEST_F(FolderFileOnDisk, FilesAroundTheLargestFolderSizeAreReadAlike) {
+    const Bytes exact = bytesOf(defaultHeader(), PrintLayout{}, namedCollection({"a", "b"}));
+    const std::size_t largest =
+        folderFileSize(TemplateCollection::maxCount) + maxSepaExtensionSize();
+    for (const std::size_t size : {largest - 1, largest, largest + 1, largest + 100000}) {
+        Bytes bytes = exact;
+        bytes.resize(size, 0x5A);
+        writeFile(dir / "BIG.DAT", bytes);
+        const ReadFolderResult read = readFolder(dir / "BIG.DAT");
+        ASSERT_TRUE(read.ok()) << size;
+        EXPECT_EQ(bytesOf(*read.folder), exact) << size;
+        ASSERT_TRUE(read.file.has_value());
+        EXPECT_EQ(read.file->byteCount, size);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), read.file->bytes.get())) << size;
+
+        for (const Damage& c : damages()) {
+            Bytes damaged = undamaged();
+            c.apply(damaged);
+            if (c.expected == ReadFolderStatus::tooShort || damaged.size() < undamaged().size()) {
+                continue; // about where the file ends: padding mends or changes it
+            }
+            damaged.resize(size, 0x5A);
+            writeFile(dir / "BIG.DAT", damaged);
+            EXPECT_EQ(readFolder(dir / "BIG.DAT").status, c.expected) << c.title << " " << size;
+        }
+    }
+}
+
 TEST_F(FolderFileOnDisk, OutOfMemoryWhileReadingYieldsNoFolder) {
     const Bytes bytes = undamaged();
     writeFile(dir / "F.DAT", bytes);

@@ -1,6 +1,7 @@
 #include "folder_test_support.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -251,6 +252,7 @@ TEST(TemplateCollection, FirstMatchingTakesTheFirstInOrder) {
 }
 
 TEST(TemplateCollection, AdoptBlockTakesRecordsInPlace) {
+    using Adopt = TemplateCollection::AdoptStatus;
     constexpr std::size_t stride = 366;
     const auto makeBlock = [](int n) {
         auto block = std::make_unique<std::uint8_t[]>(stride * static_cast<std::size_t>(n));
@@ -262,17 +264,55 @@ TEST(TemplateCollection, AdoptBlockTakesRecordsInPlace) {
         return block;
     };
     TemplateCollection templates(3, 10);
-    ASSERT_TRUE(templates.adoptBlock(makeBlock(3), stride * 3, 3, 2, stride));
+    ASSERT_EQ(templates.adoptBlock(makeBlock(3), stride * 3, 3, 2, stride), Adopt::adopted);
     // The order of the block stays, whatever the names.
     EXPECT_EQ(names(templates), (std::vector<std::string>{"k", "j", "i"}));
 
     TemplateCollection small(2, 10);
-    EXPECT_FALSE(small.adoptBlock(makeBlock(3), stride * 3, 3, 2, stride)); // capacity
+    EXPECT_EQ(small.adoptBlock(makeBlock(3), stride * 3, 3, 2, stride), Adopt::notAdopted);
     TemplateCollection tight(3, 10);
-    EXPECT_FALSE(tight.adoptBlock(makeBlock(3), stride * 3 - 1, 3, 2, stride)); // size
-    EXPECT_FALSE(templates.adoptBlock(makeBlock(1), stride, 1, 2, stride));     // not empty
+    EXPECT_EQ(tight.adoptBlock(makeBlock(3), stride * 3 - 1, 3, 2, stride), Adopt::notAdopted);
+    EXPECT_EQ(templates.adoptBlock(makeBlock(1), stride, 1, 2, stride), Adopt::notAdopted);
     EXPECT_EQ(templates.count(), 3);
     EXPECT_EQ(small.count(), 0);
+}
+
+// With leading bytes, one record without them anywhere in the block refuses the whole block.
+TEST(TemplateCollection, AdoptBlockChecksTheLeadingBytesOfEveryRecord) {
+    using Adopt = TemplateCollection::AdoptStatus;
+    constexpr std::size_t stride = 366;
+    static constexpr std::array<std::uint8_t, 2> lead{0xE8, 0x03};
+    constexpr int n = 7; // four records per step and a rest of three
+    const auto makeBlock = [](int spoilt, std::uint8_t wrong) {
+        auto block = std::make_shared<std::uint8_t[]>(stride * n);
+        for (int i = 0; i < n; ++i) {
+            std::uint8_t* at = block.get() + stride * static_cast<std::size_t>(i);
+            at[0] = lead[0];
+            at[1] = lead[1];
+            const TransferTemplate record = makeRecord(std::string(1, static_cast<char>('a' + i)));
+            std::memcpy(at + 2, record.bytes().data(), TransferTemplate::size);
+        }
+        if (spoilt >= 0) {
+            block[stride * static_cast<std::size_t>(spoilt) + (wrong & 1)] ^= wrong;
+        }
+        return block;
+    };
+    TemplateCollection whole(n, 10);
+    ASSERT_EQ(whole.adoptBlock(makeBlock(-1, 0), stride * n, n, 2, stride, lead), Adopt::adopted);
+    EXPECT_EQ(names(whole), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g"}));
+    for (int spoilt = 0; spoilt < n; ++spoilt) {
+        for (const std::uint8_t wrong : {0x01, 0x80, 0x10}) {
+            TemplateCollection templates(n, 10);
+            EXPECT_EQ(templates.adoptBlock(makeBlock(spoilt, wrong), stride * n, n, 2, stride, lead),
+                      Adopt::leadMismatch)
+                << "record " << spoilt << ", bits " << int{wrong};
+            EXPECT_EQ(templates.count(), 0);
+            EXPECT_EQ(templates.at(0), nullptr);
+        }
+    }
+    // The leading bytes of the first record must lie inside the block.
+    TemplateCollection early(n, 10);
+    EXPECT_EQ(early.adoptBlock(makeBlock(-1, 0), stride * n, 1, 1, stride, lead), Adopt::notAdopted);
 }
 
 TEST(TemplateCollection, MovedFromCollectionIsEmpty) {
