@@ -167,9 +167,7 @@ TemplateCollection::adoptBlock(std::shared_ptr<std::uint8_t[]> block, std::size_
     // Bytes of a trivially copyable record: the storage holds the record objects.
     TransferTemplate** const items = items_.get();
     std::uint8_t* const first = block.get() + firstOffset;
-    const auto record = [first, stride](std::size_t i) {
-        return first + stride * i;
-    };
+    const auto record = [first, stride](std::size_t i) { return first + stride * i; };
     if (!leadingBytes) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
             items[i] = reinterpret_cast<TransferTemplate*>(record(i));

@@ -303,8 +303,9 @@ TEST(TemplateCollection, AdoptBlockChecksTheLeadingBytesOfEveryRecord) {
     for (int spoilt = 0; spoilt < n; ++spoilt) {
         for (const std::uint8_t wrong : {0x01, 0x80, 0x10}) {
             TemplateCollection templates(n, 10);
-            EXPECT_EQ(templates.adoptBlock(makeBlock(spoilt, wrong), stride * n, n, 2, stride, lead),
-                      Adopt::leadMismatch)
+            EXPECT_EQ(
+                templates.adoptBlock(makeBlock(spoilt, wrong), stride * n, n, 2, stride, lead),
+                Adopt::leadMismatch)
                 << "record " << spoilt << ", bits " << int{wrong};
             EXPECT_EQ(templates.count(), 0);
             EXPECT_EQ(templates.at(0), nullptr);
@@ -312,7 +313,8 @@ TEST(TemplateCollection, AdoptBlockChecksTheLeadingBytesOfEveryRecord) {
     }
     // The leading bytes of the first record must lie inside the block.
     TemplateCollection early(n, 10);
-    EXPECT_EQ(early.adoptBlock(makeBlock(-1, 0), stride * n, 1, 1, stride, lead), Adopt::notAdopted);
+    EXPECT_EQ(early.adoptBlock(makeBlock(-1, 0), stride * n, 1, 1, stride, lead),
+              Adopt::notAdopted);
 }
 
 TEST(TemplateCollection, MovedFromCollectionIsEmpty) {
