@@ -113,12 +113,8 @@ std::optional<FolderContent> folderContent(const FolderHeader& header, const Pri
     return content;
 }
 
-int openReadWrite(const std::filesystem::path& path) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+int openReadWrite(const std::filesystem::path& path, platform::PathLinks& links) {
+    return platform::openFile(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, links);
 }
 
 // Header, layout and the four words in front of the records.
@@ -298,7 +294,8 @@ ReadFolderResult readFolder(std::span<const std::uint8_t> bytes) {
 }
 
 ReadFolderResult readFolder(const std::filesystem::path& path) {
-    const int fd = openReadWrite(path);
+    platform::PathLinks links;
+    const int fd = openReadWrite(path, links);
     if (fd < 0) {
         return refused(ReadFolderStatus::cannotOpen, errno);
     }
@@ -360,8 +357,8 @@ ReadFolderResult readFolder(const std::filesystem::path& path) {
         return refused(status);
     }
     // The stamp from before the read: should the file change meanwhile, the next save asks.
-    FolderFileIdentity identity{platform::pathOfOpenFile(fd, path), platform::stampFrom(info),
-                                buffer, bytes.size()};
+    FolderFileIdentity identity{platform::pathOfOpenFile(fd, path, links),
+                                platform::stampFrom(info), buffer, bytes.size()};
     file.reset();
     ReadFolderResult result = takeFolder(bytes, stored, std::move(buffer), recordsOffset);
     if (result.ok()) {
@@ -371,7 +368,8 @@ ReadFolderResult readFolder(const std::filesystem::path& path) {
 }
 
 bool canOpenForReadWrite(const std::filesystem::path& path) {
-    const int fd = openReadWrite(path);
+    platform::PathLinks links;
+    const int fd = openReadWrite(path, links);
     if (fd < 0) {
         return false;
     }

@@ -31,7 +31,11 @@ TemplateCollection::TemplateCollection(TemplateCollection&& other) noexcept
       capacity_(std::exchange(other.capacity_, 0)), growthStep_(other.growthStep_),
       equalKeysAllowed_(other.equalKeysAllowed_), block_(std::move(other.block_)),
       blockSize_(std::exchange(other.blockSize_, 0)),
-      blockRecords_(std::exchange(other.blockRecords_, 0)), sepa_(std::exchange(other.sepa_, {})) {}
+      blockRecords_(std::exchange(other.blockRecords_, 0)),
+      blockFirst_(std::exchange(other.blockFirst_, nullptr)),
+      blockStride_(std::exchange(other.blockStride_, 0)),
+      itemsInBlockOrder_(std::exchange(other.itemsInBlockOrder_, false)),
+      sepa_(std::exchange(other.sepa_, {})) {}
 
 TemplateCollection& TemplateCollection::operator=(TemplateCollection&& other) noexcept {
     if (this != &other) {
@@ -44,6 +48,9 @@ TemplateCollection& TemplateCollection::operator=(TemplateCollection&& other) no
         block_ = std::move(other.block_);
         blockSize_ = std::exchange(other.blockSize_, 0);
         blockRecords_ = std::exchange(other.blockRecords_, 0);
+        blockFirst_ = std::exchange(other.blockFirst_, nullptr);
+        blockStride_ = std::exchange(other.blockStride_, 0);
+        itemsInBlockOrder_ = std::exchange(other.itemsInBlockOrder_, false);
         sepa_ = std::exchange(other.sepa_, {});
     }
     return *this;
@@ -57,6 +64,16 @@ bool TemplateCollection::inBlock(const TransferTemplate* record) const {
     // std::less gives a total order even for pointers into different objects.
     return !std::less<const std::uint8_t*>()(address, block_.get()) &&
            std::less<const std::uint8_t*>()(address, block_.get() + blockSize_);
+}
+
+void TemplateCollection::placeItems() {
+    if (!itemsInBlockOrder_) {
+        return;
+    }
+    for (int i = 0; i < count_; ++i) {
+        items_[i] = item(i);
+    }
+    itemsInBlockOrder_ = false;
 }
 
 void TemplateCollection::destroy(TransferTemplate* record) {
@@ -86,9 +103,12 @@ bool TemplateCollection::reallocate(int newCapacity) {
         if (!items) {
             return false;
         }
-        std::copy(items_.get(), items_.get() + count_, items.get());
+        for (int i = 0; i < count_; ++i) {
+            items[i] = item(i);
+        }
     }
     items_ = std::move(items);
+    itemsInBlockOrder_ = false;
     capacity_ = static_cast<std::int16_t>(newCapacity);
     return true;
 }
@@ -97,7 +117,7 @@ const TransferTemplate* TemplateCollection::at(int index) const {
     if (index < 0 || index >= count_) {
         return nullptr;
     }
-    return items_[index];
+    return item(index);
 }
 
 TemplateCollection::SearchResult TemplateCollection::search(const TransferTemplate& key) const {
@@ -106,7 +126,7 @@ TemplateCollection::SearchResult TemplateCollection::search(const TransferTempla
     bool found = false;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2; // both are non-negative: rounds down
-        const int c = compareTemplates(*items_[mid], key);
+        const int c = compareTemplates(*item(mid), key);
         if (c < 0) {
             lo = mid + 1;
         } else {
@@ -164,43 +184,37 @@ TemplateCollection::adoptBlock(std::shared_ptr<std::uint8_t[]> block, std::size_
     if (count == 0) {
         return AdoptStatus::adopted;
     }
-    // Bytes of a trivially copyable record: the storage holds the record objects.
-    TransferTemplate** const items = items_.get();
     std::uint8_t* const first = block.get() + firstOffset;
-    const auto record = [first, stride](std::size_t i) { return first + stride * i; };
-    if (!leadingBytes) {
-        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-            items[i] = reinterpret_cast<TransferTemplate*>(record(i));
-        }
-    } else {
+    if (leadingBytes) {
         // One 16-bit load per record, and it is what this costs: the records of a large block
         // have just come in from a file and only the last of them are still in the nearest
         // cache. Going from the back reads those first; four records per step, each into its
         // own sum of differences, keep that many loads under way at once.
         std::uint16_t expected;
         std::memcpy(&expected, leadingBytes->data(), sizeof expected);
-        const auto difference = [&record, expected](std::size_t i) {
+        const auto difference = [first, stride, expected](std::size_t i) {
             std::uint16_t lead;
-            std::memcpy(&lead, record(i) - sizeof lead, sizeof lead);
+            std::memcpy(&lead, first + stride * i - sizeof lead, sizeof lead);
             return static_cast<unsigned>(lead ^ expected);
         };
         std::array<unsigned, 4> differs{};
         auto end = static_cast<std::size_t>(count);
         for (; end >= differs.size(); end -= differs.size()) {
             for (std::size_t lane = 0; lane < differs.size(); ++lane) {
-                const std::size_t i = end - 1 - lane;
-                differs[lane] |= difference(i);
-                items[i] = reinterpret_cast<TransferTemplate*>(record(i));
+                differs[lane] |= difference(end - 1 - lane);
             }
         }
         for (; end > 0; --end) {
             differs[0] |= difference(end - 1);
-            items[end - 1] = reinterpret_cast<TransferTemplate*>(record(end - 1));
         }
         if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0) {
             return AdoptStatus::leadMismatch;
         }
     }
+    // Bytes of a trivially copyable record: the storage holds the record objects.
+    blockFirst_ = first;
+    blockStride_ = stride;
+    itemsInBlockOrder_ = true;
     block_ = std::move(block);
     blockSize_ = blockSize;
     blockRecords_ = count;
@@ -219,6 +233,7 @@ InsertResult TemplateCollection::insertAt(int position, std::unique_ptr<Transfer
             return {InsertStatus::outOfMemory, -1};
         }
     }
+    placeItems();
     std::copy_backward(items_.get() + position, items_.get() + count_, items_.get() + count_ + 1);
     items_[position] = record.release();
     ++count_;
@@ -235,7 +250,7 @@ int TemplateCollection::indexOf(const TransferTemplate* record) const {
     }
     int i = place.lo;
     if (equalKeysAllowed_) {
-        while (i < count_ && items_[i] != record) {
+        while (i < count_ && item(i) != record) {
             ++i;
         }
     }
@@ -246,6 +261,7 @@ bool TemplateCollection::removeAt(int index) {
     if (index < 0 || index >= count_) {
         return false;
     }
+    placeItems();
     sepa_.forget(items_[index]);
     destroy(items_[index]);
     std::copy(items_.get() + index + 1, items_.get() + count_, items_.get() + index);
@@ -262,12 +278,14 @@ void TemplateCollection::removeAll() {
         blockSize_ = 0;
         blockRecords_ = 0;
         count_ = 0;
+        itemsInBlockOrder_ = false;
         return;
     }
     for (int i = 0; i < count_; ++i) {
-        destroy(items_[i]);
+        destroy(item(i));
     }
     count_ = 0;
+    itemsInBlockOrder_ = false;
 }
 
 } // namespace quor

@@ -118,8 +118,9 @@ public:
     template <class Test>
     [[nodiscard]] const TransferTemplate* firstMatching(Test&& test) const {
         for (int i = 0; i < count_; ++i) {
-            if (test(static_cast<const TransferTemplate&>(*items_[i]))) {
-                return items_[i];
+            const TransferTemplate* record = item(i);
+            if (test(*record)) {
+                return record;
             }
         }
         return nullptr;
@@ -129,7 +130,7 @@ public:
     template <class Action>
     void forEach(Action&& action) const {
         for (int i = 0; i < count_; ++i) {
-            action(static_cast<const TransferTemplate&>(*items_[i]));
+            action(static_cast<const TransferTemplate&>(*item(i)));
         }
     }
 
@@ -144,6 +145,15 @@ private:
     [[nodiscard]] bool reallocate(int newCapacity);
     [[nodiscard]] bool inBlock(const TransferTemplate* record) const;
     void destroy(TransferTemplate* record);
+    [[nodiscard]] TransferTemplate* item(int index) const {
+        if (itemsInBlockOrder_) {
+            return reinterpret_cast<TransferTemplate*>(
+                blockFirst_ + blockStride_ * static_cast<std::size_t>(index));
+        }
+        return items_[index];
+    }
+    // Writes the adopted block's order into the item array, before the first change of it.
+    void placeItems();
 
     // The item array: capacity_ slots, the first count_ in use. Each record is owned by the
     // collection: either allocated alone (and deleted when it leaves) or kept in block_.
@@ -156,6 +166,12 @@ private:
     std::shared_ptr<std::uint8_t[]> block_;
     std::size_t blockSize_ = 0;
     int blockRecords_ = 0;
+    // While the records are those of the adopted block in its order, the item array is left
+    // unfilled and record i is found at blockFirst_ + blockStride_ * i: a folder that is only
+    // read never pays for it, and the first change fills it.
+    std::uint8_t* blockFirst_ = nullptr;
+    std::size_t blockStride_ = 0;
+    bool itemsInBlockOrder_ = false;
     SepaFolderData sepa_;
 };
 

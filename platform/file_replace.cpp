@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
@@ -369,14 +371,47 @@ bool stampOf(int fd, FileStamp& stamp) {
     return true;
 }
 
-std::filesystem::path pathOfOpenFile(int fd, const std::filesystem::path& openedAs) {
+int openFile(const std::filesystem::path& path, int flags, PathLinks& links) {
+    links = PathLinks::unknown;
+    int fd;
+    // Refused at the first symbolic link; then, as on a system without it, the plain open
+    // below follows the links and gives the error of record.
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    do {
+        fd = static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        links = PathLinks::none;
+        return fd;
+    }
+    do {
+        fd = ::open(path.c_str(), flags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+std::filesystem::path pathOfOpenFile(int fd, const std::filesystem::path& openedAs,
+                                     PathLinks links) {
+    std::error_code error;
+    if (links == PathLinks::none) {
+        // Without links, ".." is the parent of the name before it, so the path may be made
+        // absolute and normal as it stands.
+        if (openedAs.is_absolute()) {
+            return openedAs.lexically_normal();
+        }
+        std::filesystem::path current = std::filesystem::current_path(error);
+        if (!error && current.is_absolute()) {
+            return (current / openedAs).lexically_normal();
+        }
+    }
     std::array<char, PATH_MAX> buffer{};
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
     if (length > 0 && static_cast<std::size_t>(length) < buffer.size() && buffer[0] == '/') {
         return std::filesystem::path(std::string(buffer.data(), static_cast<std::size_t>(length)));
     }
-    std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(openedAs, error);
     return error ? openedAs : absolute;
 }

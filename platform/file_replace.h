@@ -70,9 +70,22 @@ struct FileStamp {
 [[nodiscard]] bool stampOf(int fd, FileStamp& stamp);
 [[nodiscard]] FileStamp stampFrom(const struct stat& info);
 
+// What an open by path found out about the symbolic links on the way.
+enum class PathLinks : std::uint8_t {
+    unknown,
+    none, // no part of the path is a symbolic link
+};
+
+// open(2) with `flags` (never O_CREAT), retried when interrupted; errno set on failure. A path
+// without symbolic links is told apart on the way, which spares asking the system for the
+// file's path afterwards.
+[[nodiscard]] int openFile(const std::filesystem::path& path, int flags, PathLinks& links);
+
 // The absolute path, without symbolic links, under which the open file is found now; the given
-// path made absolute where the system does not say.
-[[nodiscard]] std::filesystem::path pathOfOpenFile(int fd, const std::filesystem::path& openedAs);
+// path made absolute where the system does not say. A path opened without links is that path
+// made absolute as it stands.
+[[nodiscard]] std::filesystem::path pathOfOpenFile(int fd, const std::filesystem::path& openedAs,
+                                                   PathLinks links = PathLinks::unknown);
 
 // The name of the temporary file that a replacement of `target` writes beside it. It is the
 // same for every save, so that a save that was killed leaves at most this one file, which the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace quor::test {
@@ -315,6 +316,80 @@ TEST(TemplateCollection, AdoptBlockChecksTheLeadingBytesOfEveryRecord) {
     TemplateCollection early(n, 10);
     EXPECT_EQ(early.adoptBlock(makeBlock(-1, 0), stride * n, 1, 1, stride, lead),
               Adopt::notAdopted);
+}
+
+// Adopted records stand in the block's order until the first change: every kind of first
+// change must start from that order, and every record must be found where it is.
+TEST(TemplateCollection, TheFirstChangeAfterAnAdoptionKeepsTheBlocksOrder) {
+    constexpr std::size_t stride = 366;
+    constexpr int n = 5;
+    const auto adopted = [] {
+        auto block = std::make_shared<std::uint8_t[]>(stride * n);
+        for (int i = 0; i < n; ++i) {
+            const TransferTemplate record =
+                makeRecord(std::string(1, static_cast<char>('b' + 2 * i)));
+            std::memcpy(block.get() + stride * static_cast<std::size_t>(i) + 2,
+                        record.bytes().data(), TransferTemplate::size);
+        }
+        TemplateCollection templates(n, 3);
+        EXPECT_EQ(templates.adoptBlock(block, stride * n, n, 2, stride),
+                  TemplateCollection::AdoptStatus::adopted);
+        return templates;
+    };
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* title;
+        std::function<void(TemplateCollection&)> change;
+        Names expected;
+    } cases[] = {
+        {"nothing", [](TemplateCollection&) {}, {"b", "d", "f", "h", "j"}},
+        {"remove the first",
+         [](TemplateCollection& t) { EXPECT_TRUE(t.removeAt(0)); },
+         {"d", "f", "h", "j"}},
+        {"remove the last",
+         [](TemplateCollection& t) { EXPECT_TRUE(t.removeAt(n - 1)); },
+         {"b", "d", "f", "h"}},
+        {"insert in front (grows the array)",
+         [](TemplateCollection& t) { EXPECT_TRUE(t.insert(makeRecord("a")).ok()); },
+         {"a", "b", "d", "f", "h", "j"}},
+        {"insert between",
+         [](TemplateCollection& t) { EXPECT_TRUE(t.insert(makeRecord("e")).ok()); },
+         {"b", "d", "e", "f", "h", "j"}},
+        {"raise the capacity, then remove",
+         [](TemplateCollection& t) {
+             EXPECT_TRUE(t.setCapacity(100));
+             EXPECT_TRUE(t.removeAt(2));
+         },
+         {"b", "d", "h", "j"}},
+        {"move, then insert",
+         [](TemplateCollection& t) {
+             TemplateCollection moved(std::move(t));
+             EXPECT_TRUE(moved.insert(makeRecord("i")).ok());
+             t = std::move(moved);
+         },
+         {"b", "d", "f", "h", "i", "j"}},
+        {"remove all, then insert",
+         [](TemplateCollection& t) {
+             t.removeAll();
+             EXPECT_TRUE(t.insert(makeRecord("x")).ok());
+         },
+         {"x"}},
+    };
+    for (const auto& c : cases) {
+        TemplateCollection templates = adopted();
+        for (int i = 0; i < templates.count(); ++i) {
+            EXPECT_EQ(templates.indexOf(templates.at(i)), i) << c.title;
+        }
+        c.change(templates);
+        EXPECT_EQ(names(templates), c.expected) << c.title;
+        ASSERT_EQ(templates.count(), static_cast<int>(c.expected.size())) << c.title;
+        for (int i = 0; i < templates.count(); ++i) {
+            EXPECT_EQ(templates.at(i)->recipientName(), c.expected[static_cast<std::size_t>(i)])
+                << c.title;
+            EXPECT_EQ(templates.indexOf(templates.at(i)), i) << c.title;
+        }
+        EXPECT_EQ(templates.at(templates.count()), nullptr) << c.title;
+    }
 }
 
 TEST(TemplateCollection, MovedFromCollectionIsEmpty) {
