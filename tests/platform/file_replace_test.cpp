@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -89,6 +90,69 @@ TEST_F(FileReplaceTest, NewContentReplacesTheOldWhole) {
         EXPECT_EQ(result.stamp.size, 3);
         EXPECT_EQ(result.stamp.modifiedNanoseconds, info.st_mtim.tv_nsec);
     }
+}
+
+// However the path is spelt, the open file is named by its absolute path without links. A path
+// without links is told apart on the way and named without asking the system.
+TEST_F(FileReplaceTest, AnOpenFileIsNamedByItsAbsolutePathWithoutLinks) {
+    writeText(file, "f");
+    fs::create_directory(dir / "sub");
+    writeText(dir / "sub" / "G.DAT", "g");
+    fs::create_directory_symlink("sub", dir / "linkdir");
+    fs::create_symlink("F.DAT", dir / "link.dat");
+    const fs::path f = fs::canonical(file);
+    const fs::path g = fs::canonical(dir / "sub" / "G.DAT");
+    const struct {
+        fs::path spelt;
+        fs::path names;
+        PathLinks links;
+    } cases[] = {
+        {dir / "F.DAT", f, PathLinks::none},
+        {dir / "." / "F.DAT", f, PathLinks::none},
+        {dir / "sub" / ".." / "F.DAT", f, PathLinks::none},
+        {dir.string() + "//F.DAT", f, PathLinks::none},
+        {"../F.DAT", f, PathLinks::none},
+        {"G.DAT", g, PathLinks::none},
+        {"./G.DAT", g, PathLinks::none},
+        {"../sub/./G.DAT", g, PathLinks::none},
+        {dir / "linkdir" / "G.DAT", g, PathLinks::unknown},
+        {dir / "linkdir" / ".." / "F.DAT", f, PathLinks::unknown},
+        {dir / "link.dat", f, PathLinks::unknown},
+        {"/proc/self/cwd/G.DAT", g, PathLinks::unknown},
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "sub");
+    for (const auto& c : cases) {
+        PathLinks links = PathLinks::none;
+        const int fd = openFile(c.spelt, O_RDONLY | O_CLOEXEC, links);
+        ASSERT_GE(fd, 0) << c.spelt << ": " << std::strerror(errno);
+        EXPECT_EQ(links, c.links) << c.spelt;
+        EXPECT_EQ(pathOfOpenFile(fd, c.spelt, links), c.names) << c.spelt;
+        EXPECT_EQ(pathOfOpenFile(fd, c.spelt), c.names) << c.spelt;
+        ::close(fd);
+    }
+    // Failures give the error of the plain open, links or not.
+    fs::create_symlink("none", dir / "dangling");
+    const struct {
+        fs::path spelt;
+        int flags;
+        int error;
+    } failures[] = {
+        {dir / "none", O_RDONLY, ENOENT},
+        {dir / "dangling", O_RDONLY, ENOENT},
+        {dir / "linkdir" / "none", O_RDONLY, ENOENT},
+        {dir / "sub", O_RDWR, EISDIR},
+        {dir / "linkdir", O_RDWR, EISDIR},
+        {dir / "F.DAT" / "x", O_RDONLY, ENOTDIR},
+    };
+    for (const auto& c : failures) {
+        PathLinks links = PathLinks::none;
+        errno = 0;
+        EXPECT_EQ(openFile(c.spelt, c.flags, links), -1) << c.spelt;
+        EXPECT_EQ(errno, c.error) << c.spelt;
+        EXPECT_EQ(links, PathLinks::unknown) << c.spelt;
+    }
+    fs::current_path(before);
 }
 
 TEST_F(FileReplaceTest, TheTemporaryFileIsNamedAfterTheTarget) {
