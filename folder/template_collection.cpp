@@ -186,10 +186,9 @@ TemplateCollection::adoptBlock(std::shared_ptr<std::uint8_t[]> block, std::size_
     }
     std::uint8_t* const first = block.get() + firstOffset;
     if (leadingBytes) {
-        // One 16-bit load per record, and it is what this costs: the records of a large block
-        // have just come in from a file and only the last of them are still in the nearest
-        // cache. Going from the back reads those first; four records per step, each into its
-        // own sum of differences, keep that many loads under way at once.
+        // One 16-bit load per record, and it is what this costs: each lies in a cache line of
+        // its own, just written by the read of a file. Four records per step, each into its own
+        // sum of differences, keep that many loads under way at once.
         std::uint16_t expected;
         std::memcpy(&expected, leadingBytes->data(), sizeof expected);
         const auto difference = [first, stride, expected](std::size_t i) {
@@ -198,14 +197,15 @@ TemplateCollection::adoptBlock(std::shared_ptr<std::uint8_t[]> block, std::size_
             return static_cast<unsigned>(lead ^ expected);
         };
         std::array<unsigned, 4> differs{};
-        auto end = static_cast<std::size_t>(count);
-        for (; end >= differs.size(); end -= differs.size()) {
+        const auto records = static_cast<std::size_t>(count);
+        std::size_t i = 0;
+        for (; i + differs.size() <= records; i += differs.size()) {
             for (std::size_t lane = 0; lane < differs.size(); ++lane) {
-                differs[lane] |= difference(end - 1 - lane);
+                differs[lane] |= difference(i + lane);
             }
         }
-        for (; end > 0; --end) {
-            differs[0] |= difference(end - 1);
+        for (; i < records; ++i) {
+            differs[0] |= difference(i);
         }
         if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0) {
             return AdoptStatus::leadMismatch;
