@@ -262,5 +262,7 @@ int main(int argc, char** argv) {
           "BM_PlainWriteSyncRename/real_time", 1.10},
          {"plain read with the type-word check / plain read", "BM_PlainReadTypeWords",
           "BM_PlainRead", -1},
+         {"readFolder / plain read with the type-word check", "BM_ReadFolder",
+          "BM_PlainReadTypeWords", -1},
          {"change check at save / plain read", "BM_IsUnchanged", "BM_PlainRead", -1}});
 }
