@@ -9,8 +9,11 @@ namespace quor::printing {
 
 namespace {
 
-constexpr int kScaleReach = 100;  // tenths: the scales run from -10 to +10 mm
-constexpr int kScaleInset = 80;   // tenths between a corner and its scales
+constexpr int kScaleReach = 100; // tenths: the scales run from -10 to +10 mm
+constexpr int kScaleInset = 80;  // tenths between a corner and its scales
+// Tenths between the form's bottom-right corner and the scales across its edges: each clear
+// of the other's reach and numbers, so that neither is drawn over the other.
+constexpr int kCornerScaleInset = 2 * kScaleReach;
 constexpr int kNumberHeight = 14; // tenths: small enough for a number every millimetre
 
 // Draws on the page in form coordinates and stops at the first failure.
@@ -213,12 +216,12 @@ platform::PrintStatus drawTestPage(platform::PrinterContext& device, const Print
     ruler(pen, form.height, false);
     // The scales of the first mark cross its box's left edge halfway down and its top edge
     // halfway across, where the real box's edges cross them; those of the second cross the
-    // form's edges near its corner.
+    // form's right and bottom edges 20 mm from its corner.
     const TestPageMarks marks = testPageMarks(form);
     readingScale(pen, marks.topLeft.x, marks.topLeft.y + marks.boxHeight / 2, true);
     readingScale(pen, marks.topLeft.y, marks.topLeft.x + marks.boxWidth / 2, false);
-    readingScale(pen, marks.bottomRight.x, marks.bottomRight.y - kScaleInset, true);
-    readingScale(pen, marks.bottomRight.y, marks.bottomRight.x - kScaleInset, false);
+    readingScale(pen, marks.bottomRight.x, marks.bottomRight.y - kCornerScaleInset, true);
+    readingScale(pen, marks.bottomRight.y, marks.bottomRight.x - kCornerScaleInset, false);
     pen.then(printFields(device, printer, layout, computeDevicePositions(layout, printer), record,
                          sepa));
     return pen.status();

@@ -332,9 +332,27 @@ TEST(TestPage, RulersScalesAndNumbersStandWhereTheyBelong) {
         EXPECT_TRUE(findAt(std::to_string(mm), down + 38 + 16 + 4, top - mm * 10 - 7, 3))
             << "Y -" << mm;
     }
-    // The bottom-right scale for X around the right edge.
-    EXPECT_TRUE(findAt("3", form.width - 30, form.height - 80 + 32, 3));
-    EXPECT_TRUE(findAt("3", form.width + 30, form.height - 80 + 32, 3));
+    // The bottom-right scales, 20 mm from the corner: for X around the right edge, for Y
+    // around the bottom edge with the numbers to the right.
+    EXPECT_TRUE(findAt("3", form.width - 30, form.height - 200 + 32, 3));
+    EXPECT_TRUE(findAt("3", form.width + 30, form.height - 200 + 32, 3));
+    EXPECT_TRUE(findAt("3", form.width - 200 + 32 + 4, form.height - 30 - 7, 3));
+    // Around that corner no number is drawn over another.
+    std::vector<PdfWord> corner;
+    for (const PdfWord& word : words) {
+        if (word.xMin > points(form.width - 400) && word.yMin > points(form.height - 400)) {
+            corner.push_back(word);
+        }
+    }
+    EXPECT_GE(corner.size(), 40u);
+    for (std::size_t i = 0; i < corner.size(); ++i) {
+        for (std::size_t j = i + 1; j < corner.size(); ++j) {
+            const PdfWord& a = corner[i];
+            const PdfWord& b = corner[j];
+            EXPECT_FALSE(a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax)
+                << "\"" << a.text << "\" and \"" << b.text << "\" overlap";
+        }
+    }
     // The field texts print where a form's do.
     EXPECT_TRUE(findAt("70050000", 1311 * 254 / 300 + 4 * 25, 544 * 254 / 300, 8));
 
