@@ -139,11 +139,6 @@ ReadFolderStatus checkHead(std::span<const std::uint8_t, recordsOffset> head, St
     return ReadFolderStatus::ok;
 }
 
-// The largest file a folder can be: every record and the largest SEPA block behind them.
-std::size_t largestFolderFileSize() {
-    return folderFileSize(TemplateCollection::maxCount) + maxSepaExtensionSize();
-}
-
 // The stored records with their type words, then the flag byte.
 constexpr std::size_t recordBlockSize(int count) {
     return storedRecordSize * static_cast<std::size_t>(count) + 1;
@@ -308,50 +303,34 @@ ReadFolderResult readFolder(const std::filesystem::path& path) {
     if (!S_ISREG(info.st_mode)) {
         return refused(ReadFolderStatus::notPlainFile);
     }
-    // The whole file goes into one buffer: the collection keeps its records in place, and the
-    // identity keeps its bytes, to tell at the next save whether someone else has changed it.
     const auto fileSize = static_cast<std::size_t>(info.st_size);
-    std::shared_ptr<std::uint8_t[]> buffer;
-    std::size_t have = 0;
-    if (fileSize <= largestFolderFileSize()) {
-        // A file no larger than the largest folder comes in with one read, head and all: every
-        // call into the system costs more than the checks it saves.
-        buffer = newBuffer(fileSize);
-        if (!buffer) {
-            return refused(ReadFolderStatus::outOfMemory);
-        }
-        const ssize_t got = readFully(fd, buffer.get(), fileSize);
-        if (got < 0) {
-            return refused(ReadFolderStatus::readFailed, errno);
-        }
-        have = static_cast<std::size_t>(got);
-    } else {
-        // The head first, so that a large file that is no folder is not read whole.
+    if (fileSize > largestFolderFileSize()) {
+        // Larger than any folder: the head first, so that a file that is no folder is not read
+        // whole. Every other file comes in with one read, head and all.
         std::array<std::uint8_t, recordsOffset> head{};
         const ssize_t headLength = readFully(fd, head.data(), head.size());
-        if (headLength < 0) {
+        if (headLength < 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
             return refused(ReadFolderStatus::readFailed, errno);
         }
         StoredHead stored{};
-        if (static_cast<std::size_t>(headLength) < head.size()) {
-            return refused(ReadFolderStatus::tooShort);
+        if (static_cast<std::size_t>(headLength) == head.size()) {
+            if (const ReadFolderStatus status = checkHead(head, stored);
+                status != ReadFolderStatus::ok) {
+                return refused(status);
+            }
         }
-        if (const ReadFolderStatus status = checkHead(head, stored);
-            status != ReadFolderStatus::ok) {
-            return refused(status);
-        }
-        buffer = newBuffer(fileSize);
-        if (!buffer) {
-            return refused(ReadFolderStatus::outOfMemory);
-        }
-        std::memcpy(buffer.get(), head.data(), head.size());
-        const ssize_t rest = readFully(fd, buffer.get() + head.size(), fileSize - head.size());
-        if (rest < 0) {
-            return refused(ReadFolderStatus::readFailed, errno);
-        }
-        have = head.size() + static_cast<std::size_t>(rest);
     }
-    const std::span<const std::uint8_t> bytes(buffer.get(), have);
+    // The whole file goes into one buffer: the collection keeps its records in place, and the
+    // identity keeps its bytes, to tell at the next save whether someone else has changed it.
+    std::shared_ptr<std::uint8_t[]> buffer = newBuffer(fileSize);
+    if (!buffer) {
+        return refused(ReadFolderStatus::outOfMemory);
+    }
+    const ssize_t have = readFully(fd, buffer.get(), fileSize);
+    if (have < 0) {
+        return refused(ReadFolderStatus::readFailed, errno);
+    }
+    const std::span<const std::uint8_t> bytes(buffer.get(), static_cast<std::size_t>(have));
     StoredHead stored{};
     if (const ReadFolderStatus status = checkFrame(bytes, stored); status != ReadFolderStatus::ok) {
         return refused(status);
@@ -365,6 +344,10 @@ ReadFolderResult readFolder(const std::filesystem::path& path) {
         result.file = std::move(identity);
     }
     return result;
+}
+
+std::size_t largestFolderFileSize() {
+    return folderFileSize(TemplateCollection::maxCount) + maxSepaExtensionSize();
 }
 
 bool canOpenForReadWrite(const std::filesystem::path& path) {

@@ -83,6 +83,10 @@ struct ReadFolderResult {
 // Opens the file for reading and writing, reads the folder in it and identifies the file.
 [[nodiscard]] ReadFolderResult readFolder(const std::filesystem::path& path);
 
+// The largest file a folder can be: every record and the largest SEPA block behind them. The
+// reader takes a file up to this size in with one read and looks at a larger one's head first.
+[[nodiscard]] std::size_t largestFolderFileSize();
+
 // Whether the file can be opened for reading and writing: the test for "the folder exists".
 [[nodiscard]] bool canOpenForReadWrite(const std::filesystem::path& path);
 

@@ -369,8 +369,7 @@ TEST_F(FolderFileOnDisk, DamagedFilesAreRefusedAsAWhole) {
 // both are read alike, whatever lies behind the records.
 TEST_F(FolderFileOnDisk, FilesAroundTheLargestFolderSizeAreReadAlike) {
     const Bytes exact = bytesOf(defaultHeader(), PrintLayout{}, namedCollection({"a", "b"}));
-    const std::size_t largest =
-        folderFileSize(TemplateCollection::maxCount) + maxSepaExtensionSize();
+    const std::size_t largest = largestFolderFileSize();
     for (const std::size_t size : {largest - 1, largest, largest + 1, largest + 100000}) {
         Bytes bytes = exact;
         bytes.resize(size, 0x5A);
