@@ -70,6 +70,13 @@ protected:
         return names;
     }
 
+    // Replaces the file with the new text where no file may grow beyond 1000 bytes: a full
+    // disk for the 5000 bytes of the new text.
+    FileReplaceResult replaceOnAFullDisk() const {
+        const FileSizeLimit limit(1000);
+        return replaceFile(file, bytesOf(newText));
+    }
+
     fs::path dir;
     fs::path file;
     const std::string newText = std::string(5000, 'n');
@@ -168,11 +175,7 @@ TEST_F(FileReplaceTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         if (linked) {
             ASSERT_EQ(::link(file.c_str(), (dir / "G.DAT").c_str()), 0);
         }
-        FileReplaceResult result;
-        {
-            const FileSizeLimit limit(1000);
-            result = replaceFile(file, bytesOf(newText));
-        }
+        const FileReplaceResult result = replaceOnAFullDisk();
         EXPECT_EQ(result.status, FileReplaceStatus::cannotWrite) << linked;
         EXPECT_EQ(result.errorNumber, EFBIG) << linked;
         EXPECT_EQ(readText(file), "old") << linked;
@@ -270,11 +273,7 @@ TEST_F(FileReplaceTest, ADirectoryThatTakesNoNewFileGetsAnExistingFileWrittenInP
             EXPECT_EQ(missing.status, FileReplaceStatus::cannotCreate);
             EXPECT_EQ(missing.errorNumber, EACCES);
         }
-        FileReplaceResult full;
-        {
-            const FileSizeLimit limit(1000);
-            full = replaceFile(file, bytesOf(newText));
-        }
+        const FileReplaceResult full = replaceOnAFullDisk();
         EXPECT_EQ(full.status, FileReplaceStatus::cannotWrite);
         EXPECT_EQ(full.errorNumber, EFBIG);
         EXPECT_EQ(readText(file), "new");
@@ -425,11 +424,7 @@ TEST_F(FileReplaceAsOtherUser, ASharedFileInADirectoryTheSaverMayNotWriteIsWritt
         ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
         const ino_t inode = statOf(file).st_ino;
         test::runAs(test::kSpareUser, test::kSpareGroup, {}, [&] {
-            FileReplaceResult full;
-            {
-                const FileSizeLimit limit(1000);
-                full = replaceFile(file, bytesOf(newText));
-            }
+            const FileReplaceResult full = replaceOnAFullDisk();
             EXPECT_EQ(full.status, FileReplaceStatus::cannotWrite);
             EXPECT_EQ(full.errorNumber, EFBIG);
             EXPECT_EQ(readText(file), "old");
