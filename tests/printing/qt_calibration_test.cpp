@@ -174,14 +174,11 @@ protected:
     // Prints the sample form on a PDF printer named by desktop.ini, as the program would.
     std::vector<testing::PdfWord> printSample() {
         const fs::path pdf = testing::scratchDirectory() / "calibrated.pdf";
-        const fs::path ini = testing::scratchDirectory() / "config" / "quor" / "desktop.ini";
-        fs::create_directories(ini.parent_path());
-        std::ofstream(ini, std::ios::trunc)
-            << "[windows]\ndevice=Formular,PDF," << pdf.string() << "\n";
+        testing::nameDefaultPdfPrinter(pdf);
         platform::qt::QtPrinterSystem printers;
         PrinterDevice printer(printers);
         printer.openPrinterDevice();
-        fs::remove(ini);
+        fs::remove(testing::desktopIni());
         testing::CallLog log;
         testing::FakeForm form(log);
         testing::RecordingMessageBoxes owner;

@@ -30,14 +30,7 @@ using testing::fullRecord;
 using testing::fullRecordAt300;
 using testing::RecordingMessageBoxes;
 
-void writeFile(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-fs::path desktopIni() {
-    return testing::scratchDirectory() / "config" / "quor" / "desktop.ini";
-}
+using testing::desktopIni;
 
 // One PDF printer named by desktop.ini, as the program opens it at start-up.
 class PdfPrinting : public ::testing::Test {
@@ -53,7 +46,7 @@ protected:
     void TearDown() override { fs::remove(desktopIni()); }
 
     void openPdfPrinter() {
-        writeFile(desktopIni(), "[windows]\ndevice=Formular,PDF," + pdf.string() + "\n");
+        testing::nameDefaultPdfPrinter(pdf);
         printer.openPrinterDevice();
         ASSERT_NE(printer.deviceHandle(), nullptr);
         ASSERT_EQ(printer.deviceHandle()->dotsPerInchX(), 300);
@@ -142,8 +135,7 @@ TEST_F(PdfPrinting, UnwritableFileIsReportedToTheUser) {
 
 TEST_F(PdfPrinting, WindowsCharactersInTheEntryReachTheFileName) {
     // desktop.ini holds Windows-1252 bytes; the file name on disk is UTF-8.
-    writeFile(desktopIni(),
-              "[windows]\ndevice=B\xFCro,PDF," + directory.string() + "/B\xFCro.pdf\n");
+    testing::writeDefaultPrinterEntry("B\xFCro,PDF," + directory.string() + "/B\xFCro.pdf");
     EXPECT_EQ(printers.defaultPrinterEntry(), "B\xFCro,PDF," + directory.string() + "/B\xFCro.pdf");
     printer.openPrinterDevice();
     ASSERT_NE(printer.deviceHandle(), nullptr);

@@ -34,10 +34,7 @@ TEST(SepaPdfPrinting, IbansStandInTheirBoxesAndNoBankNameIsPrinted) {
     const fs::path directory = testing::scratchDirectory() / "sepa";
     fs::create_directories(directory);
     const fs::path pdf = directory / "sepa.pdf";
-    const fs::path ini = testing::scratchDirectory() / "config" / "quor" / "desktop.ini";
-    fs::create_directories(ini.parent_path());
-    std::ofstream(ini, std::ios::trunc)
-        << "[windows]\ndevice=Formular,PDF," << pdf.string() << "\n";
+    testing::nameDefaultPdfPrinter(pdf);
 
     platform::qt::QtPrinterSystem printers;
     PrinterDevice printer(printers);
@@ -50,7 +47,7 @@ TEST(SepaPdfPrinting, IbansStandInTheirBoxesAndNoBankNameIsPrinted) {
     const PrintLayout layout = layoutForForm(forms::sepaForm(), defaultPrintLayout());
     testing::RecordingMessageBoxes owner;
     ASSERT_TRUE(runPrintJob(printer, layout, form, owner).reachedDevice);
-    fs::remove(ini);
+    fs::remove(testing::desktopIni());
 
     const std::optional<std::vector<testing::PdfWord>> words = testing::pdfWords(pdf);
     ASSERT_TRUE(words.has_value());

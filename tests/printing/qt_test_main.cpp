@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <system_error>
@@ -18,6 +19,20 @@ std::filesystem::path scratch;
 
 const std::filesystem::path& scratchDirectory() {
     return scratch;
+}
+
+std::filesystem::path desktopIni() {
+    return scratch / "config" / "quor" / "desktop.ini";
+}
+
+void writeDefaultPrinterEntry(const std::string& entryBytes) {
+    std::filesystem::create_directories(desktopIni().parent_path());
+    std::ofstream(desktopIni(), std::ios::binary | std::ios::trunc)
+        << "[windows]\ndevice=" << entryBytes << "\n";
+}
+
+void nameDefaultPdfPrinter(const std::filesystem::path& pdf) {
+    writeDefaultPrinterEntry("Formular,PDF," + pdf.string());
 }
 
 } // namespace quor::printing::testing
