@@ -8,12 +8,9 @@
 set -euo pipefail
 quor=$(realpath "$1")
 
-for tool in xwininfo import convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (packages x11-utils, imagemagick)"
-    exit 77
-  fi
-done
+# shellcheck source=../support/x_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
+require_tools "x11-utils, imagemagick" xwininfo import convert
 
 work=$(mktemp -d)
 quor_pid=
@@ -36,15 +33,7 @@ mkdir "$work/run"
 (cd "$work/run" && HOME=$work exec "$quor") >"$work/quor.log" 2>&1 &
 quor_pid=$!
 
-mapped=
-for _ in $(seq 300); do
-  if xwininfo -name Quor 2>/dev/null | grep -q 'Map State: IsViewable'; then
-    mapped=yes
-    break
-  fi
-  sleep 0.1
-done
-[[ -n "$mapped" ]] || fail "the main window was not mapped"
+wait_for_window Quor "$quor_pid"
 info=$(xwininfo -name Quor)
 left=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
 top=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")

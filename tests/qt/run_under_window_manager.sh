@@ -5,12 +5,9 @@
 # when the X server or the window manager is not installed.
 set -euo pipefail
 
-for tool in Xvfb openbox xprop xwininfo xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (packages xvfb, openbox, x11-utils, xdotool)"
-    exit 77
-  fi
-done
+# shellcheck source=../support/x_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
+require_tools "xvfb, openbox, x11-utils, xdotool" Xvfb openbox xprop xwininfo xdotool
 
 work=$(mktemp -d)
 pids=()
@@ -37,8 +34,6 @@ fail() {
   exit 1
 }
 
-# shellcheck source=../support/x_server.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
 start_x_server "$work"
 
 # openbox owns the screen once it has set its supporting-check window.

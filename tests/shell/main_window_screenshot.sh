@@ -8,12 +8,9 @@ quor=$1
 demo=$2
 out=$3
 
-for tool in Xvfb xwininfo import convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (packages xvfb, x11-utils, imagemagick)"
-    exit 77
-  fi
-done
+# shellcheck source=../support/x_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
+require_tools "xvfb, x11-utils, imagemagick" Xvfb xwininfo import convert
 
 work=$(mktemp -d)
 x_server_pid=
@@ -38,8 +35,6 @@ fail() {
   exit 1
 }
 
-# shellcheck source=../support/x_server.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
 start_x_server "$work"
 
 # The start directory: the demonstration folder and a settings file naming it.
@@ -57,16 +52,7 @@ folder=$work/run/DEMO.DAT
 (cd "$work/run" && exec "$quor" -geometry 1024x768+0+0) >"$work/quor.log" 2>&1 &
 quor_pid=$!
 
-mapped=
-for _ in $(seq 300); do
-  kill -0 "$quor_pid" 2>/dev/null || fail "QUOR ended before its window appeared"
-  if xwininfo -name Quor 2>/dev/null | grep -q 'Map State: IsViewable'; then
-    mapped=yes
-    break
-  fi
-  sleep 0.1
-done
-[[ -n "$mapped" ]] || fail "the main window was not mapped"
+wait_for_window Quor "$quor_pid"
 # Time for the first paints (the logo zooms in on the first one).
 sleep 2
 kill -0 "$quor_pid" 2>/dev/null || fail "QUOR ended after its window appeared"
