@@ -77,8 +77,9 @@ struct ReadFolderResult {
 };
 
 // Reads a folder from its bytes. Bytes behind the last block are allowed unless they begin with
-// further whole records, and a SEPA block there is read; the records keep the order of the file
-// and the stored capacity is raised to the count where it is smaller.
+// further whole records: a SEPA block there is read, and any other bytes there count as a
+// damaged block (sepaBlock). The records keep the order of the file and the stored capacity is
+// raised to the count where it is smaller.
 [[nodiscard]] ReadFolderResult readFolder(std::span<const std::uint8_t> bytes);
 // Opens the file for reading and writing, reads the folder in it and identifies the file.
 [[nodiscard]] ReadFolderResult readFolder(const std::filesystem::path& path);

@@ -169,22 +169,27 @@ std::vector<std::uint8_t> sepaExtensionBytes(const TemplateCollection& templates
 SepaBlockStatus readSepaExtension(std::span<const std::uint8_t> trailing,
                                   TemplateCollection& templates) {
     templates.sepa() = SepaFolderData{};
-    BlockReader preamble(trailing);
-    if (static_cast<std::int16_t>(preamble.number(2)) != sepaExtensionTypeNumber ||
-        trailing.size() < 6 || !std::equal(kSignature.begin(), kSignature.end(), &trailing[2])) {
-        // Not ours: like every reader of the format, take no notice of it.
+    if (trailing.empty()) {
         return SepaBlockStatus::absent;
     }
+    // Quor writes nothing behind the collection but this one block, ending the file. Anything
+    // else there (however little, whether or not it begins like the block, bytes behind a
+    // block) may be SEPA data that lost a few bytes: damage, never nothing, so that no save
+    // drops it unasked.
+    BlockReader preamble(trailing);
+    const auto type = static_cast<std::int16_t>(preamble.number(2));
+    const bool signature = trailing.size() >= kPreambleSize &&
+                           std::equal(kSignature.begin(), kSignature.end(), &trailing[2]);
     (void)preamble.number(4);
     const std::uint32_t version = preamble.number(2);
     const std::uint32_t length = preamble.number(4);
-    if (preamble.broken() || version != sepaExtensionVersion ||
-        length < kPreambleSize + kFixedBodySize + kCrcSize || length > trailing.size()) {
+    if (preamble.broken() || type != sepaExtensionTypeNumber || !signature ||
+        version != sepaExtensionVersion || length < kPreambleSize + kFixedBodySize + kCrcSize ||
+        length != trailing.size()) {
         return damaged(templates);
     }
-    const std::span<const std::uint8_t> block = trailing.first(length);
-    const std::span<const std::uint8_t> covered = block.first(length - kCrcSize);
-    BlockReader crcField(block.subspan(length - kCrcSize));
+    const std::span<const std::uint8_t> covered = trailing.first(length - kCrcSize);
+    BlockReader crcField(trailing.subspan(length - kCrcSize));
     if (crcField.number(4) != crc32(covered)) {
         return damaged(templates);
     }

@@ -60,8 +60,8 @@ public:
     void forgetAllRecords() { accounts_.clear(); }
     [[nodiscard]] bool anyRecordAccounts() const { return !accounts_.empty(); }
 
-    // The folder file held a SEPA block that could not be read. A save that writes the folder
-    // without it has to ask first.
+    // The folder file held bytes behind the collection that are no readable SEPA block. A save
+    // that writes the folder without them has to ask first.
     [[nodiscard]] bool unreadableBlock() const { return unreadableBlock_; }
     void setUnreadableBlock(bool unreadable) { unreadableBlock_ = unreadable; }
 
@@ -86,13 +86,16 @@ inline constexpr std::uint16_t sepaExtensionVersion = 1;
 [[nodiscard]] std::vector<std::uint8_t> sepaExtensionBytes(const TemplateCollection& templates);
 
 enum class SepaBlockStatus : std::uint8_t {
-    absent,  // nothing of ours behind the collection
-    read,    // taken over
-    damaged, // ours, but broken, of another version or for another number of records
+    absent, // nothing at all behind the collection
+    read,   // taken over
+    // Anything else behind the collection: a broken block, one of another version or for
+    // another number of records, a block with bytes behind it, or bytes that are no block.
+    damaged,
 };
 
-// Reads the block from the bytes behind the stored collection into the collection's SEPA data.
-// A damaged block leaves the collection without SEPA data and marks it unreadable.
+// Reads the block from the bytes behind the stored collection (all of them, to the end of the
+// file) into the collection's SEPA data. A damaged block leaves the collection without SEPA
+// data and marks it unreadable.
 SepaBlockStatus readSepaExtension(std::span<const std::uint8_t> trailing,
                                   TemplateCollection& templates);
 

@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t length = quor::folderFileSize(count);
     check(length <= size);
     check(read.trailingOffset == length);
+    check((read.sepaBlock == quor::SepaBlockStatus::absent) == (size == length));
 
     const std::optional<std::vector<std::uint8_t>> written =
         quor::folderBytes(folder.header, folder.layout, templates);

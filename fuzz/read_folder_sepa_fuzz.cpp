@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes as the SEPA block behind a small valid folder. The first byte gives
 // the number of records (0 to 7); with bit 0 of the second byte set, the rest is taken as the
 // block's body and given a true preamble, length and CRC, so that the body's rules are reached.
-// Whatever the bytes, the folder itself reads; a block taken over writes back to the same
-// data, and a damaged one leaves no SEPA data behind.
+// Whatever the bytes, the folder itself reads; only nothing at all behind the records counts as
+// no block; a block taken over writes back to the same data, and a damaged one leaves no SEPA
+// data behind.
 #include "folder/folder_file.h"
 #include "folder/sepa_extension.h"
 
@@ -75,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(read.ok());
     const quor::TemplateCollection& folder = read.folder->templates;
     check(folder.count() == records);
+    // Only a folder with nothing behind its records is one without a block.
+    check((read.sepaBlock == quor::SepaBlockStatus::absent) == (bytes.size() == plain->size()));
     switch (read.sepaBlock) {
     case quor::SepaBlockStatus::absent:
         check(!folder.sepa().unreadableBlock() && !folder.sepa().anyRecordAccounts());

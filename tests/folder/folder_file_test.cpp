@@ -142,7 +142,8 @@ TEST(FolderFile, EqualKeysFlagIsTakenFromTheFile) {
 }
 
 // Bytes behind the last block that are no records (an extension block with a type word of its
-// own, the tail of a longer folder) are allowed, and the reader says where they begin.
+// own, the tail of a longer folder) are allowed: the reader says where they begin and reports
+// them as a damaged SEPA block, whose data a save leaves out once the user agreed.
 TEST(FolderFile, BytesBehindTheLastBlockThatAreNoRecordsAreAllowed) {
     const Bytes exact = bytesOf(defaultHeader(), PrintLayout{}, namedCollection({"a", "b"}));
     const std::vector<Bytes> tails = {
@@ -157,9 +158,11 @@ TEST(FolderFile, BytesBehindTheLastBlockThatAreNoRecordsAreAllowed) {
         const ReadFolderResult read = readBytes(bytes);
         ASSERT_TRUE(read.ok()) << tail.size();
         EXPECT_EQ(read.trailingOffset, exact.size());
+        EXPECT_EQ(read.sepaBlock, SepaBlockStatus::damaged) << tail.size();
         EXPECT_EQ(bytesOf(*read.folder), exact);
     }
     EXPECT_EQ(readBytes(exact).trailingOffset, exact.size());
+    EXPECT_EQ(readBytes(exact).sepaBlock, SepaBlockStatus::absent);
 }
 
 // A count below the records in the file would drop the rest silently: such a folder is refused,

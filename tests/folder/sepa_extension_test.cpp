@@ -1,8 +1,9 @@
 // The SEPA block behind the stored collection: written only when there is SEPA data, read
-// back with each record's accounts at their record, and a broken block ignored without losing
-// the folder.
+// back with each record's accounts at their record, and a broken block or any other bytes
+// there reported as damage without losing the folder.
 #include "folder/sepa_extension.h"
 #include "folder_test_support.h"
+#include "tests/support/sepa_damages.h"
 
 #include <gtest/gtest.h>
 
@@ -145,15 +146,23 @@ TEST_F(SepaFolder, AccountsStayWithTheirRecordWhateverMovesIt) {
     EXPECT_EQ(moved.sepa().settings().form, SepaForm::sepa);
 }
 
-TEST_F(SepaFolder, ForeignBytesBehindTheFolderAreIgnoredQuietly) {
-    Bytes withTail = plainBytes;
-    for (const int byte : {0x1A, 0x00, 0x78, 0x79}) {
-        withTail.push_back(static_cast<std::uint8_t>(byte));
+// Whatever lies behind the records that is not one good block may be SEPA data that lost a few
+// bytes: it is reported, never taken for a folder without SEPA data.
+TEST_F(SepaFolder, EveryOtherTailIsDamageNotAbsence) {
+    const Bytes good = bytes();
+    for (const quor::testing::SepaDamage& damage :
+         quor::testing::sepaDamages(good, plainBytes.size())) {
+        expectIgnored(damage.bytes, damage.label.c_str());
     }
-    const ReadFolderResult result = read(withTail);
-    ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.sepaBlock, SepaBlockStatus::absent);
-    EXPECT_FALSE(result.folder->templates.sepa().unreadableBlock());
+    for (std::size_t bit = 0; bit < 6 * 8; ++bit) {
+        Bytes flipped = good;
+        flipped[plainBytes.size() + bit / 8] ^= static_cast<std::uint8_t>(1U << (bit % 8));
+        expectIgnored(flipped, ("bit " + std::to_string(bit)).c_str());
+    }
+    const ReadFolderResult plain = read(plainBytes);
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain.sepaBlock, SepaBlockStatus::absent);
+    EXPECT_FALSE(plain.folder->templates.sepa().unreadableBlock());
 }
 
 TEST_F(SepaFolder, ABrokenBlockIsIgnoredAndTheFolderStillOpens) {

@@ -1,11 +1,13 @@
 // The folder commands with a folder that carries SEPA data: the data survives a save, and a
-// SEPA block that cannot be read is reported once and dropped only when the user agrees.
+// SEPA block that cannot be read (or any other bytes behind the records) is reported once and
+// dropped only when the user agrees.
 #include "forms/builtin_forms.h"
 #include "printing/sepa_print.h"
 #include "resources/printing/form_choice_dialog.h"
 #include "shell/calibration_commands.h"
 #include "shell_test_support.h"
 #include "tests/printing/printing_fakes.h"
+#include "tests/support/sepa_damages.h"
 
 namespace quor::shell::testing {
 namespace {
@@ -43,6 +45,12 @@ protected:
                "digt und werden nicht verwendet.";
     }
 
+    std::string dropQuestion() const {
+        return "Die SEPA-Angaben im Ordner " + inDir("sepa.dat") +
+               " sind besch\xE4"
+               "digt. Beim Sichern gehen sie verloren. Trotzdem sichern?";
+    }
+
     std::vector<std::uint8_t> goodFile;
     std::vector<std::uint8_t> damagedFile;
 };
@@ -70,13 +78,10 @@ TEST_F(SepaFolderCommandsTest, ADamagedBlockIsReportedAndDroppedOnlyWhenTheUserA
     EXPECT_EQ(state().templates.count(), 2);
     EXPECT_EQ(editor.openedOn, std::vector<std::string>{inDir("sepa.dat")});
 
-    const std::string question = "Die SEPA-Angaben im Ordner " + inDir("sepa.dat") +
-                                 " sind besch\xE4"
-                                 "digt. Beim Sichern gehen sie verloren. Trotzdem sichern?";
     boxes.answers.push_back(IDNO);
     window->onCommand(cmdSaveFolder);
     ASSERT_EQ(boxes.calls.size(), 2U);
-    EXPECT_EQ(boxes.calls[1].text, question);
+    EXPECT_EQ(boxes.calls[1].text, dropQuestion());
     EXPECT_EQ(boxes.calls[1].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     EXPECT_EQ(readBytes(dir / "sepa.dat"), damagedFile);
 
@@ -87,6 +92,42 @@ TEST_F(SepaFolderCommandsTest, ADamagedBlockIsReportedAndDroppedOnlyWhenTheUserA
     // Once dropped, nothing is asked again.
     window->onCommand(cmdSaveFolder);
     EXPECT_EQ(boxes.calls.size(), 5U);
+}
+
+// Bytes behind the records that are no good block, down to a single one, may be SEPA data that
+// lost its first bytes: they are reported like a broken block and stay byte for byte until the
+// user agrees to drop them.
+TEST_F(SepaFolderCommandsTest, EveryOtherTailIsKeptUntilTheUserAgreesToDropIt) {
+    const std::size_t plainSize = folderFileSize(2);
+    const std::vector<std::uint8_t> plainFile(
+        goodFile.begin(), goodFile.begin() + static_cast<std::ptrdiff_t>(plainSize));
+    startWindow();
+    for (const quor::testing::SepaDamage& damage :
+         quor::testing::sepaDamages(goodFile, plainSize)) {
+        SCOPED_TRACE(damage.label);
+        writeBytes(dir / "sepa.dat", damage.bytes);
+        boxes.calls.clear();
+        fileDialogs.results.push_back(inDir("sepa.dat"));
+        window->onCommand(cmdOpenFolder);
+        ASSERT_EQ(boxes.calls.size(), 1U);
+        EXPECT_EQ(boxes.calls[0].text, damagedNote());
+        EXPECT_EQ(state().templates.count(), 2);
+
+        // A change waits to be saved; the save is turned down.
+        state().folderSaved = false;
+        boxes.answers.push_back(IDNO);
+        window->onCommand(cmdSaveFolder);
+        ASSERT_EQ(boxes.calls.size(), 2U);
+        EXPECT_EQ(boxes.calls[1].text, dropQuestion());
+        EXPECT_EQ(boxes.calls[1].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        EXPECT_EQ(readBytes(dir / "sepa.dat"), damage.bytes);
+        EXPECT_FALSE(state().folderSaved);
+
+        boxes.answers.push_back(IDYES);
+        window->onCommand(cmdSaveFolder);
+        EXPECT_EQ(readBytes(dir / "sepa.dat"), plainFile);
+        EXPECT_TRUE(state().folderSaved);
+    }
 }
 
 TEST_F(SepaFolderCommandsTest, ADamagedBlockAtStartIsReportedOnce) {
