@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -401,33 +400,6 @@ bool isUnchanged(const FolderFileIdentity& file) {
             return have == file.byteCount;
         }
     }
-}
-
-FolderLock::Outcome FolderLock::lock(const FolderFileIdentity& file) {
-    release();
-    int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        // A file that may be written but not read takes a lock all the same.
-        fd = ::open(file.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    }
-    if (fd < 0) {
-        return Outcome::notLocked;
-    }
-    FileDescriptor opened(fd);
-    platform::FileStamp stamp;
-    if (!platform::stampOf(fd, stamp) || stamp.device != file.stamp.device ||
-        stamp.inode != file.stamp.inode) {
-        return Outcome::notLocked;
-    }
-    int locked;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        return errno == EWOULDBLOCK ? Outcome::heldElsewhere : Outcome::notLocked;
-    }
-    file_ = std::move(opened);
-    return Outcome::locked;
 }
 
 std::optional<std::vector<std::uint8_t>> folderBytes(const FolderHeader& header,

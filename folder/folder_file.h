@@ -99,25 +99,6 @@ struct ReadFolderResult {
 // the same size, modification time and bytes.
 [[nodiscard]] bool isUnchanged(const FolderFileIdentity& file);
 
-// An advisory lock (flock) on the file of the open folder, held while the folder is open, so
-// that a second Quor can tell its user that the folder is already being edited.
-class FolderLock {
-public:
-    enum class Outcome : std::uint8_t {
-        locked,
-        heldElsewhere, // another open of the file holds it
-        notLocked,     // the file is no longer the identified one, or cannot be locked
-    };
-
-    // Gives up the lock held so far and locks the identified file.
-    Outcome lock(const FolderFileIdentity& file);
-    void release() { file_.reset(); }
-    [[nodiscard]] bool held() const { return file_.valid(); }
-
-private:
-    platform::FileDescriptor file_;
-};
-
 // The bytes of the folder file for these parts; nothing when memory runs out.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>>
 folderBytes(const FolderHeader& header, const PrintLayout& layout,

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quor::platform {
 
@@ -85,6 +88,17 @@ public:
     [[nodiscard]] virtual PrintStatus endDocument() = 0;
 };
 
+// A file by its device and inode, whatever names lead to it.
+struct FileKey {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    friend bool operator==(const FileKey&, const FileKey&) = default;
+};
+
+// The files that no print may write (the open folder), asked for whenever a job starts.
+using ProtectedFiles = std::function<std::vector<FileKey>()>;
+
 // The desktop's printers, as far as the program needs them.
 class PrinterSystem {
 public:
@@ -102,6 +116,10 @@ public:
     [[nodiscard]] virtual std::unique_ptr<PrinterContext> createDevice(std::string_view driverName,
                                                                        std::string_view deviceName,
                                                                        std::string_view port) = 0;
+
+    // Names the files that a device writing into a file (a PDF) must refuse to write, on its
+    // devices opened before and after. A device that writes no file has nothing to refuse.
+    virtual void protectFiles(ProtectedFiles /*files*/) {}
 };
 
 } // namespace quor::platform

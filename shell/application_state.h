@@ -2,6 +2,7 @@
 
 #include "folder/folder_file.h"
 #include "folder/folder_header.h"
+#include "folder/folder_lock.h"
 #include "folder/print_layout.h"
 #include "folder/template_collection.h"
 #include "shell/path_buffer.h"

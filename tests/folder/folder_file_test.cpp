@@ -1,9 +1,12 @@
+#include "folder/file_keys.h"
+#include "folder/folder_lock.h"
 #include "folder_test_support.h"
 #include "tests/support/unprivileged.h"
 
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -609,6 +612,58 @@ TEST_F(FolderIdentity, OneLockPerFile) {
     writeFile(dir / "copy", original);
     std::filesystem::rename(dir / "copy", path);
     EXPECT_EQ(first.lock(file), FolderLock::Outcome::notLocked);
+}
+
+TEST_F(FolderIdentity, TheLockTellsWhoHoldsIt) {
+    const FolderFileIdentity file = readIdentity();
+    EXPECT_FALSE(folderLockOwner(path).has_value());
+    FolderLock window;
+    ASSERT_EQ(window.lock(file), FolderLock::Outcome::locked);
+    std::optional<FolderLockOwner> owner = folderLockOwner(path);
+    ASSERT_TRUE(owner.has_value());
+    EXPECT_EQ(owner->holder, FolderLockHolder::window);
+    EXPECT_EQ(owner->processId, ::getpid());
+    window.release();
+    EXPECT_FALSE(folderLockOwner(path).has_value());
+
+    FolderLock batch(FolderLockHolder::batch);
+    ASSERT_EQ(batch.lock(path), FolderLock::Outcome::locked);
+    owner = folderLockOwner(dir / "." / "F.DAT");
+    ASSERT_TRUE(owner.has_value());
+    EXPECT_EQ(owner->holder, FolderLockHolder::batch);
+    // Both kinds shut each other out.
+    EXPECT_EQ(window.lock(file), FolderLock::Outcome::heldElsewhere);
+}
+
+// A print may write neither the file read nor the one under its name now.
+TEST_F(FolderIdentity, TheOpenFolderIsTheFileReadAndTheFileUnderItsName) {
+    const FolderFileIdentity file = readIdentity();
+    const std::vector<platform::FileKey> read = openFolderFiles(file);
+    ASSERT_EQ(read.size(), 1U);
+    EXPECT_EQ(read.front(), (platform::FileKey{file.stamp.device, file.stamp.inode}));
+    EXPECT_EQ(fileKeyOf(dir / "." / "F.DAT"), read.front());
+    writeFile(dir / "copy", original);
+    std::filesystem::rename(dir / "copy", path);
+    const std::vector<platform::FileKey> both = openFolderFiles(file);
+    ASSERT_EQ(both.size(), 2U);
+    EXPECT_EQ(both.front(), read.front());
+    EXPECT_EQ(both.back(), fileKeyOf(path));
+    EXPECT_NE(both.back(), read.front());
+    EXPECT_FALSE(fileKeyOf(dir / "missing").has_value());
+}
+
+// Who waited for the lock of a file that a save replaced meanwhile locks the new file.
+TEST_F(FolderIdentity, ALockByPathTakesTheFileThatIsThereNow) {
+    FolderLock first(FolderLockHolder::batch);
+    FolderLock second(FolderLockHolder::batch);
+    ASSERT_EQ(first.lock(path), FolderLock::Outcome::locked);
+    EXPECT_EQ(second.lock(path), FolderLock::Outcome::heldElsewhere);
+    writeFile(dir / "copy", original);
+    std::filesystem::rename(dir / "copy", path);
+    EXPECT_EQ(second.lock(path), FolderLock::Outcome::locked);
+    EXPECT_EQ(first.lock(path), FolderLock::Outcome::heldElsewhere);
+    EXPECT_EQ(second.lock(dir / "missing.dat"), FolderLock::Outcome::notLocked);
+    EXPECT_FALSE(second.held());
 }
 
 } // namespace
