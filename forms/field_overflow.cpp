@@ -52,22 +52,26 @@ FieldCheck checkField(const FormDescription& form, FormField field, int length, 
     return check;
 }
 
-std::string overflowQuestion(const FormDescription& form, const FieldCheck& check) {
+std::string overflowFinding(const FormDescription& form, const FieldCheck& check) {
     const std::string start = "Der Text im Feld " + germanQuoted(form.fieldCaption(check.field));
     if (check.pastBox > 0) {
         return start + " ist l\xE4nger als das Feld auf dem Formular (" +
-               std::to_string(check.length) + " statt " + characters(check.capacity) +
-               "). Trotzdem drucken?";
+               std::to_string(check.length) + " statt " + characters(check.capacity) + ").";
     }
     if (check.pastSheet > 0) {
         return start + " reicht \xFC" + "ber den Rand des Blattes hinaus (" +
-               characters(check.pastSheet) + "). Trotzdem drucken?";
+               characters(check.pastSheet) + ").";
     }
     if (check.pastPrintable > 0) {
         return start + " reicht \xFC" + "ber den bedruckbaren Bereich hinaus (" +
-               characters(check.pastPrintable) + "). Trotzdem drucken?";
+               characters(check.pastPrintable) + ").";
     }
     return {};
+}
+
+std::string overflowQuestion(const FormDescription& form, const FieldCheck& check) {
+    std::string finding = overflowFinding(form, check);
+    return finding.empty() ? finding : finding + " Trotzdem drucken?";
 }
 
 std::string overflowNote(const FormDescription& form, const FieldCheck& check) {

@@ -43,8 +43,10 @@ struct FieldCheck {
                                     const DotArea& printable, const DotArea& sheet);
 
 // "Der Text im Feld „Empfänger“ ist länger als das Feld auf dem Formular (32 statt 27
-// Zeichen). Trotzdem drucken?" and its kin for the printable area and the sheet; empty when
-// the field does not overflow.
+// Zeichen)." and its kin for the printable area and the sheet; empty when the field does not
+// overflow.
+[[nodiscard]] std::string overflowFinding(const FormDescription& form, const FieldCheck& check);
+// The finding with " Trotzdem drucken?" behind it, as the editor asks before it prints.
 [[nodiscard]] std::string overflowQuestion(const FormDescription& form, const FieldCheck& check);
 
 // The short form for a tooltip: what goes beyond and by how many characters.

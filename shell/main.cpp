@@ -1,6 +1,7 @@
 // QUOR: the one place where the shell's logic meets the Qt desktop. The Qt platform objects are
 // made here and handed to the logic; everything else happens in the logic.
 
+#include "folder/file_keys.h"
 #include "platform/qt/canvas/qt_canvas.h"
 #include "platform/qt/dialog/qt_dialog.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
@@ -19,7 +20,9 @@
 #include "shell/main_window.h"
 
 #include <QPixmap>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 int main(int argc, char** argv) {
     namespace qt = quor::platform::qt;
@@ -52,6 +55,11 @@ int main(int argc, char** argv) {
 
     quor::shell::MainWindow logic({window, messageBoxes, helpViewer, fileDialogs, dialogRunner},
                                   hooks);
+    // No print writes into the open folder's file, whatever name the printer entry gives it.
+    printers.protectFiles([&logic] {
+        const std::optional<quor::FolderFileIdentity>& file = logic.state().folderFile;
+        return file ? quor::openFolderFiles(*file) : std::vector<quor::platform::FileKey>{};
+    });
     window.setEvents(&logic);
     window.addMenuItems(quor::resources::printPositionMenuAdditions());
     logic.start();

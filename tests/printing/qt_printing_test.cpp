@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace quor::printing {
@@ -141,6 +143,47 @@ TEST_F(PdfPrinting, WindowsCharactersInTheEntryReachTheFileName) {
     ASSERT_NE(printer.deviceHandle(), nullptr);
     ASSERT_TRUE(print(fullRecord()).reachedDevice);
     EXPECT_TRUE(fs::exists(directory / "B\xC3\xBCro.pdf"));
+}
+
+// The open folder's file is never the PDF, whatever name the entry gives it; the folder is
+// asked for when the job starts, as Quor opens its printer before any folder.
+TEST_F(PdfPrinting, NoJobWritesIntoTheOpenFolder) {
+    const fs::path folder = directory / "F.DAT";
+    std::ofstream(folder, std::ios::binary) << "folder bytes";
+    fs::create_symlink("F.DAT", directory / "link.pdf");
+    fs::create_hard_link(folder, directory / "hart.pdf");
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    const platform::FileKey key{info.st_dev, info.st_ino};
+    bool asked = false;
+    for (const fs::path& target : {folder, directory / "link.pdf", directory / "hart.pdf"}) {
+        pdf = target;
+        openPdfPrinter();
+        printers.protectFiles([&] {
+            asked = true;
+            return std::vector<platform::FileKey>{key};
+        });
+        owner.shown.clear();
+        const PrintJobResult result = print(fullRecord());
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(result.reachedDevice) << target;
+        EXPECT_EQ(result.failure, PrintFailure::refused);
+        ASSERT_EQ(owner.shown.size(), 1U);
+        EXPECT_EQ(owner.shown[0].text,
+                  "Der Druckauftrag wurde vom Drucker abgelehnt: Die Datei \"" + target.string() +
+                      "\" ist der ge\xF6"
+                      "ffnete Ordner und wird nicht \xFC"
+                      "berschrieben.");
+        std::ifstream in(folder, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "folder bytes");
+        printers.protectFiles({});
+    }
+    // Any other file is written as before.
+    pdf = directory / "form.pdf";
+    openPdfPrinter();
+    printers.protectFiles([&] { return std::vector<platform::FileKey>{key}; });
+    ASSERT_TRUE(print(fullRecord()).reachedDevice);
+    testing::expectPrintedFields(printedWords(), fullRecordAt300(), 300);
 }
 
 TEST_F(PdfPrinting, WithoutAnyPrinterTheUserIsTold) {

@@ -18,12 +18,16 @@
 #include <QRect>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace quor::platform::qt {
@@ -178,12 +182,71 @@ bool handedJobWaits(const QByteArray& queue, const std::map<int, ipp_jstate_t>& 
     }
 }
 
+// The PDF file of one job, opened before Qt writes it: by its descriptor the file that was
+// checked is the file written, whatever happens to its name meanwhile.
+class PdfTarget {
+public:
+    PdfTarget() = default;
+    PdfTarget(const PdfTarget&) = delete;
+    PdfTarget& operator=(const PdfTarget&) = delete;
+    ~PdfTarget() { close(); }
+
+    enum class Outcome { opened, cannotOpen, protectedFile };
+
+    // Opens (or creates) the file without truncating it and checks it against the protected
+    // files; `writeName` is then what Qt is to open.
+    Outcome open(const QString& path, const platform::ProtectedFiles& protectedFiles) {
+        close();
+        const QByteArray name = QFile::encodeName(path);
+        fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd_ < 0) {
+            return Outcome::cannotOpen;
+        }
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) {
+            close();
+            return Outcome::cannotOpen;
+        }
+        const platform::FileKey key{static_cast<std::uint64_t>(info.st_dev),
+                                    static_cast<std::uint64_t>(info.st_ino)};
+        if (protectedFiles) {
+            for (const platform::FileKey& file : protectedFiles()) {
+                if (file == key) {
+                    close();
+                    return Outcome::protectedFile;
+                }
+            }
+        }
+        // Qt opens by name; the descriptor's own name in /proc leads to the checked file.
+        const QString own = QStringLiteral("/proc/self/fd/%1").arg(fd_);
+        writeName_ =
+            S_ISREG(info.st_mode) && ::access(QFile::encodeName(own).constData(), F_OK) == 0 ? own
+                                                                                             : path;
+        return Outcome::opened;
+    }
+
+    [[nodiscard]] const QString& writeName() const { return writeName_; }
+
+    void close() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_ = -1;
+    QString writeName_;
+};
+
 class QtPrinterContext final : public platform::PrinterContext {
 public:
     enum class Kind { cups, pdf };
 
-    QtPrinterContext(std::unique_ptr<QPrinter> printer, Kind kind, QString target)
-        : printer_(std::move(printer)), kind_(kind), target_(std::move(target)) {}
+    QtPrinterContext(std::unique_ptr<QPrinter> printer, Kind kind, QString target,
+                     std::shared_ptr<const platform::ProtectedFiles> protectedFiles = nullptr)
+        : printer_(std::move(printer)), kind_(kind), target_(std::move(target)),
+          protected_(std::move(protectedFiles)) {}
 
     ~QtPrinterContext() override {
         if (painter_.isActive()) {
@@ -204,8 +267,23 @@ public:
             if (std::optional<PrintStatus> refusal = cupsQueueRefusal(target_)) {
                 return std::move(*refusal);
             }
+        } else {
+            switch (pdfFile_.open(target_, protected_ ? *protected_ : platform::ProtectedFiles())) {
+            case PdfTarget::Outcome::opened:
+                break;
+            case PdfTarget::Outcome::cannotOpen:
+                return PrintStatus::failure(cannotStart());
+            case PdfTarget::Outcome::protectedFile:
+                return PrintStatus::failure("Die Datei " + quoted(target_) +
+                                            " ist der ge\xF6"
+                                            "ffnete Ordner und wird nicht "
+                                            "\xFC"
+                                            "berschrieben");
+            }
+            printer_->setOutputFileName(pdfFile_.writeName());
         }
         if (!painter_.begin(printer_.get())) {
+            pdfFile_.close();
             return PrintStatus::failure(cannotStart());
         }
         painter_.setFont(printFont(dotsPerInchY()));
@@ -262,7 +340,9 @@ public:
             return PrintStatus::failure("Es ist kein Druckauftrag begonnen");
         }
         if (kind_ != Kind::cups) {
-            return painter_.end() ? PrintStatus::success() : PrintStatus::failure(cannotFinish());
+            const bool finished = painter_.end();
+            pdfFile_.close();
+            return finished ? PrintStatus::success() : PrintStatus::failure(cannotFinish());
         }
         const QByteArray queue = splitQueueName(target_).first;
         // Qt tells neither the job's number nor its fate; the jobs waiting before tell the
@@ -317,6 +397,8 @@ private:
     std::unique_ptr<QPrinter> printer_;
     Kind kind_;
     QString target_; // queue name or file path
+    std::shared_ptr<const platform::ProtectedFiles> protected_;
+    PdfTarget pdfFile_;
     QPainter painter_;
     bool pageEnded_ = false;
 };
@@ -339,7 +421,8 @@ std::unique_ptr<platform::PrinterContext> openCupsQueue(const QString& queue) {
                                               queue);
 }
 
-std::unique_ptr<platform::PrinterContext> openPdfFile(const QString& path) {
+std::unique_ptr<platform::PrinterContext>
+openPdfFile(const QString& path, std::shared_ptr<const platform::ProtectedFiles> protectedFiles) {
     if (path.isEmpty()) {
         return nullptr;
     }
@@ -351,8 +434,8 @@ std::unique_ptr<platform::PrinterContext> openPdfFile(const QString& path) {
     printer->setPageOrientation(QPageLayout::Portrait);
     printer->setFullPage(true);
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    return std::make_unique<QtPrinterContext>(std::move(printer), QtPrinterContext::Kind::pdf,
-                                              path);
+    return std::make_unique<QtPrinterContext>(std::move(printer), QtPrinterContext::Kind::pdf, path,
+                                              std::move(protectedFiles));
 }
 
 } // namespace
@@ -414,9 +497,13 @@ std::unique_ptr<platform::PrinterContext> QtPrinterSystem::createDevice(std::str
         return openCupsQueue(fromBytes(deviceName));
     }
     if (sameIgnoringCase(driverName, platform::kPdfDriver)) {
-        return openPdfFile(fromBytes(port));
+        return openPdfFile(fromBytes(port), protected_);
     }
     return nullptr;
+}
+
+void QtPrinterSystem::protectFiles(platform::ProtectedFiles files) {
+    *protected_ = std::move(files);
 }
 
 } // namespace quor::platform::qt

@@ -30,6 +30,15 @@ public:
     [[nodiscard]] std::unique_ptr<platform::PrinterContext>
     createDevice(std::string_view driverName, std::string_view deviceName,
                  std::string_view port) override;
+
+    // A PDF device opens its file itself when a job starts, refuses it when it is one of these
+    // files (by device and inode, so also through a link), and has the job written into the
+    // very file it checked.
+    void protectFiles(platform::ProtectedFiles files) override;
+
+private:
+    std::shared_ptr<platform::ProtectedFiles> protected_ =
+        std::make_shared<platform::ProtectedFiles>();
 };
 
 // The CUPS default destination as an entry, or empty when CUPS names none or is unreachable.
