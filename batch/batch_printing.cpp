@@ -2,8 +2,10 @@
 
 #include "editor/editor_messages.h"
 #include "editor/payment.h"
+#include "forms/field_overflow.h"
 #include "forms/printer_correction.h"
 #include "platform/windows1252.h"
+#include "printing/form_check.h"
 #include "printing/print_job.h"
 #include "printing/printer_device.h"
 #include "values/amount_text.h"
@@ -51,11 +53,15 @@ std::string formsText(int count) {
     return std::to_string(count) + (count == 1 ? " Formular" : " Formulare");
 }
 
+bool isDriver(std::string_view driver, std::string_view name) {
+    return driver.size() == name.size() &&
+           std::equal(driver.begin(), driver.end(), name.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == b;
+           });
+}
+
 bool isCupsDriver(std::string_view driver) {
-    return driver.size() == platform::kCupsDriver.size() &&
-           std::equal(
-               driver.begin(), driver.end(), platform::kCupsDriver.begin(),
-               [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    return isDriver(driver, platform::kCupsDriver);
 }
 
 // Why no device opened, in the print job's own words: the print service's absence when the
@@ -74,6 +80,25 @@ void reportNoDevice(Console& console, const ChosenPrinters& printers, DesktopPri
         return;
     }
     printing::reportPrintJob(none, boxes);
+}
+
+// The editor's finding for the first text of the form that overflows, with the form's place in
+// front and the way past it behind; nothing when every text fits.
+std::optional<std::string> overflowRefusal(const PrintRequest& request,
+                                           const printing::PrinterDevice& device,
+                                           std::size_t index) {
+    const FilledForm& filled = request.forms[index];
+    const SepaAccounts* sepa = filled.sepa ? &*filled.sepa : nullptr;
+    for (const forms::FieldCheck& check :
+         printing::checkPrintedFields(request.form, request.layout, device, *filled.record, sepa)) {
+        if (check.overflows()) {
+            const std::string where = index < request.where.size() ? request.where[index] : "";
+            return where +
+                   platform::windows1252ToUtf8(forms::overflowFinding(request.form, check)) +
+                   " Mit --trotzdem wird trotzdem gedruckt.";
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -106,6 +131,22 @@ void ChosenPrinters::selectPdfForm(int number, int count) {
     pdfPath_ = numberedPdfPath(pdfBase_, number, count);
 }
 
+std::vector<std::string> ChosenPrinters::outputFiles(int count) {
+    std::vector<std::string> files;
+    if (!pdfBase_.empty()) {
+        for (int number = 1; number <= count; ++number) {
+            files.push_back(numberedPdfPath(pdfBase_, number, count));
+        }
+        return files;
+    }
+    const std::optional<printing::PrinterEntry> entry =
+        printing::splitPrinterEntry(defaultPrinterEntry());
+    if (entry && isDriver(entry->driverName, platform::kPdfDriver)) {
+        files.push_back(entry->port);
+    }
+    return files;
+}
+
 std::string numberedPdfPath(std::string_view path, int number, int count) {
     if (count <= 1) {
         return std::string(path);
@@ -123,37 +164,48 @@ std::string numberedPdfPath(std::string_view path, int number, int count) {
 }
 
 int printForms(Console& console, ChosenPrinters& printers, DesktopPrinters& desktop,
-               const PrintLayout& layout, const std::vector<FilledForm>& forms) {
+               const PrintRequest& request) {
+    const std::vector<FilledForm>& forms = request.forms;
     const std::filesystem::path corrections = desktop.printerCorrectionsPath();
     const int count = static_cast<int>(forms.size());
     printing::PrinterDevice device(printers);
     ErrorBoxes boxes(console);
     editor::PrintedTotals totals;
+    const auto openDevice = [&](int number) {
+        // Every PDF form is a file of its own; a queue is opened once, as the editor does.
+        if (printers.printsToPdf()) {
+            printers.selectPdfForm(number, count);
+        }
+        device.openPrinterDevice();
+        if (device.deviceHandle() != nullptr && !corrections.empty()) {
+            device.setCorrection(forms::loadPrinterCorrection(corrections, device.deviceName()));
+        }
+        return device.deviceHandle() != nullptr;
+    };
+    const bool opened = openDevice(1);
+    if (opened && !request.anyway) {
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            if (const std::optional<std::string> overflow = overflowRefusal(request, device, i)) {
+                console.writeError("quor-batch: " + *overflow + "\n");
+                return 1;
+            }
+        }
+    }
     int failed = 0;
     for (int i = 0; i < count; ++i) {
-        if (i == 0 || printers.printsToPdf()) {
-            // Every PDF form is a file of its own; a queue is opened once, as the editor does.
-            if (printers.printsToPdf()) {
-                printers.selectPdfForm(i + 1, count);
-            }
-            device.openPrinterDevice();
-            if (device.deviceHandle() == nullptr) {
-                // Without a device the others cannot reach one either.
-                reportNoDevice(console, printers, desktop, boxes);
-                failed = count - totals.count();
-                break;
-            }
-            if (!corrections.empty()) {
-                device.setCorrection(
-                    forms::loadPrinterCorrection(corrections, device.deviceName()));
-            }
+        if (!opened || (i > 0 && printers.printsToPdf() && !openDevice(i + 1))) {
+            // Without a device the others cannot reach one either.
+            reportNoDevice(console, printers, desktop, boxes);
+            failed = count - totals.count();
+            break;
         }
         if (count > 1 && console.errorIsTerminal()) {
             console.writeError("Formular " + std::to_string(i + 1) + " von " +
                                std::to_string(count) + " …\n");
         }
         FilledPrintForm form(forms[static_cast<std::size_t>(i)]);
-        const printing::PrintJobResult job = printing::runPrintJob(device, layout, form, boxes);
+        const printing::PrintJobResult job =
+            printing::runPrintJob(device, request.layout, form, boxes);
         if (!job.reachedDevice) {
             ++failed;
             continue;

@@ -4,6 +4,7 @@
 #include "batch/payment_form.h"
 #include "folder/print_layout.h"
 #include "folder/transfer_template.h"
+#include "forms/form_description.h"
 #include "platform/printer.h"
 
 #include <filesystem>
@@ -41,11 +42,17 @@ public:
     [[nodiscard]] bool askedTheService() const { return askedTheService_; }
     // The file of form `number` (from 1) of `count`.
     void selectPdfForm(int number, int count);
+    // The files a print of `count` forms writes (Windows-1252): the PDF files of --pdf, or the
+    // file of an entry with the PDF driver; none for a printer.
+    [[nodiscard]] std::vector<std::string> outputFiles(int count);
 
     [[nodiscard]] std::string defaultPrinterEntry() override;
     [[nodiscard]] std::unique_ptr<platform::PrinterContext>
     createDevice(std::string_view driverName, std::string_view deviceName,
                  std::string_view port) override;
+    void protectFiles(platform::ProtectedFiles files) override {
+        desktop_.protectFiles(std::move(files));
+    }
 
 private:
     platform::PrinterSystem& desktop_;
@@ -55,10 +62,24 @@ private:
     bool askedTheService_ = false;
 };
 
+// What is printed: the forms filled in on the folder's layout for its paper form.
+struct PrintRequest {
+    const PrintLayout& layout;
+    const forms::FormDescription& form;
+    const std::vector<FilledForm>& forms;
+    // For each form, what its messages start with (the table's line); may be empty.
+    const std::vector<std::string>& where;
+    // --trotzdem: texts that overflow their boxes on the form are printed all the same.
+    bool anyway = false;
+};
+
 // Prints each form in a job of its own through the editor's print job, with the printer's
 // correction from the desktop's file (when it names one for the printer), the progress on a
-// terminal and a summary at the end. 0 when every form reached its device, else 2.
+// terminal and a summary at the end. First every form is checked as the editor checks it before
+// it prints: a text longer than its box, or reaching beyond the printable area or the sheet,
+// stops the print before the first form with the editor's words (unless `anyway`). 0 when
+// every form reached its device, 1 when the check stopped the print, else 2.
 [[nodiscard]] int printForms(Console& console, ChosenPrinters& printers, DesktopPrinters& desktop,
-                             const PrintLayout& layout, const std::vector<FilledForm>& forms);
+                             const PrintRequest& request);
 
 } // namespace quor::batch

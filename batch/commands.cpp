@@ -2,13 +2,16 @@
 
 #include "batch/batch_printing.h"
 #include "batch/csv.h"
+#include "batch/folder_access.h"
 #include "batch/payment_form.h"
 #include "batch/template_table.h"
 #include "batch/value_texts.h"
+#include "folder/file_keys.h"
 #include "folder/folder_file.h"
 #include "folder/folder_header.h"
 #include "platform/file_replace.h"
 #include "platform/windows1252.h"
+#include "printing/sepa_print.h"
 #include "shell/folder_messages.h"
 #include "values/amount_text.h"
 
@@ -148,18 +151,20 @@ struct Command {
 };
 
 constexpr OptionRule kListOptions[] = {{"format", 0, true}};
-constexpr OptionRule kNewOptions[] = {{"force", 0, false}};
+constexpr OptionRule kNewOptions[] = {{"force", 0, false}, {"trotzdem", 0, false}};
 constexpr OptionRule kExportOptions[] = {
     {"output", 'o', true}, {"encoding", 0, true}, {"decimal", 0, true}};
-constexpr OptionRule kImportOptions[] = {{"replace", 0, false}, {"dry-run", 0, false}};
+constexpr OptionRule kImportOptions[] = {
+    {"replace", 0, false}, {"dry-run", 0, false}, {"trotzdem", 0, false}};
 constexpr OptionRule kFillOptions[] = {{"recipient", 0, true},      {"invoice-date", 0, true},
                                        {"invoice-number", 0, true}, {"amount", 0, true},
                                        {"term", 0, true},           {"discount", 0, true},
-                                       {"format", 0, true}};
-constexpr OptionRule kPrintOptions[] = {
-    {"recipient", 0, true}, {"invoice-date", 0, true}, {"invoice-number", 0, true},
-    {"amount", 0, true},    {"term", 0, true},         {"discount", 0, true},
-    {"printer", 0, true},   {"pdf", 0, true},          {"payments", 0, true}};
+                                       {"format", 0, true},         {"trotzdem", 0, false}};
+constexpr OptionRule kPrintOptions[] = {{"recipient", 0, true},      {"invoice-date", 0, true},
+                                        {"invoice-number", 0, true}, {"amount", 0, true},
+                                        {"term", 0, true},           {"discount", 0, true},
+                                        {"printer", 0, true},        {"pdf", 0, true},
+                                        {"payments", 0, true},       {"trotzdem", 0, false}};
 
 constexpr std::string_view kOverview =
     "Aufruf: quor-batch BEFEHL [OPTIONEN] ORDNER...\n"
@@ -176,9 +181,15 @@ constexpr std::string_view kOverview =
     "  fill     ein Formular ausfüllen und seine Felder zeigen\n"
     "  print    Formulare drucken\n"
     "\n"
+    "Befehle, die einen Ordner ändern (import, new --force), sperren ihn wie Quor. Ist er in\n"
+    "einem Quor-Fenster geöffnet, brechen sie ab; auf einen anderen quor-batch warten sie bis\n"
+    "zu 5 Sekunden. --trotzdem ändert ihn dennoch, aber nur, solange die Datei noch so ist,\n"
+    "wie sie gelesen wurde. fill und print nehmen einen Überweisungsbetrag unter 0.01 und\n"
+    "print einen Text, der nicht in sein Feld passt, nur mit --trotzdem an.\n"
+    "\n"
     "quor-batch BEFEHL --help zeigt die Hilfe zu einem Befehl, --version die Version.\n"
-    "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler in der Eingabe, 2 wenn Schreiben oder\n"
-    "Drucken misslang.\n";
+    "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler in der Eingabe, einem gesperrten Ordner\n"
+    "oder einer abgelehnten Zahlung, 2 wenn Schreiben oder Drucken misslang.\n";
 
 class Session {
 public:
@@ -214,6 +225,8 @@ private:
         std::optional<FolderFile> folder;
         int status = kExitOk;
         bool sepaDamaged = false;
+        // The file a folder to be changed was read from.
+        std::optional<FolderFileIdentity> file = std::nullopt;
     };
 
     // A table's rows (the header first) and its columns among `names`.
@@ -232,6 +245,9 @@ private:
     // The same for a folder that is edited or printed: its header must pass the check too.
     LoadedFolder loadChecked(const std::string& path, bool forEditing);
     bool headerAccepted(const std::string& path, const FolderHeader& header);
+    // Takes the lock of a folder that the command changes; false, with the message told, when
+    // the command must stop.
+    bool lockForChange(FolderLock& lock, const std::string& path, const Arguments& arguments);
     std::optional<PaymentInput> paymentInput(const Arguments& arguments, std::string& error);
     std::optional<std::string> choice(const Arguments& arguments, std::string_view option,
                                       std::initializer_list<std::string_view> allowed,
@@ -259,14 +275,17 @@ constexpr Command kCommands[] = {
      "Aufruf: quor-batch check ORDNER...\n"
      "\n"
      "Liest jeden Ordner wie Quor, mit der Prüfung des Kopfes, und meldet „ok“ oder den\n"
-     "Grund. Rückgabewert 1, wenn ein Ordner nicht in Ordnung ist.\n",
+     "Grund. Beschädigte SEPA-Angaben machen einen Ordner nicht in Ordnung, auch wenn Quor\n"
+     "ihn ohne sie öffnet. Eine Datei, die größer ist als jeder Ordner, wird an ihrer Größe\n"
+     "erkannt, ohne sie zu lesen. Rückgabewert 1, wenn ein Ordner nicht in Ordnung ist.\n",
      {},
      &Session::check},
     {"new",
-     "Aufruf: quor-batch new ORDNER [--force]\n"
+     "Aufruf: quor-batch new ORDNER [--force] [--trotzdem]\n"
      "\n"
      "Legt einen leeren Ordner an, wie „Neuen Ordner anlegen“ in Quor. Eine vorhandene\n"
-     "Datei wird nur mit --force überschrieben.\n",
+     "Datei wird nur mit --force überschrieben, und dabei gesperrt wie bei import; einen\n"
+     "Ordner, der in einem Quor-Fenster geöffnet ist, nur zusätzlich mit --trotzdem.\n",
      kNewOptions, &Session::create},
     {"export",
      "Aufruf: quor-batch export ORDNER [-o DATEI] [--encoding utf-8|windows-1252]\n"
@@ -278,32 +297,49 @@ constexpr Command kCommands[] = {
      "gewählt ist. Ohne -o geht die Tabelle auf die Standardausgabe.\n",
      kExportOptions, &Session::exportTable},
     {"import",
-     "Aufruf: quor-batch import ORDNER DATEI [--replace] [--dry-run]\n"
+     "Aufruf: quor-batch import ORDNER DATEI [--replace] [--dry-run] [--trotzdem]\n"
      "\n"
      "Fügt jede Zeile einer CSV-Tabelle als Vorlage in den Ordner ein. Die Spalten werden\n"
      "an ihren Namen in der Kopfzeile erkannt (wie bei export), in beliebiger Reihenfolge.\n"
      "Alle Zeilen werden geprüft, bevor etwas geschrieben wird; bei einem Fehler bleibt der\n"
      "Ordner, wie er war. --replace leert den Ordner zuerst, --dry-run prüft nur.\n"
-     "Ein Zeilenumbruch in einem Feld wird ein Leerzeichen: Formularfelder sind einzeilig.\n",
+     "Ein Zeilenumbruch in einem Feld wird ein Leerzeichen: Formularfelder sind einzeilig.\n"
+     "\n"
+     "Vom Lesen bis zum Schreiben ist der Ordner gesperrt wie in Quor. Ist er in einem\n"
+     "Quor-Fenster geöffnet, bricht import ab: „Der Ordner … ist in einem Quor-Fenster\n"
+     "geöffnet. Bitte dort schließen oder --trotzdem angeben.“ Hält ihn ein anderer\n"
+     "quor-batch, wartet import bis zu 5 Sekunden und nennt ihn dann. Mit --trotzdem geht\n"
+     "import ohne die Sperre weiter. Hat ein anderes Programm die Datei seit dem Lesen\n"
+     "geändert, wird nichts geschrieben (Rückgabewert 2).\n",
      kImportOptions, &Session::importTable},
     {"fill",
      "Aufruf: quor-batch fill ORDNER --recipient TEXT [--invoice-date DATUM]\n"
      "                       [--invoice-number TEXT] [--amount BETRAG] [--term 0|10|14|30]\n"
-     "                       [--discount 0|2|3|N] [--format text|json]\n"
+     "                       [--discount 0|2|3|N] [--format text|json] [--trotzdem]\n"
      "\n"
      "Wählt die Vorlage wie die Eingabe unter „Empfäng.“ im Ausfüllen-Fenster, rechnet\n"
      "Fälligkeit, Überweisungsbetrag und Referenzzeile wie Quor und zeigt die zehn Felder\n"
-     "des Formulars. Ohne --amount gilt der Betrag der Vorlage als Rechnungsbetrag.\n",
+     "des Formulars. Ohne --amount gilt der Betrag der Vorlage als Rechnungsbetrag.\n"
+     "Ein Überweisungsbetrag unter 0.01 (ein negativer Betrag, mehr als 100 % Skonto) wird\n"
+     "abgelehnt, mit --trotzdem gezeigt.\n",
      kFillOptions, &Session::fill},
     {"print",
      "Aufruf: quor-batch print ORDNER --recipient TEXT [Optionen wie bei fill]\n"
      "                        [--printer \"NAME,TREIBER,ANSCHLUSS\" | --pdf DATEI]\n"
      "       quor-batch print ORDNER --payments DATEI.csv [--printer ... | --pdf DATEI]\n"
+     "                        [--trotzdem]\n"
      "\n"
      "Druckt das ausgefüllte Formular wie Quor auf den Standarddrucker, einen mit --printer\n"
      "genannten Drucker oder in eine PDF-Datei. Mit --payments ein Formular je Zeile einer\n"
      "Tabelle mit den Spalten Empfänger;Rechnungsdatum;Rechnungsnummer;Betrag;\n"
-     "Zahlungsziel;Skonto; mehrere PDF-Formulare erhalten eine Nummer im Dateinamen.\n",
+     "Zahlungsziel;Skonto; mehrere PDF-Formulare erhalten eine Nummer im Dateinamen.\n"
+     "\n"
+     "Vor dem ersten Formular wird jede Zahlung geprüft. Ein Überweisungsbetrag unter 0.01\n"
+     "und ein Text, der länger ist als sein Feld auf dem Formular oder über den bedruckbaren\n"
+     "Bereich oder das Blatt hinausreicht, brechen den Druck ab, mit den Worten, mit denen\n"
+     "Quor vor dem Drucken fragt; mit --trotzdem wird dennoch gedruckt. In die Datei des\n"
+     "Ordners selbst wird nie gedruckt, unter keinem Namen (auch nicht über einen Link, als\n"
+     "nummerierte PDF-Datei oder über den Anschluss eines PDF-Druckers).\n",
      kPrintOptions, &Session::print},
 };
 
@@ -507,7 +543,19 @@ Session::LoadedFolder Session::load(const std::string& path, bool forEditing) {
     if (sepaDamaged) {
         tell(withPath([](std::string_view p) { return shell::sepaDamagedMessage(p); }, path));
     }
-    return {std::move(read.folder), kExitOk, sepaDamaged};
+    return {std::move(read.folder), kExitOk, sepaDamaged, std::move(read.file)};
+}
+
+bool Session::lockForChange(FolderLock& lock, const std::string& path, const Arguments& arguments) {
+    const FolderLockResult locked = lockFolderForChange(lock, path, arguments.has("trotzdem"));
+    if (!locked.goOn) {
+        (void)fail(locked.message);
+        return false;
+    }
+    if (!locked.message.empty()) {
+        tell(locked.message);
+    }
+    return true;
 }
 
 std::optional<std::string> Session::choice(const Arguments& arguments, std::string_view option,
@@ -600,6 +648,12 @@ int Session::show(const Arguments& arguments) {
 int Session::check(const Arguments& arguments) {
     int status = kExitOk;
     for (const std::string& path : arguments.operands) {
+        // A file larger than any folder is no folder, and need not be read to tell.
+        if (const std::optional<std::string> oversized = oversizedFolderMessage(path)) {
+            tell(path + ": " + *oversized);
+            status = kExitUserError;
+            continue;
+        }
         const ReadFolderResult read = readFolder(std::filesystem::path(path));
         if (!read.ok()) {
             const std::string why =
@@ -622,8 +676,11 @@ int Session::check(const Arguments& arguments) {
             continue;
         }
         if (read.sepaBlock == SepaBlockStatus::damaged) {
+            // Quor opens it, but without its SEPA data: not in order.
             tell(path + ": " +
                  withPath([](std::string_view p) { return shell::sepaDamagedMessage(p); }, path));
+            status = kExitUserError;
+            continue;
         }
         if (const int written = emit(path + ": ok\n"); written != kExitOk) {
             return written;
@@ -639,6 +696,10 @@ int Session::create(const Arguments& arguments) {
                         std::filesystem::file_type::not_found;
     if (exists && !error && !arguments.has("force")) {
         return fail("Die Datei " + path + " gibt es schon; mit --force wird sie überschrieben.");
+    }
+    FolderLock lock(FolderLockHolder::batch);
+    if (exists && !error && !lockForChange(lock, path, arguments)) {
+        return kExitUserError;
     }
     // The empty folder of "Neuen Ordner anlegen" right after the start: the default header
     // and layout and a new collection.
@@ -711,6 +772,11 @@ int Session::importTable(const Arguments& arguments) {
     }
     const std::string& path = arguments.operands[0];
     const std::string& file = arguments.operands[1];
+    // Held from the read to the write, so that no other change comes in between.
+    FolderLock lock(FolderLockHolder::batch);
+    if (!arguments.has("dry-run") && !lockForChange(lock, path, arguments)) {
+        return kExitUserError;
+    }
     LoadedFolder loaded = loadChecked(path, true);
     if (!loaded.folder) {
         return loaded.status;
@@ -758,8 +824,12 @@ int Session::importTable(const Arguments& arguments) {
              " eingefügt; der Ordner bleibt unverändert.");
         return kExitOk;
     }
-    const WriteFolderResult written = writeFolder(
-        std::filesystem::path(path), loaded.folder->header, loaded.folder->layout, templates);
+    const std::optional<WriteFolderResult> writeBack =
+        loaded.file ? writeFolderBack(*loaded.file, *loaded.folder) : std::nullopt;
+    if (!writeBack) {
+        return fail(changedMeanwhileMessage(path), kExitFailed);
+    }
+    const WriteFolderResult& written = *writeBack;
     if (!written.ok()) {
         return fail(
             withPath([&](std::string_view p) { return shell::writeFailureMessage(p, written); },
@@ -886,6 +956,10 @@ int Session::fill(const Arguments& arguments) {
     if (!filled.record) {
         return fail(filled.error);
     }
+    if (const std::optional<std::string> small = smallAmountRefusal(filled);
+        small && !arguments.has("trotzdem")) {
+        return fail(*small);
+    }
     // The texts the print job puts on the form; on the SEPA form the accounts stand in the
     // places of account, bank code and payer's account.
     const std::vector<std::string> texts = formTexts(filled);
@@ -1003,24 +1077,43 @@ int Session::print(const Arguments& arguments) {
         return loaded.status;
     }
     std::vector<FilledForm> forms;
+    std::vector<std::string> places;
     for (const auto& [where, input] : payments) {
         FilledForm filled = fillForm(loaded.folder->templates, input, context_.clock);
         if (!filled.record) {
             return fail(where + filled.error);
         }
+        if (const std::optional<std::string> small = smallAmountRefusal(filled);
+            small && !arguments.has("trotzdem")) {
+            return fail(where + *small);
+        }
         forms.push_back(std::move(filled));
+        places.push_back(where);
     }
 
-    if (const std::optional<std::string> pdf = arguments.value("pdf");
-        pdf && sameFile(*pdf, path)) {
-        return fail("Das Formular kann nicht in den Ordner " + path + " selbst gedruckt werden.");
-    }
     platform::PrinterSystem* desktop = context_.printers.printers();
     if (desktop == nullptr) {
         return fail("Hier kann nicht gedruckt werden.", kExitFailed);
     }
     ChosenPrinters printers(*desktop, printerChoice);
-    return printForms(context_.console, printers, context_.printers, loaded.folder->layout, forms);
+    // No file the print writes is the folder, under whatever name: checked here for every
+    // file before the first form, and by the device again when it opens each one.
+    const std::optional<platform::FileKey> folderFile = fileKeyOf(path);
+    if (folderFile) {
+        for (const std::string& output : printers.outputFiles(static_cast<int>(forms.size()))) {
+            const std::string name = platform::windows1252ToUtf8(output);
+            if (fileKeyOf(name) == folderFile) {
+                return fail("Das Formular kann nicht in den Ordner " + path +
+                            " selbst gedruckt werden" + (name == path ? "." : " (" + name + ")."));
+            }
+        }
+        printers.protectFiles([folderFile] { return std::vector<platform::FileKey>{*folderFile}; });
+    }
+    const PrintRequest request{
+        loaded.folder->layout,
+        printing::formDescription(loaded.folder->templates.sepa().settings().form), forms, places,
+        arguments.has("trotzdem")};
+    return printForms(context_.console, printers, context_.printers, request);
 }
 
 const Command* findCommand(std::string_view name) {

@@ -102,4 +102,16 @@ std::vector<std::string> formTexts(const FilledForm& form) {
     return texts;
 }
 
+std::optional<std::string> smallAmountRefusal(const FilledForm& form) {
+    // The text as printed: a minus sign, or no digit but zeros, is below one cent.
+    const std::string text = amountText(form.record->amount()).str();
+    const bool positive =
+        text.find('-') == std::string::npos && text.find_first_of("123456789") != std::string::npos;
+    if (positive) {
+        return std::nullopt;
+    }
+    return "Der Überweisungsbetrag " + text +
+           " ist kleiner als 0.01; mit --trotzdem wird er dennoch übernommen.";
+}
+
 } // namespace quor::batch

@@ -44,4 +44,9 @@ struct FilledForm {
 [[nodiscard]] FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& input,
                                   const Clock& clock);
 
+// Why the transfer amount of a filled form does not go out: as the form shows it, it is less
+// than 0.01 (a discount of more than 100 %, an amount below zero); nothing when it is 0.01 or
+// more. The editor prints such amounts; the batch tool asks for --trotzdem first. UTF-8.
+[[nodiscard]] std::optional<std::string> smallAmountRefusal(const FilledForm& form);
+
 } // namespace quor::batch

@@ -13,14 +13,21 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quor::batch::testing {
 
 ProgramRun runBatchProgram(const std::vector<std::string>& arguments,
                            const std::filesystem::path& directory) {
+    StartedProgram started = startBatchProgram(arguments, directory);
+    return finishBatchProgram(started);
+}
+
+StartedProgram startBatchProgram(const std::vector<std::string>& arguments,
+                                 const std::filesystem::path& directory) {
     int out[2];
     int err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) {
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
         return {};
     }
     const std::string config = (directory / ".config").string();
@@ -53,9 +60,17 @@ ProgramRun runBatchProgram(const std::vector<std::string>& arguments,
     }
     ::close(out[1]);
     ::close(err[1]);
+    return {child, out[0], err[0]};
+}
+
+ProgramRun finishBatchProgram(StartedProgram& started) {
+    if (started.process < 0) {
+        return {};
+    }
+    const pid_t child = std::exchange(started.process, -1);
     ProgramRun run;
     // Both pipes are read together, so that neither fills up while the other waits.
-    std::array<pollfd, 2> fds = {{{out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
+    std::array<pollfd, 2> fds = {{{started.out, POLLIN, 0}, {started.err, POLLIN, 0}}};
     int open = 2;
     while (open > 0) {
         if (::poll(fds.data(), fds.size(), -1) < 0) {

@@ -25,6 +25,17 @@ struct ProgramRun {
 [[nodiscard]] ProgramRun runBatchProgram(const std::vector<std::string>& arguments,
                                          const std::filesystem::path& directory);
 
+// The same in two steps, so that several programs run at once: start it, and later wait for
+// its end and take what it wrote. Each started program must be finished once.
+struct StartedProgram {
+    int process = -1;
+    int out = -1;
+    int err = -1;
+};
+[[nodiscard]] StartedProgram startBatchProgram(const std::vector<std::string>& arguments,
+                                               const std::filesystem::path& directory);
+[[nodiscard]] ProgramRun finishBatchProgram(StartedProgram& started);
+
 // A fresh directory for one test, removed with the fixture.
 class ScratchDirectory {
 public:

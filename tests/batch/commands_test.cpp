@@ -131,8 +131,13 @@ TEST_F(Commands, HelpForEveryCommandAndTheVersion) {
         EXPECT_TRUE(help.out.starts_with("Aufruf: quor-batch " + std::string(command))) << help.out;
         EXPECT_EQ(help.err, "");
     }
+    // Every command with a safeguard says how to go past it.
+    for (const char* command : {"new", "import", "fill", "print"}) {
+        EXPECT_NE(run({command, "--help"}).out.find("[--trotzdem]"), std::string::npos) << command;
+    }
     const ProgramRun overview = run({"--help"});
     EXPECT_EQ(overview.status, 0);
+    EXPECT_NE(overview.out.find("--trotzdem"), std::string::npos);
     EXPECT_NE(overview.out.find("  import   Vorlagen aus einer CSV-Tabelle einf\xC3\xBCgen\n"),
               std::string::npos);
     EXPECT_EQ(run({"--version"}).out, "quor-batch (Quor) 2.2\n");
@@ -217,6 +222,25 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "quor-batch: Betrag \xE2\x80\x9E" + std::string(38, '9') +
                       "\xE2\x80\x9C ist zu gro\xC3\x9F.\n"},
+        // Below one cent the transfer does not go out without --trotzdem.
+        ErrorCase{{kFill, "F.DAT", "--recipient", "Adler", "--discount", "150"},
+                  1,
+                  "quor-batch: Der \xC3\x9C"
+                  "berweisungsbetrag -5.00 ist kleiner als 0.01; mit --trotzdem wird er "
+                  "dennoch \xC3\xBC"
+                  "bernommen.\n"},
+        ErrorCase{{kFill, "F.DAT", "--recipient", "Adler", "--amount", "-1"},
+                  1,
+                  "quor-batch: Der \xC3\x9C"
+                  "berweisungsbetrag -1.00 ist kleiner"},
+        ErrorCase{{kFill, "F.DAT", "--recipient", "Adler", "--amount", "0,004"},
+                  1,
+                  "quor-batch: Der \xC3\x9C"
+                  "berweisungsbetrag 0.00 ist kleiner"},
+        ErrorCase{{"print", "F.DAT", "--recipient", "Adler", "--discount", "100", "--pdf", "x.pdf"},
+                  1,
+                  "quor-batch: Der \xC3\x9C"
+                  "berweisungsbetrag 0.00 ist kleiner"},
         ErrorCase{{kFill, "F.DAT", "--recipient", "Adler", "--term", "7"},
                   1,
                   "quor-batch: Zahlungsziel \xE2\x80\x9E"

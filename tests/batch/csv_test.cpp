@@ -319,10 +319,10 @@ TEST_F(Tables, ADamagedSepaBlockIsNeverDroppedByAnImport) {
     const ProgramRun listed = run({"list", "F.DAT"});
     EXPECT_EQ(listed.status, 0);
     EXPECT_EQ(listed.err, note);
-    // Quor opens such a folder with the same note.
+    // Quor opens such a folder with the same note, but it is not in order.
     const ProgramRun checked = run({"check", "F.DAT"});
-    EXPECT_EQ(checked.status, 0);
-    EXPECT_EQ(checked.out, "F.DAT: ok\n");
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out, "");
     EXPECT_EQ(checked.err, "F.DAT: " + note);
 }
 

@@ -95,8 +95,10 @@ protected:
 
 TEST_P(FillAgainstEditor, TheFormCarriesWhatTheEditorShows) {
     const FillCase& c = GetParam();
-    std::vector<std::string> arguments = {"fill",      "F.DAT",    "--recipient",
-                                          c.recipient, "--format", "json"};
+    // --trotzdem: the editor shows and prints amounts below 0.01 too, which fill refuses
+    // without it.
+    std::vector<std::string> arguments = {"fill",     "F.DAT", "--recipient", c.recipient,
+                                          "--format", "json",  "--trotzdem"};
     const auto option = [&](const char* name, const std::optional<std::string>& value) {
         if (value) {
             arguments.insert(arguments.end(), {name, *value});

@@ -42,9 +42,12 @@ protected:
 };
 
 TEST_F(Printing, TheFormGoesIntoThePdfAtTheEditorsPositions) {
-    const ProgramRun printed = run({"print", "F.DAT", "--recipient", "mei", "--invoice-date",
-                                    "01.02.1993", "--invoice-number", "R17", "--amount", "100",
-                                    "--discount", "2", "--term", "14", "--pdf", "form.pdf"});
+    // The reference line runs 2 characters past its box, which --trotzdem lets through as the
+    // editor's user does who answers its question with yes.
+    const ProgramRun printed =
+        run({"print", "F.DAT", "--recipient", "mei", "--invoice-date", "01.02.1993",
+             "--invoice-number", "R17", "--amount", "100", "--discount", "2", "--term", "14",
+             "--pdf", "form.pdf", "--trotzdem"});
     EXPECT_EQ(printed.status, 0);
     EXPECT_EQ(printed.err, "1 Formular gedruckt, Summe 98.00.\n");
     EXPECT_EQ(printed.out, "");
@@ -132,7 +135,7 @@ TEST_F(Printing, PaymentsFromATableOneJobAndOneFileEach) {
                "Meier;01.02.1993;R17;100;14;2\r\n"
                "Nagel;;;;;\r\n");
     const ProgramRun printed =
-        run({"print", "F.DAT", "--payments", "zahlungen.csv", "--pdf", "z.pdf"});
+        run({"print", "F.DAT", "--payments", "zahlungen.csv", "--pdf", "z.pdf", "--trotzdem"});
     EXPECT_EQ(printed.status, 0);
     // No progress lines: standard error is no terminal here.
     EXPECT_EQ(printed.err, "3 Formulare gedruckt, Summe 140.50.\n");
