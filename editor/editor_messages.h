@@ -39,4 +39,12 @@ inline constexpr std::string_view kNoMemoryMessage =
 inline constexpr std::string_view kSumOverflowMessage =
     "Die Summe wird zu gro\xDF. Der Betrag dieses Formulars wurde nicht hinzugez\xE4hlt.";
 
+// The GiroCode window's warnings; the invoice number stands between the two parts, in quotes.
+inline constexpr std::string_view kGiroCodeNumberPrefix = "Die Rechnungsnummer \x84";
+inline constexpr std::string_view kGiroCodeNumberLeftOut =
+    "\x93 fehlt im GiroCode: Bezugszeile, Nummer und Datum haben zusammen mehr als 60 Zeichen, "
+    "deshalb steht die Nummer nicht in der Bezugszeile.";
+inline constexpr std::string_view kGiroCodeNumberNotInLine =
+    "\x93 steht nicht in der Bezugszeile und fehlt deshalb im GiroCode.";
+
 } // namespace quor::editor

@@ -1,6 +1,7 @@
 // The SEPA accounts of the form: three fields below the form that take IBANs and a BIC as
 // typed or pasted, show them grouped and say at the field what looks wrong, without ever
 // refusing a value; and the GiroCode of the form.
+#include "editor/editor_messages.h"
 #include "editor/transfer_editor.h"
 #include "resources/editor/editor_dialog.h"
 #include "sepa/epc_payload.h"
@@ -77,7 +78,9 @@ void TransferEditor::onSepaField(const platform::ControlEvent& event) {
         const std::string value = normalized(field, typed);
         const std::string warning = warningFor(field, value);
         if (event.code == platform::Notification::killFocus) {
-            // Left: shown in its own form, and what is wrong with it said.
+            // Left: kept with the template, shown in its own form, and what is wrong with it
+            // said. A value that looks wrong is kept all the same, as an insert keeps it.
+            keepSepaEdits(field.edit);
             if (const std::string shown = shownText(field, value); shown != typed) {
                 setText(field.edit, shown);
             }
@@ -89,6 +92,53 @@ void TransferEditor::onSepaField(const platform::ControlEvent& event) {
         }
         return;
     }
+}
+
+bool TransferEditor::formShowsCurrentTemplate() const {
+    if (currentIndex_ == -1) {
+        return false;
+    }
+    const std::string name = dialog_->itemText(kEditorRecipientNameEdit,
+                                               fieldLayout(TextField::recipientName).size);
+    return name == context_.templates.at(currentIndex_)->recipientName();
+}
+
+void TransferEditor::keepSepaEdits(int onlyControl) {
+    // The accounts belong to the payee, not to one payment: a change goes into the template
+    // the form shows at once, without the invoice's data that a replace would store as well. A
+    // form whose recipient was renamed is on its way to another template; its accounts go in
+    // with an insert or a replace.
+    if (!formShowsCurrentTemplate()) {
+        return;
+    }
+    SepaAccounts kept = context_.templates.sepaAccountsAt(currentIndex_);
+    const std::string& folderPayer = context_.templates.sepa().settings().defaultPayerIban;
+    bool changed = false;
+    for (const SepaField& field : kSepaFields) {
+        if (onlyControl != 0 && field.edit != onlyControl) {
+            continue;
+        }
+        const std::string value =
+            normalized(field, dialog_->itemText(field.edit, kAccountBuffer));
+        std::string& stored = kept.*field.value;
+        // The folder's account stands in for a template without a payer IBAN of its own; left
+        // as shown, the template stays without one.
+        const bool standIn =
+            field.value == &SepaAccounts::payerIban && stored.empty() && value == folderPayer;
+        if (value != stored && !standIn) {
+            stored = value;
+            workSepa_.*field.value = value;
+            changed = true;
+        }
+    }
+    if (!changed) {
+        return;
+    }
+    if (!storeSepaAt(currentIndex_, kept)) {
+        note(kNoMemoryMessage, kWarningCaption);
+        return;
+    }
+    context_.folderSaved = false;
 }
 
 const SepaAccounts* TransferEditor::sepaAccounts() const {
@@ -120,6 +170,26 @@ bool TransferEditor::sepaContains(const TransferTemplate& record, std::string_vi
     return false;
 }
 
+std::string TransferEditor::giroCodeWarnings() const {
+    // The number typed for the invoice, and not in the lines the code carries: the rule of 60
+    // characters left it out, or the form was shown anew after it was typed.
+    const std::string typed = dialog_->itemText(kEditorInvoiceNumberEdit, kReferenceLineLimit + 1);
+    const std::size_t first = typed.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    const std::string number = typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
+    if (workRecord_.text(TextField::referenceLine).find(number) != std::string_view::npos ||
+        workRecord_.text(TextField::purposeLine1).find(number) != std::string_view::npos) {
+        return {};
+    }
+    std::string warning(kGiroCodeNumberPrefix);
+    warning += number;
+    warning += reference_.invoiceNumber == typed && !reference_.fits() ? kGiroCodeNumberLeftOut
+                                                                       : kGiroCodeNumberNotInLine;
+    return warning;
+}
+
 void TransferEditor::showGiroCode() {
     if (context_.giroCode == nullptr) {
         return;
@@ -136,6 +206,7 @@ void TransferEditor::showGiroCode() {
     if (payload.ok()) {
         content.payload = payload.bytes;
         content.summary = sepa::giroCodeSummary(form, payload);
+        content.warnings = giroCodeWarnings();
     } else {
         content.problem = sepa::giroCodeProblemText(form, payload);
     }

@@ -152,6 +152,10 @@ void TransferEditor::notify(platform::DialogControls& dialog, const platform::Co
 void TransferEditor::setup(platform::DialogControls& dialog) {
     dialog_ = &dialog;
     dialog.setCaption(context_.folderPath);
+    // What the form shows is what its template holds, and what the GiroCode carries.
+    for (const FormField& form : kFormFields) {
+        dialog.limitText(form.control, maxTextLength(form.field));
+    }
 
     currentIndex_ = -1;
     templateCount_ = context_.templates.count();
@@ -222,6 +226,8 @@ void TransferEditor::navigate(int code, int thumbPosition) {
         dialog_->messageBeep();
         return;
     }
+    // What was typed into the accounts stays with the template being left.
+    keepSepaEdits();
     const int last = templateCount_ - 1;
     const int old = currentIndex_;
     // Right after a deletion the way on starts where the template was.
@@ -275,6 +281,7 @@ void TransferEditor::jumpToRecipient() {
     if (suppressRecipientJump_ || count == 0) {
         return;
     }
+    keepSepaEdits();
     const int index = recipientJumpIndex(context_.templates,
                                          dialog_->itemText(kEditorRecipientJumpEdit, kValueBuffer));
     takeTemplate(index);
@@ -286,6 +293,8 @@ void TransferEditor::jumpToRecipient() {
 }
 
 void TransferEditor::close() {
+    // Escape leaves a field without its losing the focus first.
+    keepSepaEdits();
     dialog_->endDialog(platform::kDialogOk);
 }
 
@@ -408,6 +417,7 @@ void TransferEditor::searchTemplates() {
         note(kNoTemplateMessage, kWarningCaption);
         return;
     }
+    keepSepaEdits();
     const std::string search = dialog_->itemText(kEditorSearchEdit, kValueBuffer);
     TemplateSearch searchFor(search);
     const std::string wantedAccount = accountSearchText(search);

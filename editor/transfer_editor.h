@@ -124,12 +124,18 @@ private:
     void sepaToControls();
     void controlsToSepa();
     void onSepaField(const platform::ControlEvent& event);
+    // Stores the SEPA fields (one, or all three for 0) into the current template where they
+    // differ from it, while the form still shows that template's recipient.
+    void keepSepaEdits(int onlyControl = 0);
+    [[nodiscard]] bool formShowsCurrentTemplate() const;
     [[nodiscard]] bool storeSepaAt(int index, const SepaAccounts& accounts);
     // The search text as accounts are kept, made once per search.
     [[nodiscard]] static std::string accountSearchText(std::string_view search);
     // Whether an account of the record holds that text.
     [[nodiscard]] bool sepaContains(const TransferTemplate& record, std::string_view wanted) const;
     void showGiroCode();
+    // What the form shows that the code of workRecord leaves out, for the GiroCode window.
+    [[nodiscard]] std::string giroCodeWarnings() const;
 
     void setText(int control, std::string_view text);
     // Writes 211 without the jump that a change of 211 makes.

@@ -62,6 +62,12 @@ class DialogControls : public MessageBoxes {
 public:
     virtual void setCaption(std::string_view text) = 0;
     virtual void setItemText(int control, std::string_view text) = 0;
+    // An edit takes at most maxLength bytes from then on, typed, pasted or written; what is
+    // longer is cut. Without a call an edit takes any length.
+    virtual void limitText(int control, std::size_t maxLength) {
+        (void)control;
+        (void)maxLength;
+    }
     // At most bufferSize - 1 bytes of the control's text.
     virtual std::string itemText(int control, std::size_t bufferSize) const = 0;
     virtual void setItemInt(int control, int value, bool isSigned) = 0;

@@ -9,6 +9,8 @@ struct GiroCodeContent {
     std::string payload; // the code's bytes, UTF-8; empty when no code can be made
     std::string summary; // Windows-1252: what the code holds, one line each
     std::string problem; // Windows-1252: which field is missing or too long
+    // Windows-1252, one per line: where the code carries less than the form shows.
+    std::string warnings;
 };
 
 class GiroCodeViewer {

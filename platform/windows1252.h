@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quor::platform {
 
@@ -61,5 +62,38 @@ struct Windows1252Conversion {
 
 [[nodiscard]] std::u16string windows1252ToUtf16(std::string_view bytes);
 [[nodiscard]] Windows1252Conversion utf16ToWindows1252(std::u16string_view utf16);
+
+// The nearest text the code page has for a character it lacks, in Windows-1252 bytes: a Latin
+// letter without the diacritic the code page does not know (Ł L, ő o, ế ê, ǆ dž), a few common
+// typographic characters by their plain form (a narrow blank, a minus sign); nothing when there
+// is none (Greek, Cyrillic, CJK, symbols). A character the code page holds has none either.
+[[nodiscard]] std::optional<std::string_view> nearestWindows1252(char32_t character);
+
+// One character that a conversion replaced: by its nearest text, or left off (a combining
+// mark that composes with nothing the code page has) with `bytes` empty.
+struct Windows1252Replacement {
+    char32_t character = 0;
+    std::string bytes;
+
+    friend bool operator==(const Windows1252Replacement&,
+                           const Windows1252Replacement&) = default;
+};
+
+// A conversion that takes the nearest text for what the code page lacks. A combining mark
+// composes with the letter before it where the code page has the result (e and U+0301 give é)
+// and is left off otherwise. On failure the fields of `Windows1252Conversion` say where.
+struct NearestWindows1252 {
+    Windows1252Conversion conversion;
+    // Each replaced character once, in the order of its first place.
+    std::vector<Windows1252Replacement> replaced;
+};
+
+[[nodiscard]] NearestWindows1252 utf8ToNearestWindows1252(std::string_view utf8);
+[[nodiscard]] NearestWindows1252 utf16ToNearestWindows1252(std::u16string_view utf16);
+
+// The notes of such a conversion, German, UTF-8, one sentence each: what was replaced ("„Ł“
+// wurde durch „L“ ersetzt ...") and the character that cannot be stored at all.
+[[nodiscard]] std::string replacementNote(const std::vector<Windows1252Replacement>& replaced);
+[[nodiscard]] std::string refusedCharacterNote(char32_t character);
 
 } // namespace quor::platform

@@ -19,13 +19,16 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // A text element of the code: control characters would break the lines apart, so they count
-// as blanks; blanks at either end are dropped.
+// as blanks; blanks at either end are dropped, and a run of them inside stands as one (a
+// reference line without its number reads "Rechnung  vom 1.2.2027").
 std::string elementText(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            c = ' ';
+        const char kept = byte < 0x20 || byte == 0x7F ? ' ' : c;
+        if (kept != ' ' || out.empty() || out.back() != ' ') {
+            out += kept;
         }
     }
     return std::string(trimmed(out));

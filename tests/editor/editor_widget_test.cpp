@@ -5,11 +5,13 @@
 #include "shell/application_state.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolTip>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
@@ -210,11 +212,58 @@ TEST_F(EditorDialog, InsertAsksNothingAndTellsInAMessageBox) {
     EXPECT_FALSE(folderSaved);
 }
 
-TEST_F(EditorDialog, CharactersWindows1252CannotHoldAreRefusedAsTyped) {
-    clickInto(kEditorBankNameEdit);
-    widget<QLineEdit>(kEditorBankNameEdit)->selectAll();
-    typeCharacters(kEditorBankNameEdit, QStringLiteral("K\u0142\u00F6\u20AC"));
-    EXPECT_EQ(shown(kEditorBankNameEdit), "K\xF6\x80");
+TEST_F(EditorDialog, CharactersTheFolderCannotHoldTakeTheNearestLetterOrAreRefused) {
+    struct Case {
+        const char16_t* input;
+        bool pasted;
+        std::string_view shown; // Windows-1252
+        const char16_t* note;   // part of the note at the field; none when nullptr
+    };
+    const Case cases[] = {
+        {u"K\u0142\u00F6\u20AC", false, "Kl\xF6\x80", u"\u201E\u0142\u201C durch \u201El\u201C"},
+        {u"\u0141ukasz", true, "Lukasz", u"\u201E\u0141\u201C durch \u201EL\u201C ersetzt"},
+        {u"Erd\u0151s Pa\u0107", true, "Erdos Pac", u"\u201E\u0151\u201C durch \u201Eo\u201C"},
+        // Decomposed, as some programs paste it: composed where the code page has the letter.
+        {u"Mu\u0308ller", true, "M\xFCller", nullptr},
+        {u"M\u2192X", false, "MX", u"Das Zeichen \u201E\u2192\u201C (U+2192) kann"},
+        {u"\u5317\u4EAC", true, "", u"(U+5317)"},
+    };
+    for (const Case& c : cases) {
+        const QString input = QString::fromUtf16(c.input);
+        SCOPED_TRACE(input.toStdString());
+        QToolTip::hideText();
+        clickInto(kEditorBankNameEdit);
+        auto* edit = widget<QLineEdit>(kEditorBankNameEdit);
+        edit->clear();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(input);
+            edit->paste();
+        } else {
+            typeCharacters(kEditorBankNameEdit, input);
+        }
+        EXPECT_EQ(shown(kEditorBankNameEdit), c.shown);
+        if (c.note != nullptr) {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf16(c.note)))
+                << QToolTip::text().toStdString();
+        } else {
+            EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+        }
+    }
+}
+
+TEST_F(EditorDialog, TheFormsFieldsTakeNoMoreThanTheirTemplateHolds) {
+    const QString name(77, QLatin1Char('N'));
+    QApplication::clipboard()->setText(name);
+    clickInto(kEditorRecipientNameEdit);
+    widget<QLineEdit>(kEditorRecipientNameEdit)->selectAll();
+    widget<QLineEdit>(kEditorRecipientNameEdit)->paste();
+    EXPECT_EQ(shown(kEditorRecipientNameEdit), std::string(60, 'N'));
+    QApplication::clipboard()->setText(QStringLiteral("123456789012345678"));
+    clickInto(kEditorRecipientAccountEdit);
+    widget<QLineEdit>(kEditorRecipientAccountEdit)->selectAll();
+    widget<QLineEdit>(kEditorRecipientAccountEdit)->paste();
+    EXPECT_EQ(shown(kEditorRecipientAccountEdit), "12345678901234");
 }
 
 TEST_F(EditorDialog, TheKeyboardReachesTheControlsInTheTablesOrder) {

@@ -187,8 +187,8 @@ TEST_F(ReferenceLine, TooLongDateFirstLeavesTheLineThenTheNumberIsLeftOut) {
     dialog.type(kEditorInvoiceDateEdit, "01.02.1993");
     EXPECT_EQ(shown(kEditorReferenceLineEdit), stored);
     dialog.type(kEditorInvoiceNumberEdit, "123456");
-    EXPECT_EQ(shown(kEditorReferenceLineEdit), stored + " vom 1.2.1993");
-    // Longer than the field: cut when the form is read.
+    // Longer than the field: the edit takes what the record holds, and so does the template.
+    EXPECT_EQ(shown(kEditorReferenceLineEdit), (stored + " vom 1.2.1993").substr(0, 60));
     dialog.click(kEditorInsertButton);
     EXPECT_EQ(templates.at(editor->currentIndex())->text(TextField::referenceLine),
               (stored + " vom 1.2.1993").substr(0, 60));

@@ -70,6 +70,9 @@ void ScriptedEditorDialog::changeText(int control, Control& found, std::string t
         found.text = std::move(text);
         return;
     }
+    if (text.size() > found.limit) {
+        text.resize(found.limit);
+    }
     if (found.text == text) {
         return;
     }
@@ -171,6 +174,15 @@ std::string ScriptedEditorDialog::itemText(int control, std::size_t bufferSize) 
         return {};
     }
     return found->text.substr(0, bufferSize - 1);
+}
+
+void ScriptedEditorDialog::limitText(int control, std::size_t maxLength) {
+    if (Control* found = find(control)) {
+        found->limit = maxLength;
+        if (found->text.size() > maxLength) {
+            changeText(control, *found, found->text);
+        }
+    }
 }
 
 void ScriptedEditorDialog::setItemInt(int control, int value, bool isSigned) {

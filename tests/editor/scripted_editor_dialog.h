@@ -23,7 +23,7 @@ struct ShownMessage {
 // A dialog without a window, built from a dialog table, that behaves as the desktop does: a
 // change of an edit's text, typed or written by the logic, notifies update and then change
 // before the call returns (and only when the text really changes); radio buttons check
-// themselves within their group when clicked; the focus moves between controls with a
+// themselves within their group when clicked; an edit with a limit cuts what goes beyond it; the focus moves between controls with a
 // notification to the edit that loses it and to the edit that gains it.
 class ScriptedEditorDialog final : public platform::DialogControls {
 public:
@@ -65,6 +65,7 @@ public:
     void setCaption(std::string_view text) override;
     void setItemText(int control, std::string_view text) override;
     std::string itemText(int control, std::size_t bufferSize) const override;
+    void limitText(int control, std::size_t maxLength) override;
     void setItemInt(int control, int value, bool isSigned) override;
     std::optional<int> itemInt(int control, bool isSigned) const override;
     void checkRadioButton(int first, int last, int checked) override;
@@ -84,6 +85,7 @@ private:
         int group = -1; // radio buttons: the number of the first button of their group
         std::string text;
         bool checked = false;
+        std::size_t limit = std::string::npos; // edits: what they take, as the desktop cuts it
     };
 
     Control* find(int control);

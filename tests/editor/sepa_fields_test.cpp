@@ -143,6 +143,90 @@ TEST_F(SepaEditor, AccountsGoWithTheirTemplate) {
     EXPECT_EQ(templates.sepa().accountsOf(templates.at(0)), SepaAccounts{});
 }
 
+TEST_F(SepaEditor, AnAccountGoesIntoItsTemplateWhenTheFieldIsLeft) {
+    add({"Adler"});
+    add({"Meier", "20", "Rechnung "});
+    open();
+    dialog.scroll(platform::SB_LINEDOWN);
+    const TransferTemplate before = *templates.at(1);
+    // An invoice on the form: none of it may reach the template.
+    dialog.type(kEditorInvoiceNumberEdit, "R-4711");
+    dialog.type(kEditorInvoiceDateEdit, "15.12.2026");
+    dialog.type(kEditorInvoiceAmountEdit, "84,20");
+    ASSERT_EQ(shown(kEditorReferenceLineEdit), "Rechnung R-4711 vom 15.12.2026");
+
+    dialog.focus(kEditorRecipientIbanEdit);
+    dialog.paste(kEditorRecipientIbanEdit, "de89 3704 0044 0532 0130 00");
+    EXPECT_EQ(accountsOf("Meier").recipientIban, ""); // not while typing
+    EXPECT_TRUE(folderSaved);
+    dialog.focus(kEditorRecipientBicEdit);
+    EXPECT_EQ(accountsOf("Meier").recipientIban, kIban);
+    EXPECT_FALSE(folderSaved);
+    EXPECT_EQ(*templates.at(1), before);
+    EXPECT_TRUE(dialog.messages.empty());
+
+    // One that looks wrong is kept as typed, with its note, as an insert keeps it.
+    dialog.focus(kEditorPayerIbanEdit);
+    dialog.paste(kEditorPayerIbanEdit, "DE88370400440532013000");
+    dialog.focus(kEditorSearchEdit);
+    EXPECT_EQ(accountsOf("Meier").payerIban, "DE88370400440532013000");
+    EXPECT_EQ(shown(kEditorPayerIbanNote), kCheckDigitNote);
+
+    // Closing with Escape while the field still has the focus keeps what was typed.
+    dialog.focus(kEditorRecipientBicEdit);
+    dialog.type(kEditorRecipientBicEdit, "cobadeff");
+    dialog.click(kEditorCloseButton);
+    EXPECT_EQ(dialog.ended, platform::kDialogOk);
+    EXPECT_EQ(accountsOf("Meier").recipientBic, "COBADEFF");
+    EXPECT_EQ(*templates.at(1), before);
+    EXPECT_EQ(accountsOf("Adler"), SepaAccounts{});
+}
+
+TEST_F(SepaEditor, AnAccountTypedBeforeMovingOnStaysWithTheTemplateLeft) {
+    add({"Adler"});
+    add({"Meier"});
+    open();
+    dialog.focus(kEditorRecipientIbanEdit);
+    dialog.paste(kEditorRecipientIbanEdit, kIban);
+    // The wheel over the scroll bar moves on without the focus leaving the field.
+    dialog.scroll(platform::SB_LINEDOWN);
+    EXPECT_EQ(accountsOf("Adler").recipientIban, kIban);
+    EXPECT_EQ(accountsOf("Meier"), SepaAccounts{});
+    EXPECT_EQ(shown(kEditorRecipientIbanEdit), "");
+}
+
+TEST_F(SepaEditor, LeavingAFieldUnchangedOrOnAnotherRecipientStoresNothing) {
+    addWithAccounts({"Meier"}, {std::string(kIban), "", ""});
+    templates.sepa().setSettings({SepaForm::sepa, std::string(kPayerIban)});
+    open();
+    for (const int field : {kEditorRecipientIbanEdit, kEditorRecipientBicEdit,
+                            kEditorPayerIbanEdit, kEditorSearchEdit}) {
+        dialog.focus(field);
+    }
+    // The folder's account stands in for the payer's and is not made the template's own.
+    EXPECT_EQ(accountsOf("Meier").payerIban, "");
+    EXPECT_TRUE(folderSaved);
+
+    // A renamed form is on its way to a new template: its accounts wait for the insert.
+    dialog.retype(kEditorRecipientNameEdit, "Zander");
+    dialog.focus(kEditorRecipientIbanEdit);
+    dialog.paste(kEditorRecipientIbanEdit, kOtherIban);
+    dialog.focus(kEditorSearchEdit);
+    EXPECT_EQ(accountsOf("Meier").recipientIban, kIban);
+    EXPECT_TRUE(folderSaved);
+    dialog.click(kEditorInsertButton);
+    EXPECT_EQ(accountsOf("Zander").recipientIban, kOtherIban);
+
+    // After a deletion no template is current: nothing to store into.
+    dialog.answers.push_back(platform::IDYES);
+    dialog.click(kEditorDeleteButton);
+    folderSaved = true;
+    dialog.focus(kEditorRecipientIbanEdit);
+    dialog.paste(kEditorRecipientIbanEdit, kIban);
+    dialog.focus(kEditorSearchEdit);
+    EXPECT_TRUE(folderSaved);
+}
+
 TEST_F(SepaEditor, EraseBlanksTheAccountsAndTheFolderAccountStandsIn) {
     addWithAccounts({"Meier"}, {std::string(kIban), "COBADEFF", ""});
     templates.sepa().setSettings({SepaForm::sepa, std::string(kPayerIban)});
@@ -199,6 +283,52 @@ TEST_F(SepaEditor, GiroCodeShowsTheFormsCodeOrSaysWhatIsMissing) {
     EXPECT_EQ(giroCode.shown[2].problem, "F\xFCr den GiroCode fehlt die IBAN des Empf\xE4ngers.");
     EXPECT_TRUE(editor->workSepa().recipientIban.empty());
     EXPECT_TRUE(folderSaved);
+}
+
+TEST_F(SepaEditor, GiroCodeSaysWhenTheInvoiceNumberIsNotInIt) {
+    const std::string longBase = "Rechnung " + std::string(27, 'X') + " Nr. ";
+    addWithAccounts({"Meier", "20", "Rechnung "}, {std::string(kIban), "", ""});
+    addWithAccounts({"Nagel", "30", longBase}, {std::string(kIban), "", ""});
+    openWithGiroCode();
+    const auto warnings = [&] {
+        dialog.click(kEditorGiroCodeButton);
+        return giroCode.shown.back().warnings;
+    };
+
+    // Without a number the blanks around its place stand as one in the code.
+    dialog.type(kEditorInvoiceDateEdit, "20.1.2027");
+    ASSERT_EQ(shown(kEditorReferenceLineEdit), "Rechnung  vom 20.1.2027");
+    EXPECT_EQ(warnings(), "");
+    EXPECT_NE(giroCode.shown.back().payload.find("\n\n\nRechnung vom 20.1.2027"),
+              std::string::npos);
+
+    dialog.type(kEditorInvoiceNumberEdit, "R-4800");
+    EXPECT_EQ(warnings(), "");
+    EXPECT_NE(giroCode.shown.back().payload.find("Rechnung R-4800 vom 20.1.2027"),
+              std::string::npos);
+
+    // Shown anew, the form holds the template's line until the number's field notifies.
+    dialog.scroll(platform::SB_LINEDOWN);
+    EXPECT_EQ(warnings(), "Die Rechnungsnummer \x84R-4800\x93 steht nicht in der Bezugszeile und "
+                          "fehlt deshalb im GiroCode.");
+    // 41 + 6 + 14 characters: the rule of 60 leaves the number out.
+    dialog.focus(kEditorInvoiceDateEdit);
+    dialog.focus(kEditorInvoiceNumberEdit);
+    ASSERT_EQ(shown(kEditorReferenceLineEdit), longBase + " vom 20.1.2027");
+    EXPECT_EQ(warnings(),
+              "Die Rechnungsnummer \x84R-4800\x93 fehlt im GiroCode: Bezugszeile, Nummer und Datum "
+              "haben zusammen mehr als 60 Zeichen, deshalb steht die Nummer nicht in der "
+              "Bezugszeile.");
+    ASSERT_FALSE(giroCode.shown.back().payload.empty());
+}
+
+TEST_F(SepaEditor, TheFormsFieldsTakeNoMoreThanTheirTemplateHolds) {
+    add({"Meier"});
+    open();
+    dialog.paste(kEditorRecipientNameEdit, std::string(77, 'N'));
+    EXPECT_EQ(shown(kEditorRecipientNameEdit), std::string(60, 'N'));
+    dialog.paste(kEditorPayerAccountEdit, "123456789012345678");
+    EXPECT_EQ(shown(kEditorPayerAccountEdit), "12345678901234");
 }
 
 TEST_F(SepaEditor, ASepaFolderPrintsTheFormsIbansAndTheFoldersAccount) {

@@ -76,7 +76,7 @@ std::string decoded(const QString& path) {
 platform::GiroCodeContent contentOf(const sepa::GiroCodeForm& form) {
     const sepa::GiroCodePayload payload = sepa::buildGiroCode(form);
     EXPECT_TRUE(payload.ok());
-    return {payload.bytes, sepa::giroCodeSummary(form, payload), {}};
+    return {payload.bytes, sepa::giroCodeSummary(form, payload), {}, {}};
 }
 
 sepa::GiroCodeForm sampleForm() {
@@ -168,7 +168,7 @@ TEST_F(GiroCodeWindowTest, ShowsWhatTheCodeHoldsAndCopiesIt) {
 
 TEST_F(GiroCodeWindowTest, NamesTheMissingFieldInsteadOfACode) {
     const platform::GiroCodeContent content{
-        {}, {}, "F\xFCr den GiroCode fehlt die IBAN des Empf\xE4ngers."};
+        {}, {}, "F\xFCr den GiroCode fehlt die IBAN des Empf\xE4ngers.", {}};
     GiroCodeWindow window(content, nullptr);
     EXPECT_FALSE(window.hasCode());
     EXPECT_EQ(window.codeWidget(), nullptr);

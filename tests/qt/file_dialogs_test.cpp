@@ -528,7 +528,7 @@ TEST_F(FileDialogTest, TheGiroCodeSaveDialogIsGermanToo) {
     rememberNarrowColumns(root_);
     GiroCodeWindow window(GiroCodeContent{"BCD\n002\n1\nSCT\n\nQuor\nDE02120300000000202051\n"
                                           "EUR1.00\n\n\nTest",
-                                          "Quor", ""},
+                                          "Quor", "", ""},
                           nullptr);
     window.show();
     QPushButton* save = nullptr;

@@ -215,7 +215,7 @@ TEST(UnderAWindowManager, AMinimizedGiroCodeWindowComesBackWithItsOwner) {
     QtGiroCodeViewer viewer;
     viewer.setOwner(&owner);
     viewer.showGiroCode(
-        GiroCodeContent{"BCD\n002\n1\nSCT\n\nQuor\nDE02120300000000202051", "Quor", ""});
+        GiroCodeContent{"BCD\n002\n1\nSCT\n\nQuor\nDE02120300000000202051", "Quor", "", ""});
 }
 
 // The help window may be minimized (it is a window of its own, and the main window stays); asking

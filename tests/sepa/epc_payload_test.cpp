@@ -58,6 +58,12 @@ TEST(GiroCodePayload, BuildsWhatTheFormsAllow) {
          "\xC3\x84pfel \xE2\x82\xAC \xC3\x9F"},
         {"line break in a field", "COBADEFF", "1", "Miete\nMai", "",
          "COBADEFF\nFranz M\xC3\xBCller\nDE89370400440532013000\nEUR1.00\n\n\nMiete Mai"},
+        // A reference line whose number was left out: the blanks around the gap stand as one.
+        {"blanks run together", "COBADEFF", "1", "Miete  Mai", "Rechnung  vom 1.2.2027",
+         "COBADEFF\nFranz M\xC3\xBCller\nDE89370400440532013000\nEUR1.00\n\n\n"
+         "Miete Mai Rechnung vom 1.2.2027"},
+        {"tab and blanks together", "COBADEFF", "1", "Miete \t Mai", "",
+         "COBADEFF\nFranz M\xC3\xBCller\nDE89370400440532013000\nEUR1.00\n\n\nMiete Mai"},
     };
     for (const Case& c : cases) {
         GiroCodeForm form = sampleForm();

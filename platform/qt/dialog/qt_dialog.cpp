@@ -357,7 +357,14 @@ QWidget* QtDialog::createControl(const resources::ControlTemplate& item) {
     case ControlKind::edit: {
         auto* edit = new QLineEdit(window_);
         edit->setAlignment(horizontalAlignment(item.align) | Qt::AlignVCenter);
-        edit->setValidator(new Windows1252Validator(edit));
+        auto* validator = new Windows1252Validator(edit);
+        validator->noted = [edit](const QString& note, bool refused) {
+            showFieldNote(*edit, note);
+            if (refused) {
+                QApplication::beep();
+            }
+        };
+        edit->setValidator(validator);
         widget = edit;
         break;
     }
@@ -749,6 +756,15 @@ std::string QtDialog::itemText(int control, std::size_t bufferSize) const {
         text.resize(bufferSize - 1);
     }
     return text;
+}
+
+void QtDialog::limitText(int control, std::size_t maxLength) {
+    // One byte of the code page is one UTF-16 unit.
+    Control* found = find(control);
+    if (found != nullptr && found->kind == ControlKind::edit) {
+        static_cast<QLineEdit*>(found->widget.data())
+            ->setMaxLength(static_cast<int>(std::min<std::size_t>(maxLength, 32767)));
+    }
 }
 
 void QtDialog::setItemInt(int control, int value, bool isSigned) {

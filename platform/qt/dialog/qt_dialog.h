@@ -67,6 +67,7 @@ public:
     // An edit notifies update, then change, before this returns, when its text changes.
     void setItemText(int control, std::string_view text) override;
     std::string itemText(int control, std::size_t bufferSize) const override;
+    void limitText(int control, std::size_t maxLength) override;
     // The value is taken as a 16-bit word, as the old desktop passed it.
     void setItemInt(int control, int value, bool isSigned) override;
     std::optional<int> itemInt(int control, bool isSigned) const override;

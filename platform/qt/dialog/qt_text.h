@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QValidator>
+#include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,13 +21,20 @@ namespace quor::platform::qt {
 
 [[nodiscard]] bool canStoreInWindows1252(const QString& text);
 
-// Refuses typed or pasted text that Windows-1252 cannot hold, so what stands in a field can
-// always be handed to the logic.
+// Keeps out of a field what Windows-1252 cannot hold, so what stands in it can always be handed
+// to the logic: typed or pasted text takes the nearest the code page has where there is one
+// ("Łukasz" becomes "Lukasz"), and is refused otherwise; each time `noted` hears of it with a
+// short German note for the field.
 class Windows1252Validator : public QValidator {
     Q_OBJECT
 public:
     explicit Windows1252Validator(QObject* parent = nullptr);
     State validate(QString& input, int& pos) const override;
+
+    std::function<void(const QString& note, bool refused)> noted;
 };
+
+// Shows a note of the validator at its field, where the user is looking.
+void showFieldNote(QWidget& field, const QString& note);
 
 } // namespace quor::platform::qt

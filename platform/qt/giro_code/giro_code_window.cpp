@@ -69,6 +69,17 @@ GiroCodeWindow::GiroCodeWindow(const GiroCodeContent& content, QWidget* owner) :
         code_ = encodeGiroCode(content.payload);
     }
     auto* layout = new QVBoxLayout(this);
+    if (code_ && !content.warnings.empty()) {
+        // Said above the code, where it is read first: what the form shows and the code lacks.
+        warnings_ = fromWindows1252(content.warnings);
+        auto* warning = new QLabel(warnings_, this);
+        warning->setTextFormat(Qt::PlainText);
+        warning->setWordWrap(true);
+        warning->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        warning->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+        warning->setAccessibleName(warnings_);
+        layout->addWidget(warning);
+    }
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
     auto* label = new QLabel(this);

@@ -38,6 +38,8 @@ public:
     [[nodiscard]] bool hasCode() const { return code_.has_value(); }
     [[nodiscard]] const QrMatrix* code() const { return code_ ? &*code_ : nullptr; }
     [[nodiscard]] QString text() const { return text_; }
+    // What the form shows and the code leaves out; empty when it carries all of it.
+    [[nodiscard]] QString warnings() const { return warnings_; }
     [[nodiscard]] QWidget* codeWidget() const { return codeWidget_; }
 
     // Writes the picture to the path, PNG or SVG by its ending; false when it cannot.
@@ -49,6 +51,7 @@ private:
 
     std::optional<QrMatrix> code_;
     QString text_;
+    QString warnings_;
     QWidget* codeWidget_ = nullptr;
 };
 
