@@ -160,23 +160,34 @@ ColumnMap mapColumns(const CsvRow& header, std::span<const std::string_view> nam
     return map;
 }
 
-FieldText folderTextOf(std::string_view cell, std::string_view header, std::size_t maxLength) {
+FieldText folderTextOf(std::string_view cell, std::string_view header, std::size_t maxLength,
+                       bool takeNearest) {
     const std::string utf8 = lineBreaksAsBlanks(cell);
-    const platform::Windows1252Conversion converted = platform::utf8ToWindows1252(utf8);
+    platform::NearestWindows1252 nearest;
+    if (takeNearest) {
+        nearest = platform::utf8ToNearestWindows1252(utf8);
+    } else {
+        nearest.conversion = platform::utf8ToWindows1252(utf8);
+    }
+    const platform::Windows1252Conversion& converted = nearest.conversion;
     if (converted.malformed) {
-        return {std::nullopt, std::string(header) + ": Der Text ist kein gültiges UTF-8."};
+        return {std::nullopt, std::string(header) + ": Der Text ist kein gültiges UTF-8.", {}};
     }
     if (!converted.ok()) {
         return {std::nullopt, std::string(header) + ": Das Zeichen „" +
                                   std::string(characterAt(utf8, converted.failedOffset)) + "“ (" +
                                   codePoint(converted.failedCharacter) +
-                                  ") kann ein Quor-Ordner nicht speichern (Windows-1252)."};
+                                  ") kann ein Quor-Ordner nicht speichern (Windows-1252).", {}};
     }
     if (converted.bytes->size() > maxLength) {
         return {std::nullopt, std::string(header) + " „" + std::string(utf8) + "“ ist länger als " +
-                                  std::to_string(maxLength) + " Zeichen."};
+                                  std::to_string(maxLength) + " Zeichen.", {}};
     }
-    return {converted.bytes, {}};
+    std::string note;
+    if (!nearest.replaced.empty()) {
+        note = std::string(header) + ": " + platform::replacementNote(nearest.replaced);
+    }
+    return {converted.bytes, {}, std::move(note)};
 }
 
 std::string badFieldMessage(int line, std::string_view header, std::string_view text,
@@ -209,9 +220,12 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
         const std::string_view header = columnName(column).header;
         const std::string& text = row.fields[i];
         if (const std::optional<TextField> field = textFieldOf(column)) {
-            const FieldText bytes = folderTextOf(text, header, maxTextLength(*field));
+            const FieldText bytes = folderTextOf(text, header, maxTextLength(*field), true);
             if (!bytes.bytes) {
                 return rowError(lineText(row.line) + bytes.error);
+            }
+            if (!bytes.note.empty()) {
+                notes.push_back(lineText(row.line) + bytes.note);
             }
             (void)record.setText(*field, *bytes.bytes);
             continue;

@@ -367,10 +367,11 @@ INSTANTIATE_TEST_SUITE_P(
         ImportErrorCase{"BLZ\r\n12345678901\r\n", "Zeile 2: BLZ \xE2\x80\x9E"
                                                   "12345678901\xE2\x80\x9C ist l\xC3\xA4nger "
                                                   "als 10 Zeichen."},
-        ImportErrorCase{"Empf\xC3\xA4nger\r\nB\xC5\x82"
+        // A Cyrillic letter has no nearest one in the code page.
+        ImportErrorCase{"Empf\xC3\xA4nger\r\nB\xD0\x91"
                         "a\r\n",
-                        "Zeile 2: Empf\xC3\xA4nger: Das Zeichen \xE2\x80\x9E\xC5\x82\xE2\x80\x9C "
-                        "(U+0142) kann ein Quor-Ordner nicht speichern (Windows-1252)."},
+                        "Zeile 2: Empf\xC3\xA4nger: Das Zeichen \xE2\x80\x9E\xD0\x91\xE2\x80\x9C "
+                        "(U+0411) kann ein Quor-Ordner nicht speichern (Windows-1252)."},
         ImportErrorCase{"Betrag\r\n" + std::string(38, '9') + "\r\n",
                         "Zeile 2: Betrag \xE2\x80\x9E" + std::string(38, '9') +
                             "\xE2\x80\x9C ist zu gro\xC3\x9F."},
@@ -407,6 +408,33 @@ INSTANTIATE_TEST_SUITE_P(
                                                    "COBADEFFXXXX\xE2\x80\x9C ist l\xC3\xA4nger "
                                                    "als 11 Zeichen."},
         ImportErrorCase{"", "Die Tabelle hat keine Kopfzeile."}));
+
+TEST_F(Tables, ImportTakesTheNearestLetterAndSaysSoPerRow) {
+    writeTestFolder(dir / "P.DAT", {{.name = "Adler"}}, false);
+    writeBytes(dir / "polnisch.csv", "Empf\xC3\xA4nger;Kreditinstitut\r\n"
+                                     "\xC5\x81ukasz Erd\xC5\x91s;Bank\r\n"
+                                     "Meier;PKO \xC5\x81\xC3\xB3"
+                                     "d\xC5\xBA\r\n"
+                                     "Nagel;Sparkasse\r\n");
+    const ProgramRun imported = run({"import", "P.DAT", "polnisch.csv"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    const std::string note = "polnisch.csv: Zeile ";
+    const std::string cannot = "Ein Quor-Ordner kann diese";
+    EXPECT_NE(imported.err.find(note + "2: Empf\xC3\xA4nger: " + cannot +
+                                " Zeichen nicht speichern: \xE2\x80\x9E\xC5\x81\xE2\x80\x9C "
+                                "durch \xE2\x80\x9EL\xE2\x80\x9C ersetzt, \xE2\x80\x9E"
+                                "\xC5\x91\xE2\x80\x9C durch \xE2\x80\x9Eo\xE2\x80\x9C ersetzt.\n"),
+              std::string::npos)
+        << imported.err;
+    EXPECT_NE(imported.err.find(note + "3: Kreditinstitut: " + cannot), std::string::npos)
+        << imported.err;
+    EXPECT_EQ(imported.err.find(note + "4:"), std::string::npos) << imported.err;
+    EXPECT_EQ(run({"list", "P.DAT"}).out, "1\tAdler\t\t\t0.00\n2\tLukasz Erdos\t\t\t0.00\n"
+                                          "3\tMeier\t\t\t0.00\n4\tNagel\t\t\t0.00\n");
+    EXPECT_NE(run({"export", "P.DAT"}).out.find("\r\nMeier;;;PKO L\xC3\xB3"
+                                                 "dz;"),
+              std::string::npos);
+}
 
 TEST_F(Tables, ImportIntoAFullFolderIsRefused) {
     std::vector<TemplateFields> records(TemplateCollection::maxCount);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quor::platform {
 namespace {
@@ -156,6 +157,105 @@ TEST(Windows1252, Utf16BothWays) {
     EXPECT_FALSE(broken.ok());
     EXPECT_TRUE(broken.malformed);
     EXPECT_EQ(broken.failedOffset, 1u);
+}
+
+TEST(Windows1252Nearest, LettersTheCodePageLacksTakeTheirPlainForm) {
+    struct Case {
+        char32_t character;
+        std::string_view nearest; // Windows-1252
+    };
+    const Case cases[] = {
+        {U'\u0141', "L"},    {U'\u0142', "l"},  {U'\u0151', "o"},  {U'\u0107', "c"},
+        {U'\u0110', "D"},    {U'\u0111', "d"},  {U'\u0126', "H"},  {U'\u0131', "i"},
+        {U'\u0219', "s"},    {U'\u021B', "t"},  {U'\u011F', "g"},  {U'\u0105', "a"},
+        {U'\u1EBF', "\xEA"}, // e with circumflex and acute: the circumflex stays
+        {U'\u01D8', "\xFC"}, // u with diaeresis and acute
+        {U'\u01C6', "d\x9E"}, // the dz ligature with caron: d and z with caron
+        {U'\u0133', "ij"},   {U'\u1E9E', "\xDF"},
+        {U'\u2212', "-"},    {U'\u202F', "\xA0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nearestWindows1252(c.character), c.nearest) << std::hex
+                                                              << static_cast<unsigned>(c.character);
+    }
+    // Held by the code page, or with no nearest letter: none.
+    for (const char32_t none : {U'\u00DF', U'L', U'\u20AC', U'\u0416', U'\u03B1', U'\u2192',
+                                U'\u5317', U'\U0001F600', U'\u0259'}) {
+        EXPECT_FALSE(nearestWindows1252(none).has_value()) << std::hex
+                                                           << static_cast<unsigned>(none);
+    }
+}
+
+TEST(Windows1252Nearest, EveryLatinLetterWithADiacriticHasOneThatTheCodePageHolds) {
+    // Latin Extended-A is letters with diacritics, ligatures and the kra only.
+    for (char32_t c = 0x0100; c <= 0x017F; ++c) {
+        if (canStoreInWindows1252(c)) {
+            continue;
+        }
+        const std::optional<std::string_view> nearest = nearestWindows1252(c);
+        ASSERT_TRUE(nearest.has_value()) << std::hex << static_cast<unsigned>(c);
+        EXPECT_FALSE(nearest->empty());
+        EXPECT_TRUE(utf8ToWindows1252(windows1252ToUtf8(*nearest)).ok());
+    }
+}
+
+TEST(Windows1252Nearest, ConversionsReplaceComposeOrRefuse) {
+    struct Case {
+        std::string_view utf8;
+        std::optional<std::string_view> bytes; // nothing: refused
+        std::vector<Windows1252Replacement> replaced;
+        std::size_t failedOffset = 0;
+    };
+    const Case cases[] = {
+        {"M\xC3\xBCller", "M\xFCller", {}},
+        {"\xC5\x81ukasz \xC5\x81", "Lukasz L", {{U'\u0141', "L"}}},
+        {"Erd\xC5\x91s Pa\xC4\x87", "Erdos Pac", {{U'\u0151', "o"}, {U'\u0107', "c"}}},
+        // A decomposed letter composes where the code page has it; a mark it cannot take goes.
+        {"Mu\xCC\x88ller", "M\xFCller", {}},
+        {"o\xCC\x8B", "o", {{U'\u030B', ""}}},
+        {"A \xE2\x86\x92 B", std::nullopt, {}, 2},
+        {"ab\xFF", std::nullopt, {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.utf8));
+        const NearestWindows1252 result = utf8ToNearestWindows1252(c.utf8);
+        ASSERT_EQ(result.conversion.ok(), c.bytes.has_value());
+        if (c.bytes) {
+            EXPECT_EQ(*result.conversion.bytes, *c.bytes);
+            EXPECT_EQ(result.replaced, c.replaced);
+        } else {
+            EXPECT_EQ(result.conversion.failedOffset, c.failedOffset);
+        }
+    }
+}
+
+TEST(Windows1252Nearest, Utf16AsUtf8) {
+    const NearestWindows1252 polish = utf16ToNearestWindows1252(u"\u0141\u00F3d\u017A");
+    ASSERT_TRUE(polish.conversion.ok());
+    EXPECT_EQ(*polish.conversion.bytes, "L\xF3" "dz");
+    EXPECT_EQ(polish.replaced,
+              (std::vector<Windows1252Replacement>{{U'\u0141', "L"}, {U'\u017A', "z"}}));
+    const NearestWindows1252 face = utf16ToNearestWindows1252(u"ab\U0001F600");
+    EXPECT_FALSE(face.conversion.ok());
+    EXPECT_EQ(face.conversion.failedOffset, 2U);
+    EXPECT_EQ(face.conversion.failedCharacter, U'\U0001F600');
+    const char16_t lone[] = {u'a', 0xD800, u'b'};
+    EXPECT_TRUE(utf16ToNearestWindows1252({lone, 3}).conversion.malformed);
+}
+
+TEST(Windows1252Nearest, NotesNameWhatWasReplacedAndWhatCannotBeStored) {
+    EXPECT_EQ(replacementNote({{U'\u0141', "L"}}),
+              "Ein Quor-Ordner kann dieses Zeichen nicht speichern: \u201E\u0141\u201C durch "
+              "\u201EL\u201C ersetzt.");
+    EXPECT_EQ(replacementNote({{U'\u0151', "o"}, {U'\u030B', ""}}),
+              "Ein Quor-Ordner kann diese Zeichen nicht speichern: \u201E\u0151\u201C durch "
+              "\u201Eo\u201C ersetzt, \u201E\u25CC\u030B\u201C weggelassen.");
+    EXPECT_EQ(replacementNote({}), "");
+    EXPECT_EQ(refusedCharacterNote(U'\u2192'),
+              "Das Zeichen \u201E\u2192\u201C (U+2192) kann ein Quor-Ordner nicht speichern.");
+    EXPECT_EQ(refusedCharacterNote(U'\U0001F600'),
+              "Das Zeichen \u201E\U0001F600\u201C (U+1F600) kann ein Quor-Ordner nicht "
+              "speichern.");
 }
 
 } // namespace

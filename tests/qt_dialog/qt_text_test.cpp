@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quor::platform::qt {
 namespace {
@@ -53,6 +55,31 @@ TEST(QtText, ValidatorRefusesWhatTheCodePageCannotHold) {
     QString bad = QString::fromUtf8("M\xC3\xBCller \xE2\x86\x92");
     EXPECT_EQ(validator.validate(good, position), QValidator::Acceptable);
     EXPECT_EQ(validator.validate(bad, position), QValidator::Invalid);
+}
+
+TEST(QtText, ValidatorTakesTheNearestLetterAndSaysSo) {
+    Windows1252Validator validator;
+    std::vector<std::pair<QString, bool>> notes;
+    validator.noted = [&](const QString& note, bool refused) { notes.emplace_back(note, refused); };
+    // Typed at the front: the cursor stays behind the new letter.
+    QString input = QString::fromUtf8("\xC5\x81ukasz");
+    int position = 1;
+    EXPECT_EQ(validator.validate(input, position), QValidator::Acceptable);
+    EXPECT_EQ(input, QStringLiteral("Lukasz"));
+    EXPECT_EQ(position, 1);
+    // A decomposed umlaut composes; that needs no note.
+    input = QString::fromUtf8("Mu\xCC\x88ller");
+    position = 3;
+    EXPECT_EQ(validator.validate(input, position), QValidator::Acceptable);
+    EXPECT_EQ(input, QString::fromUtf8("M\xC3\xBCller"));
+    EXPECT_EQ(position, 2);
+    QString arrow = QString::fromUtf8("a\xE2\x86\x92");
+    EXPECT_EQ(validator.validate(arrow, position), QValidator::Invalid);
+    ASSERT_EQ(notes.size(), 2U);
+    EXPECT_FALSE(notes[0].second);
+    EXPECT_TRUE(notes[0].first.contains(QString::fromUtf8("\xC5\x81")));
+    EXPECT_TRUE(notes[1].second);
+    EXPECT_TRUE(notes[1].first.contains(QStringLiteral("U+2192")));
 }
 
 } // namespace
