@@ -174,14 +174,18 @@ FieldText folderTextOf(std::string_view cell, std::string_view header, std::size
         return {std::nullopt, std::string(header) + ": Der Text ist kein gültiges UTF-8.", {}};
     }
     if (!converted.ok()) {
-        return {std::nullopt, std::string(header) + ": Das Zeichen „" +
-                                  std::string(characterAt(utf8, converted.failedOffset)) + "“ (" +
-                                  codePoint(converted.failedCharacter) +
-                                  ") kann ein Quor-Ordner nicht speichern (Windows-1252).", {}};
+        return {std::nullopt,
+                std::string(header) + ": Das Zeichen „" +
+                    std::string(characterAt(utf8, converted.failedOffset)) + "“ (" +
+                    codePoint(converted.failedCharacter) +
+                    ") kann ein Quor-Ordner nicht speichern (Windows-1252).",
+                {}};
     }
     if (converted.bytes->size() > maxLength) {
-        return {std::nullopt, std::string(header) + " „" + std::string(utf8) + "“ ist länger als " +
-                                  std::to_string(maxLength) + " Zeichen.", {}};
+        return {std::nullopt,
+                std::string(header) + " „" + std::string(utf8) + "“ ist länger als " +
+                    std::to_string(maxLength) + " Zeichen.",
+                {}};
     }
     std::string note;
     if (!nearest.replaced.empty()) {

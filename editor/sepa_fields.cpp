@@ -98,8 +98,8 @@ bool TransferEditor::formShowsCurrentTemplate() const {
     if (currentIndex_ == -1) {
         return false;
     }
-    const std::string name = dialog_->itemText(kEditorRecipientNameEdit,
-                                               fieldLayout(TextField::recipientName).size);
+    const std::string name =
+        dialog_->itemText(kEditorRecipientNameEdit, fieldLayout(TextField::recipientName).size);
     return name == context_.templates.at(currentIndex_)->recipientName();
 }
 
@@ -118,8 +118,7 @@ void TransferEditor::keepSepaEdits(int onlyControl) {
         if (onlyControl != 0 && field.edit != onlyControl) {
             continue;
         }
-        const std::string value =
-            normalized(field, dialog_->itemText(field.edit, kAccountBuffer));
+        const std::string value = normalized(field, dialog_->itemText(field.edit, kAccountBuffer));
         std::string& stored = kept.*field.value;
         // The folder's account stands in for a template without a payer IBAN of its own; left
         // as shown, the template stays without one.

@@ -75,8 +75,7 @@ struct Windows1252Replacement {
     char32_t character = 0;
     std::string bytes;
 
-    friend bool operator==(const Windows1252Replacement&,
-                           const Windows1252Replacement&) = default;
+    friend bool operator==(const Windows1252Replacement&, const Windows1252Replacement&) = default;
 };
 
 // A conversion that takes the nearest text for what the code page lacks. A combining mark

@@ -431,8 +431,9 @@ TEST_F(Tables, ImportTakesTheNearestLetterAndSaysSoPerRow) {
     EXPECT_EQ(imported.err.find(note + "4:"), std::string::npos) << imported.err;
     EXPECT_EQ(run({"list", "P.DAT"}).out, "1\tAdler\t\t\t0.00\n2\tLukasz Erdos\t\t\t0.00\n"
                                           "3\tMeier\t\t\t0.00\n4\tNagel\t\t\t0.00\n");
-    EXPECT_NE(run({"export", "P.DAT"}).out.find("\r\nMeier;;;PKO L\xC3\xB3"
-                                                 "dz;"),
+    EXPECT_NE(run({"export", "P.DAT"})
+                  .out.find("\r\nMeier;;;PKO L\xC3\xB3"
+                            "dz;"),
               std::string::npos);
 }
 

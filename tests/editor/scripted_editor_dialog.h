@@ -23,8 +23,9 @@ struct ShownMessage {
 // A dialog without a window, built from a dialog table, that behaves as the desktop does: a
 // change of an edit's text, typed or written by the logic, notifies update and then change
 // before the call returns (and only when the text really changes); radio buttons check
-// themselves within their group when clicked; an edit with a limit cuts what goes beyond it; the focus moves between controls with a
-// notification to the edit that loses it and to the edit that gains it.
+// themselves within their group when clicked; an edit with a limit cuts what goes beyond it; the
+// focus moves between controls with a notification to the edit that loses it and to the edit that
+// gains it.
 class ScriptedEditorDialog final : public platform::DialogControls {
 public:
     explicit ScriptedEditorDialog(const resources::DialogTemplate& layout);

@@ -199,8 +199,8 @@ TEST_F(SepaEditor, LeavingAFieldUnchangedOrOnAnotherRecipientStoresNothing) {
     addWithAccounts({"Meier"}, {std::string(kIban), "", ""});
     templates.sepa().setSettings({SepaForm::sepa, std::string(kPayerIban)});
     open();
-    for (const int field : {kEditorRecipientIbanEdit, kEditorRecipientBicEdit,
-                            kEditorPayerIbanEdit, kEditorSearchEdit}) {
+    for (const int field : {kEditorRecipientIbanEdit, kEditorRecipientBicEdit, kEditorPayerIbanEdit,
+                            kEditorSearchEdit}) {
         dialog.focus(field);
     }
     // The folder's account stands in for the payer's and is not made the template's own.

@@ -42,6 +42,23 @@ TEST_F(SepaEditorDialog, TypedIbansAreGroupedWhenTheFieldIsLeft) {
                              "fen"));
 }
 
+TEST_F(SepaEditorDialog, AnAccountIsKeptWithItsTemplateWhenLeftOrOnEscape) {
+    const TransferTemplate before = *templates.at(0);
+    typeInto(kEditorInvoiceNumberEdit, "R-4711");
+    typeInto(kEditorRecipientIbanEdit, "de89370400440532013000");
+    EXPECT_TRUE(folderSaved);
+    QTest::keyClick(dialog->control(kEditorRecipientIbanEdit), Qt::Key_Tab);
+    EXPECT_EQ(templates.sepaAccountsAt(0).recipientIban, "DE89370400440532013000");
+    EXPECT_FALSE(folderSaved);
+    EXPECT_EQ(*templates.at(0), before); // the invoice stays out of the template
+
+    QTest::keyClicks(dialog->control(kEditorRecipientBicEdit), QStringLiteral("cobadeff"));
+    QTest::keyClick(dialog->control(kEditorRecipientBicEdit), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->hasEnded());
+    EXPECT_EQ(templates.sepaAccountsAt(0).recipientBic, "COBADEFF");
+    EXPECT_EQ(*templates.at(0), before);
+}
+
 TEST_F(SepaEditorDialog, TheFieldsCarryTheirLabelsForScreenReaders) {
     EXPECT_EQ(dialog->control(kEditorRecipientIbanEdit)->accessibleName(),
               QStringLiteral("IBAN des Empf\u00E4ngers"));
@@ -211,6 +228,57 @@ TEST(GiroCodeShortcut, CtrlGInTheEditorShowsTheFormsCode) {
     ASSERT_EQ(giroCode.shown.size(), 1U);
     EXPECT_EQ(giroCode.shown[0].payload,
               "BCD\n002\n1\nSCT\n\nMeier\nDE89370400440532013000\nEUR20.00\n\n\nR17");
+}
+
+TEST(GiroCodeShortcut, TheWindowSaysWhenTheInvoiceNumberIsLeftOut) {
+    // 41 characters: with the number and the date the line would have 61.
+    const std::string base = "Abschlag " + std::string(27, 'X') + " Nr. ";
+    TemplateCollection templates;
+    const InsertResult inserted = templates.insert(makeTemplate({"Meier", "20", base}));
+    ASSERT_TRUE(inserted.ok());
+    ASSERT_TRUE(templates.setSepaAccountsAt(inserted.index, {"DE89370400440532013000", "", ""}));
+    bool folderSaved = true;
+    const PrintLayout layout = defaultPrintLayout();
+    PdfPrinters printers(scratchDirectory() / "giro2.pdf");
+    printing::PrinterDevice printer(printers);
+    const FixedClock clock({22, 12, 1993});
+    RecordingGiroCode giroCode;
+    TransferEditor editor(EditorContext{templates, "/home/anna/ORDNER_1.DAT", folderSaved, layout,
+                                        printer, clock, &giroCode});
+    const std::unique_ptr<platform::qt::QtDialog> dialog =
+        platform::qt::makeTransferEditorDialog(editor, nullptr);
+    dialog->setup();
+    dialog->window().show();
+    dialog->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog->window()));
+    QTest::mouseClick(dialog->control(kEditorInvoiceDateEdit), Qt::LeftButton);
+    QTest::keyClicks(dialog->control(kEditorInvoiceDateEdit), QStringLiteral("20.1.2027"));
+    QTest::mouseClick(dialog->control(kEditorInvoiceNumberEdit), Qt::LeftButton);
+    QTest::keyClicks(dialog->control(kEditorInvoiceNumberEdit), QStringLiteral("R-4800"));
+    ASSERT_EQ(dialog->itemText(kEditorReferenceLineEdit, 100), base + " vom 20.1.2027");
+    QTest::keyClick(&dialog->window(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(giroCode.shown.size(), 1U);
+    const platform::GiroCodeContent& content = giroCode.shown[0];
+    // The gap where the number would stand is one blank in the code.
+    EXPECT_NE(content.payload.find("\n\n\nAbschlag " + std::string(27, 'X') + " Nr. vom 20.1.2027"),
+              std::string::npos);
+
+    GiroCodeWindow window(content, nullptr);
+    window.show();
+    ASSERT_TRUE(window.hasCode());
+    EXPECT_TRUE(window.warnings().startsWith(
+        QStringLiteral("Die Rechnungsnummer \u201ER-4800\u201C fehlt im GiroCode")));
+    bool warningShown = false;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        warningShown = warningShown || (label->isVisible() && label->text() == window.warnings() &&
+                                        label->accessibleName() == window.warnings());
+    }
+    EXPECT_TRUE(warningShown);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("left-out.png"));
+    ASSERT_TRUE(window.savePicture(png));
+    EXPECT_EQ(decoded(png), content.payload);
 }
 
 } // namespace

@@ -165,24 +165,23 @@ TEST(Windows1252Nearest, LettersTheCodePageLacksTakeTheirPlainForm) {
         std::string_view nearest; // Windows-1252
     };
     const Case cases[] = {
-        {U'\u0141', "L"},    {U'\u0142', "l"},  {U'\u0151', "o"},  {U'\u0107', "c"},
-        {U'\u0110', "D"},    {U'\u0111', "d"},  {U'\u0126', "H"},  {U'\u0131', "i"},
-        {U'\u0219', "s"},    {U'\u021B', "t"},  {U'\u011F', "g"},  {U'\u0105', "a"},
-        {U'\u1EBF', "\xEA"}, // e with circumflex and acute: the circumflex stays
-        {U'\u01D8', "\xFC"}, // u with diaeresis and acute
+        {U'\u0141', "L"},     {U'\u0142', "l"},    {U'\u0151', "o"}, {U'\u0107', "c"},
+        {U'\u0110', "D"},     {U'\u0111', "d"},    {U'\u0126', "H"}, {U'\u0131', "i"},
+        {U'\u0219', "s"},     {U'\u021B', "t"},    {U'\u011F', "g"}, {U'\u0105', "a"},
+        {U'\u1EBF', "\xEA"},  // e with circumflex and acute: the circumflex stays
+        {U'\u01D8', "\xFC"},  // u with diaeresis and acute
         {U'\u01C6', "d\x9E"}, // the dz ligature with caron: d and z with caron
-        {U'\u0133', "ij"},   {U'\u1E9E', "\xDF"},
-        {U'\u2212', "-"},    {U'\u202F', "\xA0"},
+        {U'\u0133', "ij"},    {U'\u1E9E', "\xDF"}, {U'\u2212', "-"}, {U'\u202F', "\xA0"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(nearestWindows1252(c.character), c.nearest) << std::hex
-                                                              << static_cast<unsigned>(c.character);
+        EXPECT_EQ(nearestWindows1252(c.character), c.nearest)
+            << std::hex << static_cast<unsigned>(c.character);
     }
     // Held by the code page, or with no nearest letter: none.
     for (const char32_t none : {U'\u00DF', U'L', U'\u20AC', U'\u0416', U'\u03B1', U'\u2192',
                                 U'\u5317', U'\U0001F600', U'\u0259'}) {
-        EXPECT_FALSE(nearestWindows1252(none).has_value()) << std::hex
-                                                           << static_cast<unsigned>(none);
+        EXPECT_FALSE(nearestWindows1252(none).has_value())
+            << std::hex << static_cast<unsigned>(none);
     }
 }
 
@@ -232,7 +231,8 @@ TEST(Windows1252Nearest, ConversionsReplaceComposeOrRefuse) {
 TEST(Windows1252Nearest, Utf16AsUtf8) {
     const NearestWindows1252 polish = utf16ToNearestWindows1252(u"\u0141\u00F3d\u017A");
     ASSERT_TRUE(polish.conversion.ok());
-    EXPECT_EQ(*polish.conversion.bytes, "L\xF3" "dz");
+    EXPECT_EQ(*polish.conversion.bytes, "L\xF3"
+                                        "dz");
     EXPECT_EQ(polish.replaced,
               (std::vector<Windows1252Replacement>{{U'\u0141', "L"}, {U'\u017A', "z"}}));
     const NearestWindows1252 face = utf16ToNearestWindows1252(u"ab\U0001F600");

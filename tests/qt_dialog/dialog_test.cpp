@@ -185,9 +185,8 @@ TEST_F(QtDialogTest, TypingNotifiesEveryChangeAndRefusesUntypableCharacters) {
     testing::typeText(widget<QLineEdit>(211), QString::fromUtf8("M\xC3\xBC\xE2\x86\x92\xC5\x81"));
     EXPECT_EQ(widget<QLineEdit>(211)->text(), QString::fromUtf8("M\xC3\xBCL"));
     EXPECT_EQ(dialog->itemText(211, 16), "M\xFCL");
-    EXPECT_THAT(handler.withoutFocus(),
-                ElementsAre("211 update", "211 change", "211 update", "211 change", "211 update",
-                            "211 change"));
+    EXPECT_THAT(handler.withoutFocus(), ElementsAre("211 update", "211 change", "211 update",
+                                                    "211 change", "211 update", "211 change"));
     QTest::keyClick(widget<QLineEdit>(211), Qt::Key_Backspace);
     EXPECT_EQ(dialog->itemText(211, 16), "M\xFC");
     EXPECT_EQ(handler.withoutFocus().size(), 8U);

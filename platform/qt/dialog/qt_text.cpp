@@ -50,8 +50,7 @@ QValidator::State Windows1252Validator::validate(QString& input, int& pos) const
     }
     // The cursor stays behind what was before it.
     const QString head = input.left(pos).normalized(QString::NormalizationForm_C);
-    const platform::NearestWindows1252 before =
-        platform::utf16ToNearestWindows1252(unitsOf(head));
+    const platform::NearestWindows1252 before = platform::utf16ToNearestWindows1252(unitsOf(head));
     input = fromWindows1252(*nearest.conversion.bytes);
     pos = static_cast<int>(std::min<qsizetype>(
         before.conversion.ok() ? static_cast<qsizetype>(before.conversion.bytes->size()) : pos,
