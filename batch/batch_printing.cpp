@@ -2,6 +2,7 @@
 
 #include "editor/editor_messages.h"
 #include "editor/payment.h"
+#include "folder/file_keys.h"
 #include "forms/field_overflow.h"
 #include "forms/printer_correction.h"
 #include "platform/windows1252.h"
@@ -145,6 +146,22 @@ std::vector<std::string> ChosenPrinters::outputFiles(int count) {
         files.push_back(entry->port);
     }
     return files;
+}
+
+std::optional<std::string> guardFolderFile(ChosenPrinters& printers, int count,
+                                           const std::string& folderPath) {
+    const std::optional<platform::FileKey> folder = fileKeyOf(folderPath);
+    if (!folder) {
+        return std::nullopt;
+    }
+    for (const std::string& output : printers.outputFiles(count)) {
+        std::string name = platform::windows1252ToUtf8(output);
+        if (fileKeyOf(name) == folder) {
+            return name;
+        }
+    }
+    printers.protectFiles([folder] { return std::vector<platform::FileKey>{*folder}; });
+    return std::nullopt;
 }
 
 std::string numberedPdfPath(std::string_view path, int number, int count) {

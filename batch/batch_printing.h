@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,13 @@ private:
     std::string pdfPath_;
     bool askedTheService_ = false;
 };
+
+// Keeps the print out of the folder's file (the folder under `folderPath`, as typed): the first
+// file the print of `count` forms would write that is the folder, under whatever name (UTF-8);
+// else nothing, and the devices refuse the folder's file too, should it turn up under another
+// name by the time they open it.
+[[nodiscard]] std::optional<std::string> guardFolderFile(ChosenPrinters& printers, int count,
+                                                         const std::string& folderPath);
 
 // What is printed: the forms filled in on the folder's layout for its paper form.
 struct PrintRequest {

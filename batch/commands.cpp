@@ -6,7 +6,6 @@
 #include "batch/payment_form.h"
 #include "batch/template_table.h"
 #include "batch/value_texts.h"
-#include "folder/file_keys.h"
 #include "folder/folder_file.h"
 #include "folder/folder_header.h"
 #include "platform/file_replace.h"
@@ -1096,18 +1095,10 @@ int Session::print(const Arguments& arguments) {
         return fail("Hier kann nicht gedruckt werden.", kExitFailed);
     }
     ChosenPrinters printers(*desktop, printerChoice);
-    // No file the print writes is the folder, under whatever name: checked here for every
-    // file before the first form, and by the device again when it opens each one.
-    const std::optional<platform::FileKey> folderFile = fileKeyOf(path);
-    if (folderFile) {
-        for (const std::string& output : printers.outputFiles(static_cast<int>(forms.size()))) {
-            const std::string name = platform::windows1252ToUtf8(output);
-            if (fileKeyOf(name) == folderFile) {
-                return fail("Das Formular kann nicht in den Ordner " + path +
-                            " selbst gedruckt werden" + (name == path ? "." : " (" + name + ")."));
-            }
-        }
-        printers.protectFiles([folderFile] { return std::vector<platform::FileKey>{*folderFile}; });
+    if (const std::optional<std::string> into =
+            guardFolderFile(printers, static_cast<int>(forms.size()), path)) {
+        return fail("Das Formular kann nicht in den Ordner " + path + " selbst gedruckt werden" +
+                    (*into == path ? "." : " (" + *into + ")."));
     }
     const PrintRequest request{
         loaded.folder->layout,
