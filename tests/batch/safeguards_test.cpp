@@ -5,6 +5,7 @@
 #include "batch/folder_access.h"
 #include "batch_fixture.h"
 #include "folder/folder_lock.h"
+#include "tests/support/sepa_damages.h"
 
 #include <chrono>
 #include <filesystem>
@@ -229,6 +230,25 @@ TEST_F(Safeguards, TextsTooLongForTheirBoxesAreNotPrintedWithoutTrotzdem) {
         found = found || word.text == reference;
     }
     EXPECT_TRUE(found);
+}
+
+// Quor opens such a folder without its SEPA data; check calls it not in order.
+TEST_F(Safeguards, CheckNamesEveryDamagedSepaBlock) {
+    FolderFile folder = readTestFolder(dir / "F.DAT");
+    ASSERT_TRUE(folder.templates.setSepaAccountsAt(1, {"DE89370400440532013000", "", ""}));
+    ASSERT_TRUE(writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
+    const std::string good = fileBytes(dir / "F.DAT");
+    EXPECT_EQ(run({"check", "F.DAT"}).out, "F.DAT: ok\n");
+    for (const quor::testing::SepaDamage& damage : quor::testing::sepaDamages(
+             std::vector<std::uint8_t>(good.begin(), good.end()), folderFileSize(3))) {
+        writeBytes(dir / "F.DAT", std::string(damage.bytes.begin(), damage.bytes.end()));
+        const ProgramRun checked = run({"check", "F.DAT"});
+        EXPECT_EQ(checked.status, 1) << damage.label;
+        EXPECT_EQ(checked.out, "") << damage.label;
+        EXPECT_EQ(checked.err, "F.DAT: Die SEPA-Angaben im Ordner F.DAT sind besch\xC3\xA4"
+                               "digt und werden nicht verwendet.\n")
+            << damage.label;
+    }
 }
 
 TEST_F(Safeguards, CheckRefusesAFileLargerThanAnyFolderByItsSize) {
