@@ -8,9 +8,11 @@
 #include "tests/support/sepa_damages.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -83,6 +85,30 @@ TEST_F(Safeguards, AnotherQuorBatchIsWaitedForAndThenNamed) {
                                "). Bitte sp\xC3\xA4ter noch einmal versuchen oder --trotzdem "
                                "angeben.\n");
     EXPECT_EQ(fileBytes(dir / "F.DAT"), before);
+}
+
+// A lock without a mark (another program's flock) is waited for as long, and then the folder is
+// changed only with --trotzdem.
+TEST_F(Safeguards, AFolderLockedByAnotherProgramIsWaitedForAndThenNamedSo) {
+    writeBytes(dir / "neu.csv", templateTable("A", 1));
+    const std::string before = fileBytes(dir / "F.DAT");
+    const int fd = ::open((dir / "F.DAT").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    const ProgramRun refused = run({"import", "F.DAT", "neu.csv"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "quor-batch: Der Ordner F.DAT ist von einem anderen Programm "
+                           "gesperrt. Bitte sp\xC3\xA4ter noch einmal versuchen oder --trotzdem "
+                           "angeben.\n");
+    EXPECT_EQ(fileBytes(dir / "F.DAT"), before);
+
+    const ProgramRun anyway = run({"import", "F.DAT", "neu.csv", "--trotzdem"});
+    EXPECT_EQ(anyway.status, 0);
+    EXPECT_EQ(anyway.err, "Der Ordner F.DAT ist gesperrt; er wird mit --trotzdem dennoch "
+                          "ge\xC3\xA4ndert.\n"
+                          "1 Vorlage eingef\xC3\xBCgt; der Ordner hat jetzt 4.\n");
+    ::close(fd);
 }
 
 // The holder of the lock writes its folder by putting a new file in place of the old one and
