@@ -154,16 +154,16 @@ constexpr OptionRule kNewOptions[] = {{"force", 0, false}, {"trotzdem", 0, false
 constexpr OptionRule kExportOptions[] = {
     {"output", 'o', true}, {"encoding", 0, true}, {"decimal", 0, true}};
 constexpr OptionRule kImportOptions[] = {
-    {"replace", 0, false}, {"dry-run", 0, false}, {"trotzdem", 0, false}};
+    {"replace", 0, false}, {"dry-run", 0, false}, {"trotzdem", 0, false}, {"encoding", 0, true}};
 constexpr OptionRule kFillOptions[] = {{"recipient", 0, true},      {"invoice-date", 0, true},
                                        {"invoice-number", 0, true}, {"amount", 0, true},
                                        {"term", 0, true},           {"discount", 0, true},
                                        {"format", 0, true},         {"trotzdem", 0, false}};
-constexpr OptionRule kPrintOptions[] = {{"recipient", 0, true},      {"invoice-date", 0, true},
-                                        {"invoice-number", 0, true}, {"amount", 0, true},
-                                        {"term", 0, true},           {"discount", 0, true},
-                                        {"printer", 0, true},        {"pdf", 0, true},
-                                        {"payments", 0, true},       {"trotzdem", 0, false}};
+constexpr OptionRule kPrintOptions[] = {
+    {"recipient", 0, true}, {"invoice-date", 0, true}, {"invoice-number", 0, true},
+    {"amount", 0, true},    {"term", 0, true},         {"discount", 0, true},
+    {"printer", 0, true},   {"pdf", 0, true},          {"payments", 0, true},
+    {"trotzdem", 0, false}, {"encoding", 0, true}};
 
 constexpr std::string_view kOverview =
     "Aufruf: quor-batch BEFEHL [OPTIONEN] ORDNER...\n"
@@ -234,8 +234,11 @@ private:
         ColumnMap columns;
     };
     // Nothing, with the message told, when the file cannot be read or its header is refused.
-    std::optional<Table> readTable(const std::string& file,
-                                   std::span<const std::string_view> names);
+    std::optional<Table> readTable(const std::string& file, std::span<const std::string_view> names,
+                                   std::optional<CsvEncoding> encoding);
+    // The table's encoding from --encoding: nothing for the one found from the bytes. On a
+    // value not allowed, `error` is set.
+    std::optional<CsvEncoding> tableEncoding(const Arguments& arguments, std::string& error);
 
     static std::string reasonOf(int errorNumber);
     // The same for a file that was to be read: a missing one is missing, not its directory.
@@ -261,13 +264,15 @@ constexpr Command kCommands[] = {
      "\n"
      "Listet die Vorlagen in der Reihenfolge des Ordners: Nummer (ab 1), Empfänger,\n"
      "Konto-Nr., BLZ und Betrag, durch Tabulatoren getrennt. --format csv und --format json\n"
-     "geben jedes Feld aus.\n",
+     "geben jedes Feld aus. Ein Steuerzeichen in einem Text erscheint als \\x1b (seine zwei\n"
+     "Hex-Ziffern), in JSON als \\u001b; auf das Terminal kommt es nie.\n",
      kListOptions, &Session::list},
     {"show",
      "Aufruf: quor-batch show ORDNER\n"
      "\n"
      "Zeigt den Kopf des Ordners (Versionstext, Versionsnummer, unverträgliche Versionen,\n"
-     "Zahl der Vorlagen) und seine Druckpositionen in Millimetern.\n",
+     "Zahl der Vorlagen) und seine Druckpositionen in Millimetern. Ein Steuerzeichen im\n"
+     "Versionstext erscheint als \\x1b.\n",
      {},
      &Session::show},
     {"check",
@@ -293,16 +298,33 @@ constexpr Command kCommands[] = {
      "Gibt die Vorlagen als CSV-Tabelle aus, wie deutsche Tabellenkalkulationen sie lesen:\n"
      "„;“ zwischen den Feldern, CRLF am Zeilenende, eine Kopfzeile mit deutschen\n"
      "Spaltennamen, UTF-8 mit Byte-Order-Mark und Dezimalkomma, wenn nichts anderes\n"
-     "gewählt ist. Ohne -o geht die Tabelle auf die Standardausgabe.\n",
+     "gewählt ist. Ohne -o geht die Tabelle auf die Standardausgabe.\n"
+     "Ein Textfeld, das mit =, +, -, @, einem Tabulator, einem Wagenrücklauf oder einem\n"
+     "Apostroph beginnt, erhält einen Apostroph davor, damit keine Tabellenkalkulation es\n"
+     "als Formel ausführt; import nimmt genau diesen Apostroph wieder weg. Beträge und\n"
+     "Zahlen bleiben, wie sie sind.\n",
      kExportOptions, &Session::exportTable},
     {"import",
      "Aufruf: quor-batch import ORDNER DATEI [--replace] [--dry-run] [--trotzdem]\n"
+     "                         [--encoding utf-8|windows-1252|utf-16]\n"
      "\n"
      "Fügt jede Zeile einer CSV-Tabelle als Vorlage in den Ordner ein. Die Spalten werden\n"
      "an ihren Namen in der Kopfzeile erkannt (wie bei export), in beliebiger Reihenfolge.\n"
      "Alle Zeilen werden geprüft, bevor etwas geschrieben wird; bei einem Fehler bleibt der\n"
      "Ordner, wie er war. --replace leert den Ordner zuerst, --dry-run prüft nur.\n"
      "Ein Zeilenumbruch in einem Feld wird ein Leerzeichen: Formularfelder sind einzeilig.\n"
+     "DATEI - liest die Standardeingabe; eine Tabelle über 32 MB wird nicht gelesen.\n"
+     "Ohne --encoding wird die Kodierung erkannt: UTF-16 am Byte-Order-Mark (FF FE, FE FF),\n"
+     "UTF-8 mit Byte-Order-Mark oder wenn die Datei gültiges UTF-8 ist, Windows-1252, wenn\n"
+     "kein Zeichen darin UTF-8 ist. Eine UTF-8-Datei mit einzelnen ungültigen Bytes wird\n"
+     "mit Zeile und Zeichen des ersten abgewiesen. --encoding utf-16 ohne Byte-Order-Mark\n"
+     "liest Little-Endian.\n"
+     "Beträge haben höchstens zwei Nachkommastellen; ein Punkt vor genau drei Ziffern ohne\n"
+     "Komma („1.234“) ist mehrdeutig und wird mit beiden Lesarten abgewiesen.\n"
+     "Leere Zeilen und Zeilen nur aus Trennzeichen werden übersprungen. Ein Steuerzeichen\n"
+     "(auch ein NUL-Byte; Tabulator und Zeilenumbruch ausgenommen) wird mit Zeile und\n"
+     "Zeichen abgewiesen. Ein Apostroph vor =, +, -, @, Tabulator, Wagenrücklauf oder\n"
+     "einem zweiten Apostroph am Anfang eines Textfeldes wird entfernt (siehe export).\n"
      "\n"
      "Vom Lesen bis zum Schreiben ist der Ordner gesperrt wie in Quor. Ist er in einem\n"
      "Quor-Fenster geöffnet, bricht import ab: „Der Ordner … ist in einem Quor-Fenster\n"
@@ -326,12 +348,14 @@ constexpr Command kCommands[] = {
      "Aufruf: quor-batch print ORDNER --recipient TEXT [Optionen wie bei fill]\n"
      "                        [--printer \"NAME,TREIBER,ANSCHLUSS\" | --pdf DATEI]\n"
      "       quor-batch print ORDNER --payments DATEI.csv [--printer ... | --pdf DATEI]\n"
-     "                        [--trotzdem]\n"
+     "                        [--encoding utf-8|windows-1252|utf-16] [--trotzdem]\n"
      "\n"
      "Druckt das ausgefüllte Formular wie Quor auf den Standarddrucker, einen mit --printer\n"
      "genannten Drucker oder in eine PDF-Datei. Mit --payments ein Formular je Zeile einer\n"
      "Tabelle mit den Spalten Empfänger;Rechnungsdatum;Rechnungsnummer;Betrag;\n"
      "Zahlungsziel;Skonto; mehrere PDF-Formulare erhalten eine Nummer im Dateinamen.\n"
+     "Die Tabelle liest sich wie bei import (Kodierung, --encoding, Beträge, Steuerzeichen,\n"
+     "Apostroph vor Empfänger und Rechnungsnummer; DATEI - ist die Standardeingabe).\n"
      "\n"
      "Vor dem ersten Formular wird jede Zahlung geprüft. Ein Überweisungsbetrag unter 0.01\n"
      "und ein Text, der länger ist als sein Feld auf dem Formular oder über den bedruckbaren\n"
@@ -356,9 +380,15 @@ std::string withPath(const std::function<std::string(std::string_view)>& compose
     return text;
 }
 
+std::string unicodeEscape(unsigned char byte) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    return std::string("\\u00") + kHex[byte >> 4] + kHex[byte & 0x0F];
+}
+
 std::string jsonString(std::string_view utf8) {
     std::string out = "\"";
-    for (const char c : utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
         case '"':
@@ -378,10 +408,11 @@ std::string jsonString(std::string_view utf8) {
             break;
         default:
             if (byte < 0x20 || byte == 0x7F) {
-                constexpr std::string_view kHex = "0123456789abcdef";
-                out += "\\u00";
-                out += kHex[byte >> 4];
-                out += kHex[byte & 0x0F];
+                out += unicodeEscape(byte);
+            } else if (byte == 0xC2 && i + 1 < utf8.size() &&
+                       isControlCharacter(static_cast<unsigned char>(utf8[i + 1]))) {
+                // A C1 control (U+0080 to U+009F): no terminal gets it raw.
+                out += unicodeEscape(static_cast<unsigned char>(utf8[++i]));
             } else {
                 out += c;
             }
@@ -468,14 +499,24 @@ std::string Session::readReasonOf(int errorNumber) {
 }
 
 std::optional<Session::Table> Session::readTable(const std::string& file,
-                                                 std::span<const std::string_view> names) {
-    const FileContent content = readWholeFile(file);
+                                                 std::span<const std::string_view> names,
+                                                 std::optional<CsvEncoding> encoding) {
+    const TableContent content = readTableFile(file, kMaxTableBytes);
+    if (content.tooLarge) {
+        (void)fail("Die Datei " + file + " ist größer als " + std::to_string(kMaxTableBytes >> 20) +
+                   " MB; die Tabelle eines vollen Ordners ist kleiner. Sie wird nicht gelesen.");
+        return std::nullopt;
+    }
     if (!content.bytes) {
         (void)fail("Die Datei " + file +
                    " kann nicht gelesen werden: " + readReasonOf(content.errorNumber) + ".");
         return std::nullopt;
     }
-    CsvReadResult read = readCsv(*content.bytes);
+    CsvReadOptions options;
+    options.encoding = encoding;
+    options.maxFields = names.size();
+    options.maxRows = static_cast<std::size_t>(TemplateCollection::maxCount);
+    CsvReadResult read = readCsv(*content.bytes, options);
     if (!read.table) {
         (void)fail(file + ": " + read.error);
         return std::nullopt;
@@ -490,6 +531,20 @@ std::optional<Session::Table> Session::readTable(const std::string& file,
         return std::nullopt;
     }
     return Table{std::move(read.table->rows), std::move(columns)};
+}
+
+std::optional<CsvEncoding> Session::tableEncoding(const Arguments& arguments, std::string& error) {
+    if (!arguments.has("encoding")) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> name =
+        choice(arguments, "encoding", {"utf-8", "windows-1252", "utf-16"}, {}, error);
+    if (!name) {
+        return std::nullopt;
+    }
+    return *name == "utf-8"    ? CsvEncoding::utf8
+           : *name == "utf-16" ? CsvEncoding::utf16
+                               : CsvEncoding::windows1252;
 }
 
 bool Session::headerAccepted(const std::string& path, const FolderHeader& header) {
@@ -587,7 +642,7 @@ int Session::list(const Arguments& arguments) {
     const TemplateCollection& templates = loaded.folder->templates;
     std::string out;
     if (*format == "csv") {
-        out = templateTable(templates, true);
+        out = templateTable(templates, true, true);
     } else if (*format == "json") {
         out = "[";
         for (int index = 0; index < templates.count(); ++index) {
@@ -604,7 +659,7 @@ int Session::list(const Arguments& arguments) {
                  {TemplateColumn::recipientName, TemplateColumn::recipientAccount,
                   TemplateColumn::bankCode, TemplateColumn::amount}) {
                 out += '\t';
-                out += columnText(record, {}, column, NumberStyle::form);
+                out += visibleText(columnText(record, {}, column, NumberStyle::form));
             }
             out += '\n';
         });
@@ -627,7 +682,7 @@ int Session::show(const Arguments& arguments) {
         }
     }
     std::string out = "Ordner: " + path + "\n";
-    out += "Versionstext: " + platform::windows1252ToUtf8(header.versionText()) + "\n";
+    out += "Versionstext: " + visibleText(platform::windows1252ToUtf8(header.versionText())) + "\n";
     out += "Versionsnummer: " + std::to_string(header.versionNumber()) + "\n";
     out += "Unverträgliche Versionen: " + (incompatible.empty() ? "keine" : incompatible) + "\n";
     out += "Vorlagen: " + std::to_string(loaded.folder->templates.count()) + "\n";
@@ -786,11 +841,16 @@ int Session::importTable(const Arguments& arguments) {
                     " bleibt unverändert, damit die SEPA-Angaben nicht "
                     "verloren gehen.");
     }
+    std::string error;
+    const std::optional<CsvEncoding> encoding = tableEncoding(arguments, error);
+    if (!error.empty()) {
+        return fail(error);
+    }
     std::vector<std::string_view> names;
     for (const ColumnName& name : kTemplateColumns) {
         names.push_back(name.header);
     }
-    const std::optional<Table> table = readTable(file, names);
+    const std::optional<Table> table = readTable(file, names, encoding);
     if (!table) {
         return kExitUserError;
     }
@@ -897,9 +957,10 @@ std::optional<PaymentInput> paymentOf(const PaymentTexts& texts, const std::stri
         input.invoiceNumber = *number.bytes;
     }
     if (texts.amount && !trimmed(*texts.amount).empty()) {
-        input.invoiceAmount = readAmountText(*texts.amount);
+        const AmountReading amount = readAmount(*texts.amount);
+        input.invoiceAmount = amount.amount;
         if (!input.invoiceAmount) {
-            return bad(kAmountName, *texts.amount, "ist keine Zahl");
+            return bad(kAmountName, *texts.amount, amount.problem);
         }
         input.invoiceAmount = amountAsFormShowsIt(*input.invoiceAmount);
         if (!amountFitsForm(*input.invoiceAmount)) {
@@ -976,7 +1037,8 @@ int Session::fill(const Arguments& arguments) {
             out +=
                 (i == 0 ? "" : ", ") + jsonString(columnName(column).key) + ": " + jsonString(text);
         } else {
-            out += padded(std::string(columnName(column).header) + ":", 24) + text + "\n";
+            out +=
+                padded(std::string(columnName(column).header) + ":", 24) + visibleText(text) + "\n";
         }
     }
     out += *format == "json" ? "}\n" : "";
@@ -988,6 +1050,9 @@ int Session::print(const Arguments& arguments) {
         return fail("--printer und --pdf schließen einander aus.");
     }
     const bool fromTable = arguments.has("payments");
+    if (!fromTable && arguments.has("encoding")) {
+        return fail("--encoding gilt nur für die Tabelle von --payments.");
+    }
     if (fromTable) {
         for (const std::string_view option :
              {"recipient", "invoice-date", "invoice-number", "amount", "term", "discount"}) {
@@ -1013,7 +1078,11 @@ int Session::print(const Arguments& arguments) {
     std::string error;
     if (fromTable) {
         const std::string file = *arguments.value("payments");
-        const std::optional<Table> table = readTable(file, kPaymentColumns);
+        const std::optional<CsvEncoding> encoding = tableEncoding(arguments, error);
+        if (!error.empty()) {
+            return fail(error);
+        }
+        const std::optional<Table> table = readTable(file, kPaymentColumns, encoding);
         if (!table) {
             return kExitUserError;
         }
@@ -1037,13 +1106,13 @@ int Session::print(const Arguments& arguments) {
                 const std::string& text = row.fields[f];
                 switch (columns.columnOfField[f]) {
                 case 0:
-                    texts.recipient = text;
+                    texts.recipient = textOfCsvCell(text);
                     break;
                 case 1:
                     texts.invoiceDate = text;
                     break;
                 case 2:
-                    texts.invoiceNumber = text;
+                    texts.invoiceNumber = textOfCsvCell(text);
                     break;
                 case 3:
                     texts.amount = text;

@@ -56,4 +56,14 @@ struct FileContent {
 // The whole file in one pass.
 [[nodiscard]] FileContent readWholeFile(const std::filesystem::path& path);
 
+// A table to be read: a file, a pipe or a device ("-" is standard input), refused with
+// `tooLarge` when it is longer than `maxBytes`: a file from its size, anything else after no
+// more than maxBytes + 1 bytes have been read.
+struct TableContent {
+    std::optional<std::string> bytes;
+    int errorNumber = 0;
+    bool tooLarge = false;
+};
+[[nodiscard]] TableContent readTableFile(const std::string& path, std::size_t maxBytes);
+
 } // namespace quor::batch

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,9 +13,22 @@
 // reader takes what spreadsheets produce.
 namespace quor::batch {
 
-enum class CsvEncoding { utf8, windows1252 };
+enum class CsvEncoding { utf8, windows1252, utf16 };
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The largest table file read: the table of a full folder (16380 templates with every field
+// at its longest, in UTF-8) is some 21 MB; nothing a folder can take is larger.
+inline constexpr std::size_t kMaxTableBytes = std::size_t{32} << 20;
+
+// A text cell that a spreadsheet would take for a formula (it begins with '=', '+', '-', '@', a
+// tab or a carriage return) is written with an apostrophe in front, as spreadsheets write them
+// themselves; so is one that begins with an apostrophe, so that every text reads back as it was.
+// Numbers are no text cells: "-12,50" stays as it is.
+[[nodiscard]] std::string csvTextCell(std::string_view text);
+// The text of such a cell: without the one apostrophe in front of one of these characters or
+// of another apostrophe. Any other apostrophe is part of the text.
+[[nodiscard]] std::string_view textOfCsvCell(std::string_view cell);
 
 // The field as written: in double quotes, inner quotes doubled, when it holds a ';', a quote
 // or a line break; as it is otherwise.
@@ -41,10 +56,22 @@ struct CsvReadResult {
     std::string error;
 };
 
-// Reads a table: UTF-8 when it starts with a byte-order mark or is valid UTF-8, else
-// Windows-1252 (converted to UTF-8); the separator, ';', ',' or a tab, is the one the header
-// line holds most of. Quoted fields may hold separators, doubled quotes and line breaks; line
-// ends may be CRLF, LF or CR.
-[[nodiscard]] CsvReadResult readCsv(std::string_view bytes);
+struct CsvReadOptions {
+    // Nothing: from the bytes. UTF-16 with a byte-order mark (FF FE or FE FF), UTF-8 with one
+    // or when it is valid UTF-8, Windows-1252 when no character of it is UTF-8. A file that is
+    // UTF-8 but for a few bytes is refused at the first of them. UTF-16 without a byte-order
+    // mark is little-endian.
+    std::optional<CsvEncoding> encoding;
+    // A row with more fields is refused; so is a table with more rows below its header.
+    std::size_t maxFields = std::numeric_limits<std::size_t>::max();
+    std::size_t maxRows = std::numeric_limits<std::size_t>::max();
+};
+
+// Reads a table in the encoding of the options, converted to UTF-8; the separator, ';', ',' or
+// a tab, is the one the header line holds most of. Quoted fields may hold separators, doubled
+// quotes and line breaks; line ends may be CRLF, LF or CR. Lines that hold nothing and rows of
+// separators only (spreadsheets write them for empty rows) are left out. A control character
+// (isControlCharacter; a NUL byte too) is refused with its line and character.
+[[nodiscard]] CsvReadResult readCsv(std::string_view bytes, const CsvReadOptions& options = {});
 
 } // namespace quor::batch

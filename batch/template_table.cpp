@@ -113,7 +113,13 @@ std::string columnText(const TransferTemplate& record, const SepaAccounts& accou
     }
 }
 
-std::string templateTable(const TemplateCollection& templates, bool decimalComma) {
+bool isTextColumn(TemplateColumn column) {
+    return textFieldOf(column) || column == TemplateColumn::recipientIban ||
+           column == TemplateColumn::recipientBic || column == TemplateColumn::payerIban;
+}
+
+std::string templateTable(const TemplateCollection& templates, bool decimalComma,
+                          bool controlsVisible) {
     std::string table;
     table.reserve(static_cast<std::size_t>(templates.count()) * 160 + 200);
     std::vector<std::string> fields;
@@ -126,8 +132,14 @@ std::string templateTable(const TemplateCollection& templates, bool decimalComma
         const TransferTemplate& record = *templates.at(index);
         const SepaAccounts& accounts = templates.sepaAccountsAt(index);
         for (std::size_t i = 0; i < kTemplateColumns.size(); ++i) {
-            fields[i] = columnText(record, accounts, kTemplateColumns[i].column, NumberStyle::table,
-                                   decimalComma);
+            const TemplateColumn column = kTemplateColumns[i].column;
+            fields[i] = columnText(record, accounts, column, NumberStyle::table, decimalComma);
+            if (isTextColumn(column)) {
+                fields[i] = csvTextCell(fields[i]);
+            }
+            if (controlsVisible) {
+                fields[i] = visibleText(fields[i], true);
+            }
         }
         appendCsvLine(table, fields);
     }
@@ -222,7 +234,8 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
     for (std::size_t i = 0; i < row.fields.size(); ++i) {
         const auto column = static_cast<TemplateColumn>(columns.columnOfField[i]);
         const std::string_view header = columnName(column).header;
-        const std::string& text = row.fields[i];
+        const std::string text(isTextColumn(column) ? textOfCsvCell(row.fields[i])
+                                                    : std::string_view(row.fields[i]));
         if (const std::optional<TextField> field = textFieldOf(column)) {
             const FieldText bytes = folderTextOf(text, header, maxTextLength(*field), true);
             if (!bytes.bytes) {
@@ -260,11 +273,11 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
         }
         switch (column) {
         case TemplateColumn::amount: {
-            const std::optional<SixByteReal> amount = readAmountText(text);
-            if (!amount) {
-                return rowError(badFieldMessage(row.line, header, text, "ist keine Zahl"));
+            const AmountReading amount = readAmount(text);
+            if (!amount.amount) {
+                return rowError(badFieldMessage(row.line, header, text, amount.problem));
             }
-            const SixByteReal kept = amountAsFormShowsIt(*amount);
+            const SixByteReal kept = amountAsFormShowsIt(*amount.amount);
             if (!amountFitsForm(kept)) {
                 return rowError(badFieldMessage(row.line, header, text, "ist zu groß"));
             }

@@ -80,8 +80,13 @@ enum class NumberStyle {
                                      TemplateColumn column, NumberStyle style,
                                      bool decimalComma = true);
 
-// The whole table of a collection: header and one row per template, in UTF-8.
-[[nodiscard]] std::string templateTable(const TemplateCollection& templates, bool decimalComma);
+// Whether the column holds text (csvTextCell), not a number.
+[[nodiscard]] bool isTextColumn(TemplateColumn column);
+
+// The whole table of a collection: header and one row per template, in UTF-8. For the terminal
+// with `controlsVisible`: a control character in a folder's text shown as \x1b (visibleText).
+[[nodiscard]] std::string templateTable(const TemplateCollection& templates, bool decimalComma,
+                                        bool controlsVisible = false);
 
 // Finds the columns of a table by their header names. On failure: the message.
 struct ColumnMap {

@@ -78,7 +78,8 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-std::optional<SixByteReal> readAmountText(std::string_view raw) {
+AmountReading readAmount(std::string_view raw) {
+    constexpr std::string_view kNoNumber = "ist keine Zahl";
     std::string_view text = trimmed(raw);
     std::string normal;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -108,7 +109,19 @@ std::optional<SixByteReal> readAmountText(std::string_view raw) {
         whole = integerPart(text);
     }
     if (!whole || (hasFraction && !fraction.empty() && !allDigits(fraction))) {
-        return std::nullopt;
+        return {std::nullopt, std::string(kNoNumber)};
+    }
+    if (hasFraction && comma == std::string_view::npos && fraction.size() == 3 &&
+        integerPart(text)) {
+        // "1.234": a thousands point to a German reader, a decimal point to the form.
+        const std::string sign = normal;
+        return {std::nullopt, "ist mehrdeutig: " + sign + *whole + std::string(fraction) +
+                                  ",00 mit Tausenderpunkt oder " + sign + *whole + "," +
+                                  std::string(fraction) + " mit Dezimalpunkt"};
+    }
+    if (fraction.size() > 2) {
+        // The form carries cents; rounding here would pay another amount than the table says.
+        return {std::nullopt, "hat mehr als zwei Nachkommastellen"};
     }
     normal += *whole;
     if (hasFraction && !fraction.empty()) {
@@ -116,13 +129,17 @@ std::optional<SixByteReal> readAmountText(std::string_view raw) {
         normal += fraction;
     }
     if (normal.size() > 255) {
-        return std::nullopt;
+        return {std::nullopt, std::string(kNoNumber)};
     }
     const AmountParse parsed = parseAmount(normal);
     if (!parsed.valid) {
-        return std::nullopt;
+        return {std::nullopt, std::string(kNoNumber)};
     }
-    return parsed.value;
+    return {parsed.value, {}};
+}
+
+std::optional<SixByteReal> readAmountText(std::string_view text) {
+    return readAmount(text).amount;
 }
 
 bool amountFitsForm(SixByteReal amount) {
@@ -147,6 +164,34 @@ std::string amountField(SixByteReal amount, bool decimalComma) {
         }
     }
     return text;
+}
+
+std::string visibleText(std::string_view utf8, bool keepLayout) {
+    std::string shown;
+    shown.reserve(utf8.size());
+    const auto escaped = [&](unsigned byte) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+        shown += hex;
+    };
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const bool layout = byte == '\t' || byte == '\n' || byte == '\r';
+        if (byte < 0x20 || byte == 0x7F) {
+            if (layout && keepLayout) {
+                shown += static_cast<char>(byte);
+            } else {
+                escaped(byte);
+            }
+        } else if (byte == 0xC2 && i + 1 < utf8.size() &&
+                   isControlCharacter(static_cast<unsigned char>(utf8[i + 1]))) {
+            // A C1 control, U+0080 to U+009F: C2 and the code point's own byte.
+            escaped(static_cast<unsigned char>(utf8[++i]));
+        } else {
+            shown += static_cast<char>(byte);
+        }
+    }
+    return shown;
 }
 
 std::optional<DateNumber> readDateText(std::string_view text) {

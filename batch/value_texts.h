@@ -13,7 +13,15 @@
 namespace quor::batch {
 
 // "12,50", "1.234,50", "12.50" or "-3": a decimal comma (points before it grouping thousands
-// in threes) or one decimal point. No exponent, nothing else.
+// in threes) or one decimal point, at most two decimals. No exponent, nothing else. A single
+// point before exactly three digits ("1.234") is refused: it groups thousands as often as it
+// is a decimal point.
+struct AmountReading {
+    std::optional<SixByteReal> amount;
+    // On failure what is wrong with the text, in German, to follow it quoted: "ist keine Zahl".
+    std::string problem;
+};
+[[nodiscard]] AmountReading readAmount(std::string_view text);
 [[nodiscard]] std::optional<SixByteReal> readAmountText(std::string_view text);
 
 // Whether the amount's text on the form reads back as the same amount text: beyond some 10^35 it
@@ -46,5 +54,16 @@ namespace quor::batch {
 [[nodiscard]] std::optional<SixByteReal> readDiscountField(std::string_view text);
 
 [[nodiscard]] std::string_view trimmed(std::string_view text);
+
+// The control characters no table and no text of the tool may hold: C0 but tab, line feed and
+// carriage return, DEL and the C1 controls U+0080 to U+009F (escape sequences start with them).
+[[nodiscard]] constexpr bool isControlCharacter(char32_t character) {
+    return (character < 0x20 && character != '\t' && character != '\n' && character != '\r') ||
+           (character >= 0x7F && character <= 0x9F);
+}
+
+// UTF-8 text as the terminal may show it: each control character as \x1b (its two hex digits),
+// tabs and line breaks too unless `keepLayout`.
+[[nodiscard]] std::string visibleText(std::string_view utf8, bool keepLayout = false);
 
 } // namespace quor::batch

@@ -945,13 +945,18 @@ std::string windows1252ToUtf8(std::string_view bytes) {
 }
 
 bool isValidUtf8(std::string_view bytes) {
+    return validUtf8Length(bytes) == bytes.size();
+}
+
+std::size_t validUtf8Length(std::string_view bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
+        const std::size_t start = at;
         if (!decodeUtf8(bytes, at)) {
-            return false;
+            return start;
         }
     }
-    return true;
+    return at;
 }
 
 Windows1252Conversion utf8ToWindows1252(std::string_view utf8) {

@@ -56,6 +56,9 @@ struct Windows1252Conversion {
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values beyond
 // U+10FFFF).
 [[nodiscard]] bool isValidUtf8(std::string_view bytes);
+// The length of the longest well-formed UTF-8 start of the bytes: where the first broken
+// sequence begins, or the whole length.
+[[nodiscard]] std::size_t validUtf8Length(std::string_view bytes);
 
 [[nodiscard]] std::string windows1252ToUtf8(std::string_view bytes);
 [[nodiscard]] Windows1252Conversion utf8ToWindows1252(std::string_view utf8);

@@ -1,16 +1,185 @@
-// Export and import of tables on the built program: the bytes written, the round trip, what
-// spreadsheets write, and the rows that are refused without the folder changing.
+// The table reader and writer on their own, then export and import of tables on the built
+// program: the bytes written, the round trip, what spreadsheets write, and the rows that are
+// refused without the folder changing.
+#include "batch/csv.h"
 #include "batch_fixture.h"
 #include "editor/payment.h"
 #include "platform/windows1252.h"
 #include "values/amount_text.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace quor::batch::testing {
 namespace {
+
+// ---- The reader and writer ----
+
+TEST(CsvCells, FormulaLikeTextsGetAnApostropheThatReadsBackAway) {
+    const struct {
+        std::string text;
+        std::string cell;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+        {"+49 30 1234", "'+49 30 1234"},
+        {"-Rabatt", "'-Rabatt"},
+        {"@SUMME(A1)", "'@SUMME(A1)"},
+        {"\tTab", "'\tTab"},
+        {"\rWagen", "'\rWagen"},
+        // An apostrophe of the text itself gets one in front too, so that exactly one is taken
+        // away again.
+        {"'", "''"},
+        {"'Zitat", "''Zitat"},
+        {"''", "'''"},
+        {"'=1", "''=1"},
+        {"Meier = Schulze", "Meier = Schulze"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvTextCell(c.text), c.cell) << c.text;
+        EXPECT_EQ(textOfCsvCell(c.cell), c.text) << c.cell;
+    }
+    // As typed into a table: an apostrophe before anything else is the text's own.
+    EXPECT_EQ(textOfCsvCell("'Zitat"), "'Zitat");
+    EXPECT_EQ(textOfCsvCell("'"), "'");
+}
+
+struct EncodingCase {
+    std::string name;
+    std::string bytes;
+    std::optional<CsvEncoding> chosen;
+    std::string first; // the first field, UTF-8; empty when refused
+    std::string error;
+};
+
+TEST(CsvReader, FindsTheEncodingOrNamesTheFirstBadPlace) {
+    const std::string mixedHint = " Die \xC3\xBC"
+                                  "brige Tabelle ist UTF-8; ist sie doch in Windows-1252 "
+                                  "geschrieben, liest --encoding windows-1252 sie so.";
+    const std::string notUtf8 = " ist kein g\xC3\xBCltiges UTF-8.";
+    const EncodingCase cases[] = {
+        {"utf-8", "K\xC3\xB6ln\r\n", std::nullopt, "K\xC3\xB6ln", ""},
+        {"windows-1252", "K\xF6ln;M\xFCller\r\n", std::nullopt, "K\xC3\xB6ln", ""},
+        // One stray byte in UTF-8: its line and character (not byte) are named.
+        {"utf-8 with a stray byte", "Sparkasse K\xC3\xB6ln\r\nM\xC3\xBCller;Gr\xFC\xC3\x9F\r\n",
+         std::nullopt, "", "Zeile 2, Zeichen 10: Das Byte 0xFC" + notUtf8 + mixedHint},
+        {"the stray byte before the UTF-8",
+         "\xFC"
+         "ber;K\xC3\xB6ln\r\n",
+         std::nullopt, "", "Zeile 1, Zeichen 1: Das Byte 0xFC" + notUtf8 + mixedHint},
+        {"line ends inside quotes count", "\"a\r\nb\";\xC3\xA4\rc\xE4\n", std::nullopt, "",
+         "Zeile 3, Zeichen 2: Das Byte 0xE4" + notUtf8 + mixedHint},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "K\xF6ln\r\n",
+         std::nullopt, "", "Zeile 1, Zeichen 2: Das Byte 0xF6" + notUtf8},
+        {"utf-8 chosen", "K\xF6ln\r\n", CsvEncoding::utf8, "",
+         "Zeile 1, Zeichen 2: Das Byte 0xF6" + notUtf8},
+        {"windows-1252 chosen", "K\xC3\xB6ln\r\n", CsvEncoding::windows1252, "K\xC3\x83\xC2\xB6ln",
+         ""},
+        {"utf-16 little-endian", std::string("\xFF\xFEK\0\xF6\0l\0n\0\t\0x\0\r\0\n\0", 18),
+         std::nullopt, "K\xC3\xB6ln", ""},
+        {"utf-16 big-endian", std::string("\xFE\xFF\0K\0\xF6\0l\0n\x20\xAC", 12), std::nullopt,
+         "K\xC3\xB6ln\xE2\x82\xAC", ""},
+        {"utf-16 with a pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), std::nullopt,
+         "\xF0\x9F\x98\x80", ""},
+        {"utf-16 chosen without a mark", std::string("A\0\xE4\0", 4), CsvEncoding::utf16,
+         "A\xC3\xA4", ""},
+        {"utf-16 cut short",
+         std::string("\xFF\xFE"
+                     "A\0\n\0B",
+                     7),
+         std::nullopt, "", "Zeile 2, Zeichen 1: Die UTF-16-Datei endet mitten in einem Zeichen."},
+        {"utf-16 lone surrogate",
+         std::string("\xFF\xFE"
+                     "A\0\x00\xD8"
+                     "B\0",
+                     8),
+         std::nullopt, "",
+         "Zeile 1, Zeichen 2: Das Surrogat 0xD800 steht allein; das ist kein g\xC3\xBCltiges "
+         "UTF-16."},
+        {"utf-16 without a mark", std::string("A\0B\0", 4), std::nullopt, "",
+         "Zeile 1, Zeichen 2: Ein Feld enth\xC3\xA4lt ein NUL-Byte (U+0000); ist die Datei "
+         "UTF-16 ohne Byte-Order-Mark, liest --encoding utf-16 sie so."},
+    };
+    for (const EncodingCase& c : cases) {
+        CsvReadOptions options;
+        options.encoding = c.chosen;
+        const CsvReadResult read = readCsv(c.bytes, options);
+        EXPECT_EQ(read.error, c.error) << c.name;
+        if (c.error.empty()) {
+            ASSERT_TRUE(read.table.has_value()) << c.name;
+            EXPECT_EQ(read.table->rows.at(0).fields.at(0), c.first) << c.name;
+        } else {
+            EXPECT_FALSE(read.table.has_value()) << c.name;
+        }
+    }
+    EXPECT_EQ(readCsv(std::string("\xFF\xFE"
+                                  "A\0;\0",
+                                  6))
+                  .table->encoding,
+              CsvEncoding::utf16);
+}
+
+TEST(CsvReader, ControlCharactersAndNulBytesAreRefusedWhereTheyStand) {
+    const std::string contains = "Ein Feld enth\xC3\xA4lt ";
+    const struct {
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {std::string("Name\r\nMei\0er\r\n", 14),
+         "Zeile 2, Zeichen 4: " + contains + "ein NUL-Byte (U+0000)."},
+        {"Name\r\n\"\xC3\xA4\r\nx\x1b[2J\"\r\n",
+         "Zeile 3, Zeichen 2: " + contains + "das Steuerzeichen U+001B."},
+        {"A;B\x7f\n", "Zeile 1, Zeichen 4: " + contains + "das Steuerzeichen U+007F."},
+        {"A;\xC3\xBC\xC2\x9D]0;x\n",
+         "Zeile 1, Zeichen 4: " + contains + "das Steuerzeichen U+009D."},
+        // The five bytes Windows-1252 leaves unassigned stand for the C1 controls of their
+        // numbers.
+        {"A;\xFC\x90\n", "Zeile 1, Zeichen 4: " + contains + "das Steuerzeichen U+0090."},
+        {"A\x0c\n", "Zeile 1, Zeichen 2: " + contains + "das Steuerzeichen U+000C."},
+    };
+    for (const auto& c : cases) {
+        const CsvReadResult read = readCsv(c.bytes);
+        EXPECT_FALSE(read.table.has_value()) << c.bytes;
+        EXPECT_EQ(read.error, c.error) << c.bytes;
+    }
+    // Tabs and line breaks are no such characters.
+    const CsvReadResult fine = readCsv("A;B\r\n\"x\ty\r\nz\";\xC2\xA0\r\n");
+    ASSERT_TRUE(fine.table.has_value()) << fine.error;
+    EXPECT_EQ(fine.table->rows[1].fields, (std::vector<std::string>{"x\ty\r\nz", "\xC2\xA0"}));
+}
+
+TEST(CsvReader, RowsOfSeparatorsOnlyAreLeftOutAndTheLimitsHold) {
+    const CsvReadResult read =
+        readCsv("A;B;C\r\n;;\r\nx;;\r\n;;;;;;;;\r\n\"\";\"\"\r\n\r\n;y;\r\n;;\r\n");
+    ASSERT_TRUE(read.table.has_value()) << read.error;
+    ASSERT_EQ(read.table->rows.size(), 3U);
+    EXPECT_EQ(read.table->rows[1].line, 3);
+    EXPECT_EQ(read.table->rows[2].line, 7);
+    EXPECT_EQ(read.table->rows[2].fields, (std::vector<std::string>{"", "y", ""}));
+
+    CsvReadOptions options;
+    options.maxFields = 3;
+    options.maxRows = 2;
+    // Empty rows wider than the limit are still empty rows.
+    EXPECT_TRUE(readCsv("A;B\r\n;;;;;;\r\n1;2\r\n", options).table.has_value());
+    EXPECT_EQ(readCsv("A;B\r\n1;2;3;4\r\n", options).error,
+              "Zeile 2: Die Zeile hat mehr als 3 Felder; so viele Spalten kennt die Tabelle "
+              "nicht.");
+    EXPECT_TRUE(readCsv("A\r\n1\r\n;\r\n2\r\n", options).table.has_value());
+    EXPECT_EQ(readCsv("A\r\n1\r\n2\r\n\r\n3\r\n", options).error,
+              "Zeile 5: Die Tabelle hat mehr als 2 Zeilen unter der Kopfzeile, mehr als ein "
+              "Ordner Vorlagen fasst.");
+}
+
+// ---- The built program ----
 
 const std::string kHeaderUtf8 = "Empf\xC3\xA4nger;Konto-Nr.;BLZ;Kreditinstitut;Betrag;"
                                 "Verwendungszweck;Referenz;Kontoinhaber;Konto-Nr. Kontoinhaber;"
@@ -92,12 +261,21 @@ TEST_F(Tables, ExportThenImportGivesTheSameTemplatesFieldByField) {
                     "Super\x93",
          .reference = "Rechnung Nr. ",
          .payer = "Stra\xDF"
-                  "e \x81\x8D\x8F\x90\x9D",
+                  "e",
          .payerAccount = "1",
          .formDate = 19930201,
          .termDays = 30,
          .discountPercent = 2},
         {.name = "apfel", .amount = "-12.5", .termDays = 10, .discountPercent = 3},
+        // Texts a spreadsheet would take for formulas, and apostrophes of their own.
+        {.name = "=HYPERLINK(\"http://x\";\"Klick\")",
+         .account = "+4930",
+         .bankCode = "-1",
+         .bankName = "@SUMME(A1)",
+         .purpose = "\tTabulator",
+         .reference = "'Zitat",
+         .payer = "'",
+         .payerAccount = "''=1"},
         {.name = "Apfel", .amount = "0.01", .formDate = 20981231, .discountPercent = 5},
         {.name = "Zeta", .amount = "98", .termDays = 14, .discountPercent = 150},
         {.name = ""},
@@ -107,7 +285,7 @@ TEST_F(Tables, ExportThenImportGivesTheSameTemplatesFieldByField) {
         FolderFile folder = readTestFolder(dir / "S.DAT");
         ASSERT_TRUE(folder.templates.setSepaAccountsAt(
             0, {"DE89370400440532013000", "COBADEFFXXX", "DE02120300000000202051"}));
-        ASSERT_TRUE(folder.templates.setSepaAccountsAt(3, {"DE00123", "", ""}));
+        ASSERT_TRUE(folder.templates.setSepaAccountsAt(4, {"DE00123", "", ""}));
         ASSERT_TRUE(
             writeFolder(dir / "S.DAT", folder.header, folder.layout, folder.templates).ok());
     }
@@ -123,9 +301,9 @@ TEST_F(Tables, ExportThenImportGivesTheSameTemplatesFieldByField) {
         EXPECT_EQ(imported.status, 0) << imported.err;
         // The odd IBAN is taken with the editor's note, as the editor takes it.
         EXPECT_TRUE(
-            imported.err.ends_with("5 Vorlagen eingef\xC3\xBCgt; der Ordner hat jetzt 5.\n"))
+            imported.err.ends_with("6 Vorlagen eingef\xC3\xBCgt; der Ordner hat jetzt 6.\n"))
             << imported.err;
-        EXPECT_NE(imported.err.find("s.csv: Zeile 5: IBAN \xE2\x80\x9E"
+        EXPECT_NE(imported.err.find("s.csv: Zeile 6: IBAN \xE2\x80\x9E"
                                     "DE00123\xE2\x80\x9C: "),
                   std::string::npos)
             << imported.err;
@@ -201,11 +379,11 @@ TEST_F(Tables, LineBreaksInACellBecomeBlanksInTheOneLineFieldsOfTheForm) {
     }
 }
 
-// The form shows less than half a cent below zero as "-0.00", which reads back as zero: such an
-// amount is taken as zero, so exporting and importing again change nothing.
-TEST_F(Tables, AnAmountBelowZeroByLessThanACentIsZero) {
-    writeBytes(dir / "klein.csv", "Empf\xC3\xA4nger;Betrag\r\nA;-0,0000003\r\nB;0,0000003\r\n"
-                                  "C;-0,004\r\nD;-0,005\r\n");
+// A minus zero is taken as zero, as the form shows it, so exporting and importing again change
+// nothing; an amount with more decimals than the form's two is refused.
+TEST_F(Tables, AnAmountOfMinusZeroIsZero) {
+    writeBytes(dir / "klein.csv", "Empf\xC3\xA4nger;Betrag\r\nA;-0,00\r\nB;-0\r\n"
+                                  "C;-0,0\r\nD;-0,01\r\n");
     writeBytes(dir / "T.DAT", "");
     ASSERT_EQ(run({"new", "T.DAT", "--force"}).status, 0);
     ASSERT_EQ(run({"import", "T.DAT", "klein.csv"}).status, 0);
@@ -326,6 +504,185 @@ TEST_F(Tables, ADamagedSepaBlockIsNeverDroppedByAnImport) {
     EXPECT_EQ(checked.err, "F.DAT: " + note);
 }
 
+// Cells a spreadsheet would run as formulas carry an apostrophe; numbers do not.
+TEST_F(Tables, FormulaLikeTextsAreWrittenWithAnApostrophe) {
+    writeTestFolder(dir / "S.DAT", {{.name = "=HYPERLINK(\"http://x\";\"Klick\")",
+                                     .account = "+4930",
+                                     .bankName = "@SUMME(A1)",
+                                     .amount = "-12.5",
+                                     .purpose = "-Rabatt",
+                                     .reference = "'Zitat"}});
+    const std::string row = "\"'=HYPERLINK(\"\"http://x\"\";\"\"Klick\"\")\";'+4930;;'@SUMME(A1);"
+                            "-12,50;'-Rabatt;''Zitat;;;;0;0;;;\r\n";
+    const ProgramRun exported = run({"export", "S.DAT"});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.out, "\xEF\xBB\xBF" + kHeaderUtf8 + row);
+    const ProgramRun listed = run({"list", "S.DAT", "--format", "csv"});
+    EXPECT_EQ(listed.out, kHeaderUtf8 + row);
+    // The texts themselves everywhere else.
+    EXPECT_EQ(run({"list", "S.DAT"}).out,
+              "1\t=HYPERLINK(\"http://x\";\"Klick\")\t+4930\t\t-12.50\n");
+
+    // Typed into a table, an apostrophe before a letter is the text's own.
+    writeBytes(dir / "hand.csv", "Empf\xC3\xA4nger;Verwendungszweck\r\n'Adler;'=1\r\n");
+    ASSERT_EQ(run({"new", "T.DAT"}).status, 0);
+    ASSERT_EQ(run({"import", "T.DAT", "hand.csv"}).status, 0);
+    const FolderFile folder = readTestFolder(dir / "T.DAT");
+    EXPECT_EQ(folder.templates.at(0)->recipientName(), "'Adler");
+    EXPECT_EQ(folder.templates.at(0)->text(TextField::purposeLine1), "=1");
+}
+
+// A folder can hold control characters (a damaged or made-up file); list and show never hand
+// them to the terminal, and import never takes them.
+TEST_F(Tables, ControlCharactersOfAFolderAreShownVisiblyAndNeverImported) {
+    writeTestFolder(
+        dir / "C.DAT",
+        {{.name = "Evil\x1b]0;x\x07", .bankName = "Bank\x9D", .amount = "1", .purpose = "a\tb"}});
+    {
+        FolderFile folder = readTestFolder(dir / "C.DAT");
+        folder.header.setVersionText("Version\x1b[2J 2.2");
+        ASSERT_TRUE(
+            writeFolder(dir / "C.DAT", folder.header, folder.layout, folder.templates).ok());
+    }
+    const auto noControls = [](const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte == 0x1B || byte == 0x07 || byte == 0x7F ||
+                (byte == 0xC2 && i + 1 < text.size() &&
+                 static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const ProgramRun listed = run({"list", "C.DAT"});
+    EXPECT_EQ(listed.out, "1\tEvil\\x1b]0;x\\x07\t\t\t1.00\n");
+    const ProgramRun json = run({"list", "C.DAT", "--format", "json"});
+    EXPECT_NE(json.out.find("\"recipientName\": \"Evil\\u001b]0;x\\u0007\""), std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"bankName\": \"Bank\\u009d\""), std::string::npos) << json.out;
+    const ProgramRun csv = run({"list", "C.DAT", "--format", "csv"});
+    EXPECT_EQ(csv.out, kHeaderUtf8 + "\"Evil\\x1b]0;x\\x07\";;;Bank\\x9d;1,00;a\tb;;;;;0;0;;;\r\n");
+    const ProgramRun shown = run({"show", "C.DAT"});
+    EXPECT_NE(shown.out.find("Versionstext: Version\\x1b[2J 2.2\n"), std::string::npos)
+        << shown.out;
+    const ProgramRun filled = run({"fill", "C.DAT", "--recipient", "evil"});
+    EXPECT_EQ(filled.status, 0) << filled.err;
+    EXPECT_NE(filled.out.find("Evil\\x1b]0;x\\x07\n"), std::string::npos) << filled.out;
+    EXPECT_NE(filled.out.find("Bank\\x9d\n"), std::string::npos) << filled.out;
+    EXPECT_NE(filled.out.find("a\\x09b\n"), std::string::npos) << filled.out;
+    for (const ProgramRun* run : {&listed, &json, &csv, &shown, &filled}) {
+        EXPECT_TRUE(noControls(run->out)) << run->out;
+    }
+
+    // The export carries the folder's bytes as they are; the import names the first control.
+    ASSERT_EQ(run({"export", "C.DAT", "-o", "c.csv"}).status, 0);
+    ASSERT_EQ(run({"new", "T.DAT"}).status, 0);
+    const std::string before = fileBytes(dir / "T.DAT");
+    const ProgramRun refused = run({"import", "T.DAT", "c.csv"});
+    EXPECT_EQ(refused.status, 1);
+    // The quote in front of the name is the row's first character.
+    EXPECT_EQ(refused.err, message("c.csv: Zeile 2, Zeichen 6: Ein Feld enth\xC3\xA4lt das "
+                                   "Steuerzeichen U+001B."));
+    EXPECT_EQ(fileBytes(dir / "T.DAT"), before);
+}
+
+TEST_F(Tables, RowsOfSeparatorsOnlyMakeNoTemplates) {
+    writeBytes(dir / "leer.csv", "Empf\xC3\xA4nger;Betrag;Skonto\r\n;;\r\nBerger;5;\r\n;;\r\n"
+                                 ";;\r\nAhrens;6;\r\n;;\r\n");
+    ASSERT_EQ(run({"new", "T.DAT"}).status, 0);
+    const ProgramRun imported = run({"import", "T.DAT", "leer.csv", "--dry-run"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "Zeile 3: Berger\nZeile 6: Ahrens\n");
+    ASSERT_EQ(run({"import", "T.DAT", "leer.csv"}).status, 0);
+    EXPECT_EQ(run({"list", "T.DAT"}).out, "1\tAhrens\t\t\t6.00\n2\tBerger\t\t\t5.00\n");
+}
+
+TEST_F(Tables, TheEncodingIsFoundOrChosen) {
+    // What a spreadsheet saves as Unicode text: UTF-16 little-endian with a byte-order mark,
+    // tabs between the fields.
+    std::string utf16 = "\xFF\xFE";
+    for (const char32_t c : std::u32string(U"Empfänger\tBetrag\r\nMüller € Co\t12,50\r\n")) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    writeBytes(dir / "unicode.txt", utf16);
+    writeBytes(dir / "alt.csv", "Empf\xE4nger;Betrag\r\nK\xF6ln;1\r\n");
+    ASSERT_EQ(run({"new", "T.DAT"}).status, 0);
+    ASSERT_EQ(run({"import", "T.DAT", "unicode.txt"}).status, 0);
+    ASSERT_EQ(run({"import", "T.DAT", "alt.csv", "--encoding", "windows-1252"}).status, 0);
+    const FolderFile folder = readTestFolder(dir / "T.DAT");
+    ASSERT_EQ(folder.templates.count(), 2);
+    EXPECT_EQ(folder.templates.at(0)->recipientName(), "K\xF6ln");
+    EXPECT_EQ(folder.templates.at(1)->recipientName(), "M\xFCller \x80 Co");
+
+    const ProgramRun chosen = run({"import", "T.DAT", "alt.csv", "--encoding", "utf-8"});
+    EXPECT_EQ(chosen.status, 1);
+    EXPECT_EQ(chosen.err, message("alt.csv: Zeile 1, Zeichen 5: Das Byte 0xE4 ist kein "
+                                  "g\xC3\xBCltiges UTF-8."));
+    const ProgramRun wrong = run({"import", "T.DAT", "alt.csv", "--encoding", "latin1"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.err, message("Ung\xC3\xBCltiger Wert \xE2\x80\x9Elatin1\xE2\x80\x9C f\xC3\xBCr "
+                                 "--encoding (m\xC3\xB6glich: utf-8, windows-1252, utf-16)."));
+    EXPECT_EQ(readTestFolder(dir / "T.DAT").templates.count(), 2);
+}
+
+// A table larger than that of a full folder is refused from its size, or from a pipe once that
+// much has come; a smaller one is read from a pipe or standard input like a file.
+TEST_F(Tables, ATableLargerThanAnyFolderTakesIsRefusedBeforeItIsRead) {
+    const std::string refusal = message("Die Datei %s ist gr\xC3\xB6\xC3\x9F"
+                                        "er als 32 MB; die Tabelle eines vollen Ordners ist "
+                                        "kleiner. Sie wird nicht gelesen.");
+    const auto refusalFor = [&](const std::string& name) {
+        std::string text = refusal;
+        text.replace(text.find("%s"), 2, name);
+        return text;
+    };
+    const std::string before = fileBytes(dir / "F.DAT");
+    writeBytes(dir / "gross.csv", "Empf\xC3\xA4nger\r\nA\r\n");
+    ASSERT_EQ(::truncate((dir / "gross.csv").c_str(), 100 << 20), 0);
+    const ProgramRun big = run({"import", "F.DAT", "gross.csv"});
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(big.err, refusalFor("gross.csv"));
+    EXPECT_EQ(fileBytes(dir / "F.DAT"), before);
+
+    std::signal(SIGPIPE, SIG_IGN);
+    const auto throughPipe = [&](std::string bytes) {
+        const std::filesystem::path fifo = dir / "rohr.csv";
+        std::filesystem::remove(fifo);
+        EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        std::thread writer([fifo, bytes = std::move(bytes)] {
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            std::size_t done = 0;
+            while (fd >= 0 && done < bytes.size()) {
+                const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+                if (put <= 0) {
+                    break; // the reader has had enough
+                }
+                done += static_cast<std::size_t>(put);
+            }
+            ::close(fd);
+        });
+        ProgramRun ran = run({"import", "F.DAT", "rohr.csv"});
+        writer.join();
+        return ran;
+    };
+    std::string endless = "Empf\xC3\xA4nger\r\n";
+    while (endless.size() <= (std::size_t{40} << 20)) {
+        endless += "Name " + std::to_string(endless.size()) + "\r\n";
+    }
+    const ProgramRun piped = throughPipe(endless);
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.err, refusalFor("rohr.csv"));
+    EXPECT_EQ(fileBytes(dir / "F.DAT"), before);
+
+    const ProgramRun small = throughPipe("Empf\xC3\xA4nger\r\nZander\r\n");
+    EXPECT_EQ(small.status, 0) << small.err;
+    EXPECT_EQ(readTestFolder(dir / "F.DAT").templates.count(), 4);
+    // Standard input is /dev/null here.
+    EXPECT_EQ(run({"import", "F.DAT", "-"}).err, message("-: Die Tabelle hat keine Kopfzeile."));
+}
+
 TEST_F(Tables, RowsOfEqualNamesKeepTheTablesOrderInFrontOfTheFoldersOwn) {
     writeBytes(dir / "gleich.csv", "Empf\xC3\xA4nger;Betrag\r\nmeier;1\r\nMEIER;2\r\nAhrens;3\r\n");
     ASSERT_EQ(run({"import", "F.DAT", "gleich.csv"}).status, 0);
@@ -407,6 +764,26 @@ INSTANTIATE_TEST_SUITE_P(
         ImportErrorCase{"BIC\r\nCOBADEFFXXXX\r\n", "Zeile 2: BIC \xE2\x80\x9E"
                                                    "COBADEFFXXXX\xE2\x80\x9C ist l\xC3\xA4nger "
                                                    "als 11 Zeichen."},
+        ImportErrorCase{"Betrag\r\n1.234\r\n",
+                        "Zeile 2: Betrag \xE2\x80\x9E"
+                        "1.234\xE2\x80\x9C ist mehrdeutig: 1234,00 mit Tausenderpunkt oder 1,234 "
+                        "mit Dezimalpunkt."},
+        ImportErrorCase{"Betrag\r\n12,345\r\n", "Zeile 2: Betrag \xE2\x80\x9E"
+                                                "12,345\xE2\x80\x9C hat mehr als zwei "
+                                                "Nachkommastellen."},
+        ImportErrorCase{std::string("Empf\xC3\xA4nger\r\nAd\0ler\r\n", 20),
+                        "Zeile 2, Zeichen 3: Ein Feld enth\xC3\xA4lt ein NUL-Byte (U+0000)."},
+        ImportErrorCase{"Empf\xC3\xA4nger\r\nA\x1b[31mB\r\n",
+                        "Zeile 2, Zeichen 2: Ein Feld enth\xC3\xA4lt das Steuerzeichen U+001B."},
+        ImportErrorCase{"Empf\xC3\xA4nger;Kreditinstitut\r\nAdler;Sparkasse K\xC3\xB6ln\r\n"
+                        "Berger;Sparkasse K\xF6ln\r\n",
+                        "Zeile 3, Zeichen 19: Das Byte 0xF6 ist kein g\xC3\xBCltiges UTF-8. Die "
+                        "\xC3\xBC"
+                        "brige Tabelle ist UTF-8; ist sie doch in Windows-1252 geschrieben, liest "
+                        "--encoding windows-1252 sie so."},
+        ImportErrorCase{"Empf\xC3\xA4nger\r\nA" + std::string(15, ';') + "x\r\n",
+                        "Zeile 2: Die Zeile hat mehr als 15 Felder; so viele Spalten kennt die "
+                        "Tabelle nicht."},
         ImportErrorCase{"", "Die Tabelle hat keine Kopfzeile."}));
 
 TEST_F(Tables, ImportTakesTheNearestLetterAndSaysSoPerRow) {

@@ -132,7 +132,9 @@ TEST_F(Printing, PaymentsFromATableOneJobAndOneFileEach) {
                "\xEF\xBB\xBF"
                "Empf\xC3\xA4nger;Rechnungsdatum;Rechnungsnummer;Betrag;Zahlungsziel;Skonto\r\n"
                "Adler;;;12,50;;\r\n"
+               ";;;;;\r\n"
                "Meier;01.02.1993;R17;100;14;2\r\n"
+               ";;;;;\r\n"
                "Nagel;;;;;\r\n");
     const ProgramRun printed =
         run({"print", "F.DAT", "--payments", "zahlungen.csv", "--pdf", "z.pdf", "--trotzdem"});
@@ -181,6 +183,9 @@ TEST_F(Printing, EveryPaymentIsCheckedBeforeTheFirstFormIsPrinted) {
     writeBytes(dir / "b.csv", header + "Adler;;;1;;\r\nZander;;;1;;\r\n");
     writeBytes(dir / "c.csv", "Betrag\r\n1\r\n");
     writeBytes(dir / "d.csv", header);
+    writeBytes(dir / "e.csv", header + "Adler;;;1.234;;\r\n");
+    writeBytes(dir / "f.csv", header + "'=Zander;;;1;;\r\n");
+    writeBytes(dir / "g.csv", header + "Adler;;;1;;\r\nMeier;;\x1b[2J;1;;\r\n");
     const struct {
         const char* table;
         std::string message;
@@ -192,6 +197,13 @@ TEST_F(Printing, EveryPaymentIsCheckedBeforeTheFirstFormIsPrinted) {
         {"c.csv", "c.csv: Die Spalte \xE2\x80\x9E"
                   "Empf\xC3\xA4nger\xE2\x80\x9C fehlt."},
         {"d.csv", "d.csv: Die Tabelle enth\xC3\xA4lt keine Zahlung."},
+        {"e.csv", "e.csv: Zeile 2: Betrag \xE2\x80\x9E"
+                  "1.234\xE2\x80\x9C ist mehrdeutig: 1234,00 mit Tausenderpunkt oder 1,234 "
+                  "mit Dezimalpunkt."},
+        // The apostrophe a spreadsheet puts before a formula-like text is not the name's.
+        {"f.csv", "f.csv: Zeile 2: Keine Vorlage, deren Empf\xC3\xA4nger mit \xE2\x80\x9E"
+                  "=Zander\xE2\x80\x9C beginnt."},
+        {"g.csv", "g.csv: Zeile 3, Zeichen 8: Ein Feld enth\xC3\xA4lt das Steuerzeichen U+001B."},
     };
     for (const auto& c : cases) {
         const ProgramRun refused = run({"print", "F.DAT", "--payments", c.table, "--pdf", "x.pdf"});
@@ -201,6 +213,11 @@ TEST_F(Printing, EveryPaymentIsCheckedBeforeTheFirstFormIsPrinted) {
             EXPECT_FALSE(std::filesystem::exists(dir / pdf)) << c.table;
         }
     }
+    const ProgramRun alone =
+        run({"print", "F.DAT", "--recipient", "adler", "--encoding", "utf-8", "--pdf", "x.pdf"});
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_EQ(alone.err, message("--encoding gilt nur f\xC3\xBCr die Tabelle von --payments."));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.pdf"));
 }
 
 TEST_F(Printing, APageThatReachesNoDeviceFailsWithTheJobsMessage) {

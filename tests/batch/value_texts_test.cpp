@@ -17,8 +17,8 @@ TEST(BatchValueTexts, Amounts) {
         std::optional<std::string> amount;
     } cases[] = {
         {"12,50", "12.50"},      {"1.234,56", "1234.56"}, {"1.234.567", "1234567.00"},
-        {"12.5", "12.50"},       {"1.234", "1.23"},       {"-3", "-3.00"},
-        {"+5", "5.00"},          {" 7,1 ", "7.10"},       {"0,005", "0.01"},
+        {"12.5", "12.50"},       {"1.234", std::nullopt}, {"-3", "-3.00"},
+        {"+5", "5.00"},          {" 7,1 ", "7.10"},       {"0,005", std::nullopt},
         {"12,", "12.00"},        {"12,5x", std::nullopt}, {"1e2", std::nullopt},
         {"", std::nullopt},      {"1,2,3", std::nullopt}, {"12.34,5", std::nullopt},
         {",5", std::nullopt},    {"-", std::nullopt},     {"1 000", std::nullopt},
@@ -33,6 +33,59 @@ TEST(BatchValueTexts, Amounts) {
     }
     EXPECT_EQ(amountField(parseAmount("-1234.5").value, true), "-1234,50");
     EXPECT_EQ(amountField(parseAmount("-1234.5").value, false), "-1234.50");
+}
+
+// A table's amount is paid as written: nothing is rounded, and a point that may group
+// thousands is not guessed at.
+TEST(BatchValueTexts, AmountsThatWouldBeRoundedOrGuessedAreRefusedWithTheReason) {
+    const struct {
+        std::string text;
+        std::string problem;
+    } cases[] = {
+        {"12,345", "hat mehr als zwei Nachkommastellen"},
+        {"0,005", "hat mehr als zwei Nachkommastellen"},
+        {"1.234,567", "hat mehr als zwei Nachkommastellen"},
+        {"1234.567", "hat mehr als zwei Nachkommastellen"},
+        {"12.3456", "hat mehr als zwei Nachkommastellen"},
+        {"1.234", "ist mehrdeutig: 1234,00 mit Tausenderpunkt oder 1,234 mit Dezimalpunkt"},
+        {"-123.456",
+         "ist mehrdeutig: -123456,00 mit Tausenderpunkt oder -123,456 mit Dezimalpunkt"},
+        {"12,5x", "ist keine Zahl"},
+        {"1.2.3", "ist keine Zahl"},
+    };
+    for (const auto& c : cases) {
+        const AmountReading read = readAmount(c.text);
+        EXPECT_FALSE(read.amount.has_value()) << c.text;
+        EXPECT_EQ(read.problem, c.problem) << c.text;
+    }
+    for (const char* fine : {"1.234,50", "1.234.567", "12.34", "1234,5", "12,"}) {
+        EXPECT_TRUE(readAmount(fine).amount.has_value()) << fine;
+        EXPECT_EQ(readAmount(fine).problem, "") << fine;
+    }
+}
+
+TEST(BatchValueTexts, ControlCharactersAreShownVisibly) {
+    const struct {
+        std::string text;
+        std::string shown;
+        std::string keptLayout;
+    } cases[] = {
+        {"a\x1b]0;x\x07"
+         "b",
+         "a\\x1b]0;x\\x07b", "a\\x1b]0;x\\x07b"},
+        {std::string("n\0l", 3), "n\\x00l", "n\\x00l"},
+        {"\x7f", "\\x7f", "\\x7f"},
+        // C1 controls (the OSC U+009D, the CSI U+009B) in UTF-8; the letters of 0x80 to 0xFF
+        // around them are no controls.
+        {"\xC2\x9D\xC2\x9B\xC2\xA0\xC3\xBC\xE2\x82\xAC", "\\x9d\\x9b\xC2\xA0\xC3\xBC\xE2\x82\xAC",
+         "\\x9d\\x9b\xC2\xA0\xC3\xBC\xE2\x82\xAC"},
+        {"a\tb\r\nc", "a\\x09b\\x0d\\x0ac", "a\tb\r\nc"},
+        {"plain \\x1b", "plain \\x1b", "plain \\x1b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(visibleText(c.text), c.shown) << c.text;
+        EXPECT_EQ(visibleText(c.text, true), c.keptLayout) << c.text;
+    }
 }
 
 TEST(BatchValueTexts, DatesAndTerms) {
