@@ -30,7 +30,11 @@ std::vector<std::string_view> templateHeaders() {
 
 // The templates a table imports into an empty collection, or nothing.
 bool importInto(std::string_view bytes, quor::TemplateCollection& templates) {
-    const quor::batch::CsvReadResult read = quor::batch::readCsv(bytes);
+    // The limits of the import.
+    quor::batch::CsvReadOptions options;
+    options.maxFields = quor::batch::kTemplateColumns.size();
+    options.maxRows = static_cast<std::size_t>(quor::TemplateCollection::maxCount);
+    const quor::batch::CsvReadResult read = quor::batch::readCsv(bytes, options);
     if (!read.table || read.table->rows.empty()) {
         return false;
     }
