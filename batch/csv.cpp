@@ -105,14 +105,27 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The table as UTF-8: converted, or a part of the bytes as they are (no copy of a large file).
 struct DecodedText {
     std::optional<std::string> utf8;
     CsvEncoding encoding = CsvEncoding::utf8;
     std::string error;
+    std::optional<std::string_view> asIs;
+
+    [[nodiscard]] bool ok() const { return utf8 || asIs; }
+    [[nodiscard]] std::string_view text() const { return asIs ? *asIs : *utf8; }
 };
 
+DecodedText convertedText(std::string utf8, CsvEncoding encoding) {
+    return {std::move(utf8), encoding, {}, std::nullopt};
+}
+
+DecodedText refusedText(CsvEncoding encoding, std::string error) {
+    return {std::nullopt, encoding, std::move(error), std::nullopt};
+}
+
 DecodedText decodeUtf16(std::string_view bytes, bool bigEndian) {
-    DecodedText decoded{std::string(), CsvEncoding::utf16, {}};
+    DecodedText decoded = convertedText({}, CsvEncoding::utf16);
     std::string& out = *decoded.utf8;
     out.reserve(bytes.size());
     const auto unitAt = [&](std::size_t at) {
@@ -122,8 +135,9 @@ DecodedText decodeUtf16(std::string_view bytes, bool bigEndian) {
     };
     for (std::size_t at = 0; at < bytes.size(); at += 2) {
         if (at + 1 == bytes.size()) {
-            return {std::nullopt, CsvEncoding::utf16,
-                    placeBehind(out) + ": Die UTF-16-Datei endet mitten in einem Zeichen."};
+            return refusedText(CsvEncoding::utf16,
+                               placeBehind(out) +
+                                   ": Die UTF-16-Datei endet mitten in einem Zeichen.");
         }
         const char32_t unit = unitAt(at);
         if (unit < 0xD800 || unit > 0xDFFF) {
@@ -133,9 +147,9 @@ DecodedText decodeUtf16(std::string_view bytes, bool bigEndian) {
         const bool pair = unit < 0xDC00 && at + 3 < bytes.size() && unitAt(at + 2) >= 0xDC00 &&
                           unitAt(at + 2) <= 0xDFFF;
         if (!pair) {
-            return {std::nullopt, CsvEncoding::utf16,
-                    placeBehind(out) + ": Das Surrogat 0x" + hexByte(unit, 4) +
-                        " steht allein; das ist kein gültiges UTF-16."};
+            return refusedText(CsvEncoding::utf16,
+                               placeBehind(out) + ": Das Surrogat 0x" + hexByte(unit, 4) +
+                                   " steht allein; das ist kein gültiges UTF-16.");
         }
         appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(at + 2) - 0xDC00));
         at += 2;
@@ -183,25 +197,26 @@ DecodedText decodeTable(std::string_view bytes, std::optional<CsvEncoding> chose
         return decodeUtf16(bytes.substr(littleMark || bigMark ? 2 : 0), bigMark);
     }
     if (chosen == CsvEncoding::windows1252) {
-        return {platform::windows1252ToUtf8(bytes), CsvEncoding::windows1252, {}};
+        return convertedText(platform::windows1252ToUtf8(bytes), CsvEncoding::windows1252);
     }
     const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
     const std::string_view text = marked ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
     const Utf8Scan scan = scanUtf8(text);
     if (scan.firstBad == text.size()) {
-        return {std::string(text), CsvEncoding::utf8, {}};
+        return {std::nullopt, CsvEncoding::utf8, {}, text};
     }
     if (chosen || marked) {
-        return {std::nullopt, CsvEncoding::utf8, badUtf8(text, scan.firstBad)};
+        return refusedText(CsvEncoding::utf8, badUtf8(text, scan.firstBad));
     }
     if (scan.multibyte) {
         // One stray byte in a UTF-8 file; read as Windows-1252 every other letter would go wrong.
-        return {std::nullopt, CsvEncoding::utf8,
-                badUtf8(text, scan.firstBad) +
-                    " Die übrige Tabelle ist UTF-8; ist sie doch in Windows-1252 geschrieben, "
-                    "liest --encoding windows-1252 sie so."};
+        return refusedText(
+            CsvEncoding::utf8,
+            badUtf8(text, scan.firstBad) +
+                " Die übrige Tabelle ist UTF-8; ist sie doch in Windows-1252 geschrieben, "
+                "liest --encoding windows-1252 sie so.");
     }
-    return {platform::windows1252ToUtf8(text), CsvEncoding::windows1252, {}};
+    return convertedText(platform::windows1252ToUtf8(text), CsvEncoding::windows1252);
 }
 
 // The first control character of the UTF-8 text, with its place; empty when there is none.
@@ -276,11 +291,11 @@ void appendCsvLine(std::string& out, std::span<const std::string> fields) {
 CsvReadResult readCsv(std::string_view bytes, const CsvReadOptions& options) {
     CsvTable table;
     DecodedText decoded = decodeTable(bytes, options.encoding);
-    if (!decoded.utf8) {
+    if (!decoded.ok()) {
         return {std::nullopt, std::move(decoded.error)};
     }
     table.encoding = decoded.encoding;
-    const std::string_view text = *decoded.utf8;
+    const std::string_view text = decoded.text();
     const bool mayBeUtf16 =
         !options.encoding && bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0');
     if (std::string error = controlCharacterError(text, mayBeUtf16); !error.empty()) {
