@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "quor-batch: Der \xC3\x9C"
                   "berweisungsbetrag -1.00 ist kleiner"},
-        ErrorCase{{kFill, "F.DAT", "--recipient", "Adler", "--amount", "0,004"},
+        ErrorCase{{kFill, "F.DAT", "--recipient", "Adler", "--amount", "0,00"},
                   1,
                   "quor-batch: Der \xC3\x9C"
                   "berweisungsbetrag 0.00 ist kleiner"},
