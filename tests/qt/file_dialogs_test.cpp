@@ -428,8 +428,24 @@ void expectGermanFileList(QFileDialog& dialog, const std::string& what) {
                !typeOf(QStringLiteral("notes.txt")).isEmpty() &&
                !typeOf(QStringLiteral("DEMO.DAT")).isEmpty();
     })) << what;
-    // The list settles once the dialog's event loop has run a little.
+    // The list settles once the dialog's event loop has fitted the columns to the texts; on a
+    // busy machine that takes longer than a fixed pause, so wait for it (failures show below).
+    const QAbstractItemView& settling = *tree;
+    const auto columnsFit = [&] {
+        int sum = 0;
+        for (int column = 0; column < tree->header()->count(); ++column) {
+            if (tree->isColumnHidden(column)) {
+                continue;
+            }
+            if (tree->columnWidth(column) < settling.sizeHintForColumn(column)) {
+                return false;
+            }
+            sum += tree->columnWidth(column);
+        }
+        return sum <= tree->viewport()->width();
+    };
     waitUntil([] { return false; }, 200);
+    waitUntil(columnsFit);
     EXPECT_FALSE(typeOf(QStringLiteral("notes.txt")).isEmpty()) << what;
 
     const QStringList english = {
