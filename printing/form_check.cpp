@@ -44,8 +44,13 @@ checkPrintedFields(const forms::FormDescription& form, const PrintLayout& layout
             checks[i].pastSheet = 0;
             continue;
         }
-        checks[i] = forms::checkField(form, field, length, positions[i].x, positions[i].y, dpiX,
-                                      dpiY, areas.printable, areas.sheet);
+        // Where the text starts: the SEPA form's amount stands right-aligned in its boxes.
+        const int x =
+            positions[i].x + (sepa != nullptr
+                                  ? sepaTextIndentDots(printer, i, static_cast<std::size_t>(length))
+                                  : 0);
+        checks[i] = forms::checkField(form, field, length, x, positions[i].y, dpiX, dpiY,
+                                      areas.printable, areas.sheet);
     }
     return checks;
 }

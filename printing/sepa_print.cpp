@@ -3,6 +3,8 @@
 #include "forms/builtin_forms.h"
 #include "printing/print_job.h"
 
+#include <algorithm>
+
 namespace quor::printing {
 
 namespace {
@@ -14,14 +16,33 @@ constexpr int kLineHeightTenths = 44;
 // Text in a box without cells starts half a column (1/20 inch) in.
 constexpr int kHalfColumnTenths = 13;
 
-bool isAccountField(std::size_t field) {
-    const auto f = static_cast<FormField>(field);
-    return f == FormField::recipientAccount || f == FormField::bankCode ||
-           f == FormField::payerAccount;
-}
-
 std::int16_t tenths(int value) {
     return static_cast<std::int16_t>(value);
+}
+
+// Fields written one character per box of the form.
+bool isCellField(std::size_t field) {
+    const auto f = static_cast<FormField>(field);
+    return f == FormField::recipientAccount || f == FormField::bankCode ||
+           f == FormField::payerAccount || f == FormField::amount;
+}
+
+// The box in which the text of a field starts.
+int firstCell(std::size_t field, std::size_t length) {
+    const int capacity = forms::sepaForm().placement(static_cast<FormField>(field)).capacity;
+    if (static_cast<FormField>(field) != FormField::amount ||
+        length > static_cast<std::size_t>(capacity)) {
+        return 0;
+    }
+    return capacity - static_cast<int>(length);
+}
+
+// The distance of box `cell` from the field's first box in dots; a printer correction scales
+// distances from its origin, and so the distance of each box from the first.
+int cellDots(const PrinterDevice& printer, const forms::FieldPlacement& placement, int cell) {
+    const std::int16_t offset =
+        printer.tenthsToDeviceX(tenths(forms::cellOffsetTenths(placement, cell)));
+    return forms::correctedDot(offset, 0, printer.correction().scaleX);
 }
 
 } // namespace
@@ -46,25 +67,39 @@ std::string sepaFieldText(const TransferTemplate& record, const SepaAccounts& ac
     }
 }
 
+std::string sepaPrintedText(const TransferTemplate& record, const SepaAccounts& accounts,
+                            std::size_t field) {
+    std::string text = sepaFieldText(record, accounts, field);
+    if (static_cast<FormField>(field) == FormField::amount) {
+        std::replace(text.begin(), text.end(), '.', ',');
+    }
+    return text;
+}
+
+int sepaTextIndentDots(const PrinterDevice& printer, std::size_t field, std::size_t length) {
+    const forms::FieldPlacement& placement =
+        forms::sepaForm().placement(static_cast<FormField>(field));
+    const int cell = firstCell(field, length);
+    return cell == 0 ? 0 : cellDots(printer, placement, cell);
+}
+
 platform::PrintStatus printSepaField(platform::PrinterContext& device, const PrinterDevice& printer,
                                      DevicePoint at, std::size_t field,
                                      const TransferTemplate& record, const SepaAccounts& accounts) {
-    const std::string text = sepaFieldText(record, accounts, field);
+    const std::string text = sepaPrintedText(record, accounts, field);
     if (text.empty()) {
         return platform::PrintStatus::success();
     }
     const forms::FieldPlacement& placement =
         forms::sepaForm().placement(static_cast<FormField>(field));
-    if (!isAccountField(field) || placement.cellPitchHundredths == 0) {
+    if (!isCellField(field) || placement.cellPitchHundredths == 0) {
         return device.drawText(at.x, at.y, text);
     }
-    // Each character in its own box. A printer correction scales distances from its origin,
-    // and so the distance of each box from the first.
-    const std::int16_t scaleX = printer.correction().scaleX;
+    // Each character in its own box.
+    const int first = firstCell(field, text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::int16_t offset = printer.tenthsToDeviceX(
-            tenths(forms::cellOffsetTenths(placement, static_cast<int>(i))));
-        const auto x = static_cast<std::int16_t>(at.x + forms::correctedDot(offset, 0, scaleX));
+        const auto x = static_cast<std::int16_t>(
+            at.x + cellDots(printer, placement, first + static_cast<int>(i)));
         platform::PrintStatus drawn = device.drawText(x, at.y, text.substr(i, 1));
         if (!drawn.ok) {
             return drawn;

@@ -16,12 +16,25 @@ struct DevicePoint;
 
 // The text a field carries on the SEPA form: the recipient's IBAN where the account number
 // went, the BIC where the bank code went, the payer's IBAN where the payer's account went, no
-// bank name (the form has no box for it); every other field as on the classic form.
+// bank name (the form has no box for it); every other field as on the classic form (the amount
+// with its point, as the data has it).
 [[nodiscard]] std::string sepaFieldText(const TransferTemplate& record,
                                         const SepaAccounts& accounts, std::size_t field);
 
-// Draws one field on the SEPA form: IBANs and the BIC one character per box of the form's cell
-// pitch, the rest as one text. An empty text draws nothing.
+// The text that the SEPA form shows in a field: sepaFieldText, with the amount written as
+// people write it there, with a decimal comma ("1209,87").
+[[nodiscard]] std::string sepaPrintedText(const TransferTemplate& record,
+                                          const SepaAccounts& accounts, std::size_t field);
+
+// How far right of the field's position its printed text of `length` characters starts on the
+// SEPA form, in dots: the amount stands right-aligned in its boxes, so that the cents fill the
+// last two (an amount longer than its boxes starts in the first, like every other text); every
+// other text starts at the position.
+[[nodiscard]] int sepaTextIndentDots(const PrinterDevice& printer, std::size_t field,
+                                     std::size_t length);
+
+// Draws one field on the SEPA form: IBANs, the BIC and the amount one character per box of the
+// form's cell pitch, the rest as one text. An empty text draws nothing.
 [[nodiscard]] platform::PrintStatus
 printSepaField(platform::PrinterContext& device, const PrinterDevice& printer, DevicePoint at,
                std::size_t field, const TransferTemplate& record, const SepaAccounts& accounts);

@@ -351,9 +351,10 @@ TEST_F(SepaEditor, ASepaFolderPrintsTheFormsIbansAndTheFoldersAccount) {
             texts.push_back(text);
         }
     }
-    // The IBANs and the BIC character by character, in the order the head passes them.
-    EXPECT_EQ(characters, std::string(kIban) + "COBADEFF" + std::string(kPayerIban));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Meier", "20.00"}));
+    // The IBANs, the amount (with a decimal comma) and the BIC character by character, in the
+    // order the head passes them.
+    EXPECT_EQ(characters, std::string(kIban) + "20,00COBADEFF" + std::string(kPayerIban));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Meier"}));
 
     // The same folder on the classic form prints the account numbers.
     templates.sepa().setSettings({SepaForm::classic, std::string(kPayerIban)});

@@ -6,6 +6,7 @@
 #include "printing/sepa_print.h"
 #include "printing_fakes.h"
 #include "resources/printing/form_choice_dialog.h"
+#include "values/amount_text.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -126,8 +127,41 @@ TEST_F(SepaPrintTest, IbanBicAndPayerIbanTakeThePlacesOfTheAccounts) {
             whole.push_back(d.text);
         }
     }
-    EXPECT_EQ(whole, (std::vector<std::string>{"Stadtwerke", "0.00", "Strom"}));
+    EXPECT_EQ(whole, (std::vector<std::string>{"Stadtwerke", "Strom"}));
     EXPECT_TRUE(owner.shown.empty());
+}
+
+// The amount as people write it into the twelve boxes of "Betrag: Euro, Cent": right-aligned
+// with a decimal comma, the cents in the last two boxes; one too long for the boxes starts in
+// the first, as an overflowing text does everywhere.
+TEST_F(SepaPrintTest, TheAmountStandsRightAlignedWithADecimalComma) {
+    struct Case {
+        const char* amount;
+        std::string_view printed;
+        int firstBox;
+    };
+    for (const Case& c :
+         {Case{"1209.87", "1209,87", 5}, Case{"0", "0,00", 8},
+          Case{"999999999.99", "999999999,99", 0}, Case{"1234567890.5", "1234567890,50", 0}}) {
+        SCOPED_TRACE(c.amount);
+        form.shown.setAmount(parseAmount(c.amount).value);
+        const std::vector<Drawn> drawn = print();
+        const DevicePositions at = computeDevicePositions(layout, printer);
+        const DevicePoint first{static_cast<std::int16_t>(at[5].x + 30 * c.firstBox), at[5].y};
+        expectCells(lineFrom(drawn, at[5]), c.printed, first, 30.0);
+        EXPECT_EQ(sepaTextIndentDots(printer, 5, c.printed.size()), 30 * c.firstBox);
+        // The data keeps its point: what quor-batch shows and the GiroCode carries.
+        EXPECT_EQ(sepaFieldText(form.shown, form.accounts, 5).find(','), std::string::npos);
+    }
+    // A printer's scale stretches the distance to the first box like that between boxes.
+    forms::PrinterCorrection wider;
+    wider.scaleX = 100;
+    printer.setCorrection(wider);
+    form.shown.setAmount(parseAmount("1209.87").value);
+    const std::vector<Drawn> drawn = print();
+    const DevicePositions at = computeDevicePositions(layout, printer);
+    expectCells(lineFrom(drawn, at[5]), "1209,87",
+                {static_cast<std::int16_t>(at[5].x + 151.5), at[5].y}, 30.3);
 }
 
 TEST_F(SepaPrintTest, APrinterScaleStretchesTheBoxesToo) {

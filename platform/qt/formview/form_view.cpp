@@ -229,13 +229,16 @@ QRectF FormCanvas::fieldDots(int field) const {
         return {};
     }
     const std::size_t index = static_cast<std::size_t>(field);
-    const auto length = static_cast<double>((sepa_ ? printing::sepaFieldText(record_, *sepa_, index)
-                                                   : printing::printedFieldText(record_, index))
-                                                .size());
+    const std::size_t characters = (sepa_ ? printing::sepaFieldText(record_, *sepa_, index)
+                                          : printing::printedFieldText(record_, index))
+                                       .size();
+    const auto length = static_cast<double>(characters);
     const printing::DevicePositions positions =
         printing::computeDevicePositions(session_.layout(), printer_);
+    // Where the print starts the text: the SEPA form's amount stands right-aligned.
+    const int indent = sepa_ ? printing::sepaTextIndentDots(printer_, index, characters) : 0;
     // At least one cell wide, so that an empty field can still be caught.
-    return {page_.printableLeft + static_cast<double>(positions[index].x),
+    return {page_.printableLeft + static_cast<double>(positions[index].x + indent),
             page_.printableTop + static_cast<double>(positions[index].y),
             std::max(1.0, length) * dpiX_ / 10.0, dpiY_ / 6.0};
 }
