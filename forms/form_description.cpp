@@ -1,8 +1,12 @@
 #include "forms/form_description.h"
 
+#include "platform/windows1252.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <span>
 #include <string>
 
 namespace quor::forms {
@@ -22,6 +26,10 @@ constexpr std::size_t kMaxIdLength = 40;
 constexpr int kMaxLength = 10000; // one metre
 constexpr int kMaxCapacity = 200;
 constexpr int kMaxPitchHundredths = 10000;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+constexpr std::array<std::string_view, 2> kMarkNames = {"top-left", "bottom-right"};
+constexpr std::array<std::string_view, 2> kAxisNames = {"x", "y"};
 
 struct Token {
     std::string text;
@@ -54,6 +62,8 @@ private:
     bool readSize(const std::vector<Token>& tokens);
     bool readBox(const std::vector<Token>& tokens);
     bool readField(const std::vector<Token>& tokens);
+    bool readScale(const std::vector<Token>& tokens);
+    std::optional<std::string> toRecordCodePage(std::string_view line);
     bool expectCount(const std::vector<Token>& tokens, std::size_t count);
     std::optional<int> number(const Token& token, int minimum, int maximum);
     std::optional<int> pitch(const Token& token);
@@ -62,6 +72,7 @@ private:
     FormReadResult result_;
     FormDescription form_;
     std::array<bool, kFormFieldCount> fieldSeen_{};
+    std::array<bool, 4> scaleSeen_{};
     bool magicSeen_ = false;
     bool nameSeen_ = false;
     bool sizeSeen_ = false;
@@ -74,9 +85,16 @@ bool isIdCharacter(char c) {
            c == '-';
 }
 
+// The C0 controls, DEL, and the bytes that stand for C1 controls in the record code page.
 bool isControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
+    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+           byte == 0x90 || byte == 0x9D;
+}
+
+std::optional<std::size_t> indexOf(std::span<const std::string_view> names, std::string_view name) {
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found != names.end() ? std::optional<std::size_t>(found - names.begin()) : std::nullopt;
 }
 
 bool Reader::tokenize(std::string_view line, std::vector<Token>& tokens) {
@@ -96,7 +114,11 @@ bool Reader::tokenize(std::string_view line, std::vector<Token>& tokens) {
                 return fail("Das schlie\xDF"
                             "ende Anf\xFChrungszeichen fehlt.");
             }
-            tokens.push_back({std::string(line.substr(pos + 1, end - pos - 1)), true});
+            const std::string_view quoted = line.substr(pos + 1, end - pos - 1);
+            if (std::any_of(quoted.begin(), quoted.end(), isControl)) {
+                return fail("Unerlaubtes Steuerzeichen.");
+            }
+            tokens.push_back({std::string(quoted), true});
             pos = end + 1;
             if (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') {
                 return fail("Nach dem Text in Anf\xFChrungszeichen fehlt ein Leerzeichen.");
@@ -296,6 +318,53 @@ bool Reader::readField(const std::vector<Token>& tokens) {
     return true;
 }
 
+bool Reader::readScale(const std::vector<Token>& tokens) {
+    if (!sizeSeen_) {
+        return fail("Vor der ersten Skala steht die Gr\xF6\xDF"
+                    "e des Formulars.");
+    }
+    if (!expectCount(tokens, 6)) {
+        return false;
+    }
+    const std::optional<std::size_t> mark =
+        tokens[1].quoted ? std::nullopt : indexOf(kMarkNames, tokens[1].text);
+    if (!mark) {
+        return fail("Erwartet: top-left oder bottom-right statt " + quote(tokens[1].text) + ".");
+    }
+    const std::optional<std::size_t> axis =
+        tokens[2].quoted ? std::nullopt : indexOf(kAxisNames, tokens[2].text);
+    if (!axis) {
+        return fail("Erwartet: x oder y statt " + quote(tokens[2].text) + ".");
+    }
+    const std::size_t index = *mark * 2 + *axis;
+    if (scaleSeen_[index]) {
+        return fail("Die Skala " +
+                    quote(std::string(kMarkNames[*mark]) + " " + std::string(kAxisNames[*axis])) +
+                    " ist schon angegeben.");
+    }
+    // An x scale reads along the width and runs at a height; a y scale the other way round.
+    const bool horizontal = *axis == 0;
+    const std::optional<int> edge = number(tokens[3], 0, horizontal ? form_.width : form_.height);
+    const std::optional<int> across =
+        edge ? number(tokens[4], 0, horizontal ? form_.height : form_.width) : std::nullopt;
+    if (!across) {
+        return false;
+    }
+    const std::array<std::string_view, 2> sides =
+        horizontal ? std::array<std::string_view, 2>{"above", "below"}
+                   : std::array<std::string_view, 2>{"left", "right"};
+    const std::optional<std::size_t> side =
+        tokens[5].quoted ? std::nullopt : indexOf(sides, tokens[5].text);
+    if (!side) {
+        return fail("Erwartet: " + std::string(sides[0]) + " oder " + std::string(sides[1]) +
+                    " statt " + quote(tokens[5].text) + ".");
+    }
+    form_.scales[index] = {static_cast<std::int16_t>(*edge), static_cast<std::int16_t>(*across),
+                           *side == 1};
+    scaleSeen_[index] = true;
+    return true;
+}
+
 bool Reader::readLine(const std::vector<Token>& tokens) {
     const Token& keyword = tokens.front();
     if (!magicSeen_) {
@@ -322,6 +391,9 @@ bool Reader::readLine(const std::vector<Token>& tokens) {
     if (keyword.text == "field") {
         return readField(tokens);
     }
+    if (keyword.text == "scale") {
+        return readScale(tokens);
+    }
     return fail("Unbekanntes Schl\xFCsselwort " + quote(keyword.text) + ".");
 }
 
@@ -341,10 +413,38 @@ bool Reader::finish() {
             return fail("Dem Feld " + quote(kFieldNames[i]) + " ist kein Kasten zugeordnet.");
         }
     }
+    for (std::size_t i = 0; i < scaleSeen_.size(); ++i) {
+        if (!scaleSeen_[i]) {
+            return fail(
+                "Die Skala " +
+                quote(std::string(kMarkNames[i / 2]) + " " + std::string(kAxisNames[i % 2])) +
+                " fehlt.");
+        }
+    }
     return true;
 }
 
+// The line in the code page of records and messages, or a failure that names what is wrong.
+std::optional<std::string> Reader::toRecordCodePage(std::string_view line) {
+    platform::Windows1252Conversion converted = platform::utf8ToWindows1252(line);
+    if (converted.ok()) {
+        return std::move(converted.bytes);
+    }
+    if (converted.malformed) {
+        fail("Die Zeile ist kein g\xFCltiges UTF-8 (Byte " +
+             std::to_string(converted.failedOffset + 1) + ").");
+        return std::nullopt;
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(converted.failedCharacter));
+    fail("Das Zeichen " + std::string(code) + " kann Quor nicht darstellen (Windows-1252).");
+    return std::nullopt;
+}
+
 FormReadResult Reader::read(std::string_view text) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     std::vector<Token> tokens;
     while (!text.empty()) {
         ++line_;
@@ -358,12 +458,16 @@ FormReadResult Reader::read(std::string_view text) {
             fail("Die Zeile ist l\xE4nger als " + std::to_string(kMaxLineLength) + " Zeichen.");
             return std::move(result_);
         }
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || line[first] == '#') {
+        const std::optional<std::string> converted = toRecordCodePage(line);
+        if (!converted) {
+            return std::move(result_);
+        }
+        const std::size_t first = converted->find_first_not_of(" \t");
+        if (first == std::string::npos || (*converted)[first] == '#') {
             continue;
         }
         tokens.clear();
-        if (!tokenize(line, tokens) || !readLine(tokens)) {
+        if (!tokenize(*converted, tokens) || !readLine(tokens)) {
             return std::move(result_);
         }
     }

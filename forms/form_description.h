@@ -56,12 +56,36 @@ struct FieldPlacement {
     int cellPitchHundredths = 0;
 };
 
+// The two places where the test print's reading scales stand, and the two directions each
+// scale reads.
+enum class ScaleMark : std::uint8_t { topLeft, bottomRight };
+enum class ScaleAxis : std::uint8_t { x, y };
+
+// One reading scale of the test print. An x scale runs across a vertical edge of the form (or
+// the line that edge continues in) and reads where that edge lies left or right; a y scale runs
+// across a horizontal edge and reads up or down. Tenths of a millimetre from the form's corner.
+struct ReadingScale {
+    std::int16_t edge = 0;   // where the edge lies along the scale: x for an x scale, y for a y
+    std::int16_t across = 0; // where the scale's line runs the other way
+    // The side of the line on which its numbers stand: below (x) or right (y) when true,
+    // above or left when false.
+    bool numbersAfter = true;
+
+    friend bool operator==(const ReadingScale&, const ReadingScale&) = default;
+};
+
 struct FormDescription {
     std::string name; // Windows-1252, shown to the user
     std::int16_t width = 0;
     std::int16_t height = 0;
     std::vector<FormBox> boxes;
     std::array<FieldPlacement, kFormFieldCount> fields{};
+    // In the order top-left x, top-left y, bottom-right x, bottom-right y.
+    std::array<ReadingScale, 4> scales{};
+
+    [[nodiscard]] const ReadingScale& scale(ScaleMark mark, ScaleAxis axis) const {
+        return scales[static_cast<std::size_t>(mark) * 2 + static_cast<std::size_t>(axis)];
+    }
 
     [[nodiscard]] const FieldPlacement& placement(FormField field) const {
         return fields[fieldIndex(field)];
@@ -85,18 +109,22 @@ struct FormReadResult {
     std::string message; // German, Windows-1252, naming the line
 };
 
-// Reads a form description:
+// Reads a form description, a UTF-8 text (a leading byte-order mark is allowed):
 //
 //   quor-form 1                                  first line that is not blank or a comment
 //   name "Überweisung"                           once
-//   size WIDTH HEIGHT                            once, before the boxes
+//   size WIDTH HEIGHT                            once, before the boxes and the scales
 //   box ID X Y WIDTH HEIGHT "Caption"            any number, inside the size
 //   field FIELD BOX CAPACITY [pitch TENTHS]      once for each of the ten fields
 //   field FIELD -                                the form has no place for the field
+//   scale MARK AXIS EDGE ACROSS SIDE             once for each of the four reading scales:
+//                                                MARK top-left or bottom-right, AXIS x or y,
+//                                                SIDE above or below (x), left or right (y)
 //
 // Lengths are tenths of a millimetre; the pitch may carry one decimal ("25.4"). Lines starting
-// with '#' are comments. Texts in double quotes are Windows-1252 bytes without quotes or
-// control characters inside.
+// with '#' are comments. Every line is converted to Windows-1252, the code page of records and
+// messages; a character that has no byte there is refused with its line. Texts in double
+// quotes hold no quotes or control characters.
 [[nodiscard]] FormReadResult readFormDescription(std::string_view text);
 
 } // namespace quor::forms

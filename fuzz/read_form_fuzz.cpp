@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the form-description reader. A description that reads must hold
 // what the reader promises: every box inside the form, every field's box among the boxes and
-// its capacity in range; a failure names a line of the input.
+// its capacity in range, every reading scale on the form; a failure names a line of the input.
 #include "forms/form_description.h"
 
 #include <algorithm>
@@ -39,6 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             check(field.capacity == 0 && field.cellPitchHundredths == 0);
         }
+    }
+    // Each scale reads an edge within the form and runs within it.
+    for (std::size_t i = 0; i < form.scales.size(); ++i) {
+        const quor::forms::ReadingScale& scale = form.scales[i];
+        const bool horizontal = i % 2 == 0;
+        check(scale.edge >= 0 && scale.edge <= (horizontal ? form.width : form.height));
+        check(scale.across >= 0 && scale.across <= (horizontal ? form.height : form.width));
     }
     return 0;
 }

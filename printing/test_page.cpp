@@ -2,33 +2,55 @@
 
 #include "values/amount_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quor::printing {
 
 namespace {
 
-constexpr int kScaleReach = 100; // tenths: the scales run from -10 to +10 mm
-constexpr int kScaleInset = 80;  // tenths between a corner and its scales
-// Tenths between the form's bottom-right corner and the scales across its edges: each clear
-// of the other's reach and numbers, so that neither is drawn over the other.
-constexpr int kCornerScaleInset = 2 * kScaleReach;
+constexpr int kScaleReach = 100;  // tenths: the scales run from -10 to +10 mm
 constexpr int kNumberHeight = 14; // tenths: small enough for a number every millimetre
+// Tenths between a scale's line and the near edge of its first and of its second row of
+// numbers; a horizontal scale's rows are one number high apart, a vertical one's two digits
+// wide.
+constexpr int kNearRow = 32;
+constexpr int kFarRowAcross = kNearRow + kNumberHeight + 4;
+constexpr int kFarRowAlong = kNearRow + 2 * kNumberHeight * 6 / 10 + 6;
+constexpr int kSignBeyond = 15; // tenths beyond each end of a scale: its "-" and "+"
+constexpr int kBandMargin = 5;  // tenths around a scale that the ruler leaves free
+
+// A rectangle in tenths from the form's corner.
+struct Area {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    [[nodiscard]] bool meets(const Area& other) const {
+        return left <= other.right && other.left <= right && top <= other.bottom &&
+               other.top <= bottom;
+    }
+};
 
 // Draws on the page in form coordinates and stops at the first failure.
 class FormPen {
 public:
-    FormPen(platform::PrinterContext& device, const PrinterDevice& printer)
-        : device_(device), printer_(printer),
+    FormPen(platform::PrinterContext& device, const PrinterDevice& printer,
+            const PrintLayout& layout)
+        : device_(device), printer_(printer), layout_(layout),
           lineWidth_(std::max<int>(1, printer.tenthsToDeviceX(2))) {}
 
     void line(int x1, int y1, int x2, int y2) {
         if (!status_.ok) {
             return;
         }
-        const DevicePoint a = formPointDots(printer_, x1, y1);
-        const DevicePoint b = formPointDots(printer_, x2, y2);
+        const DevicePoint a = formPointDots(printer_, layout_, x1, y1);
+        const DevicePoint b = formPointDots(printer_, layout_, x2, y2);
         status_ = device_.drawLine(a.x, a.y, b.x, b.y, lineWidth_);
     }
 
@@ -44,7 +66,7 @@ public:
         if (!status_.ok || text.empty()) {
             return;
         }
-        const DevicePoint at = formPointDots(printer_, x, y);
+        const DevicePoint at = formPointDots(printer_, layout_, x, y);
         status_ = device_.drawSmallText(
             at.x, at.y,
             std::max<int>(1, printer_.tenthsToDeviceY(static_cast<std::int16_t>(height))), text);
@@ -65,37 +87,64 @@ public:
 private:
     platform::PrinterContext& device_;
     const PrinterDevice& printer_;
+    const PrintLayout& layout_;
     int lineWidth_;
     platform::PrintStatus status_;
 };
 
-// Ticks every millimetre along an edge, longer each 5 and 10 mm, numbered each 10 mm.
-void ruler(FormPen& pen, int length, bool horizontal) {
+// What a reading scale covers with its line, ticks, numbers and signs, and a little around.
+Area scaleBand(const forms::ReadingScale& scale, bool horizontal) {
+    const int alongReach = kScaleReach + kSignBeyond + kNumberHeight / 2 + kBandMargin;
+    const int rows = horizontal ? kFarRowAcross + kNumberHeight
+                                : kFarRowAlong + FormPen::textWidth(2, kNumberHeight);
+    const int before = scale.numbersAfter ? 30 : rows; // 30: the reach of the tick at 0
+    const int after = scale.numbersAfter ? rows : 30;
+    const Area along{scale.edge - alongReach, scale.across - before - kBandMargin,
+                     scale.edge + alongReach, scale.across + after + kBandMargin};
+    return horizontal ? along : Area{along.top, along.left, along.bottom, along.right};
+}
+
+bool coversAny(const std::vector<Area>& bands, const Area& area) {
+    return std::any_of(bands.begin(), bands.end(),
+                       [&](const Area& band) { return band.meets(area); });
+}
+
+// Ticks every millimetre along an edge, longer each 5 and 10 mm, numbered each 10 mm; nothing
+// where a reading scale stands.
+void ruler(FormPen& pen, int length, bool horizontal, const std::vector<Area>& scales) {
+    constexpr int kRulerNumberHeight = 20;
     for (int mm = 0; mm * 10 <= length; ++mm) {
         const int reach = mm % 10 == 0 ? 40 : (mm % 5 == 0 ? 25 : 15);
         const int at = mm * 10;
-        if (horizontal) {
-            pen.line(at, 0, at, reach);
-        } else {
-            pen.line(0, at, reach, at);
+        const Area tick = horizontal ? Area{at, 0, at, reach} : Area{0, at, reach, at};
+        if (!coversAny(scales, tick)) {
+            if (horizontal) {
+                pen.line(at, 0, at, reach);
+            } else {
+                pen.line(0, at, reach, at);
+            }
         }
         if (mm % 10 == 0 && mm > 0) {
             const std::string number = std::to_string(mm);
-            const int half = FormPen::textWidth(number.size(), 20) / 2;
-            if (horizontal) {
-                pen.text(at - half, 45, 20, number);
-            } else {
-                pen.text(45, at - 10, 20, number);
+            const int width = FormPen::textWidth(number.size(), kRulerNumberHeight);
+            const Area cell =
+                horizontal
+                    ? Area{at - width / 2, 45, at + width / 2, 45 + kRulerNumberHeight * 6 / 5}
+                    : Area{45, at - 10, 45 + width, at - 10 + kRulerNumberHeight * 6 / 5};
+            if (!coversAny(scales, cell)) {
+                pen.text(cell.left, cell.top, kRulerNumberHeight, number);
             }
         }
     }
 }
 
-// A reading scale across an edge at `edge` (tenths along the scale), drawn at `across` the
-// other way: ticks every 0.5 mm from -10 to +10 mm, numbers every millimetre in two rows, on a
-// horizontal scale even ones above the line and odd ones below, on a vertical one both to the
-// right, where a printer's left margin cannot cut them off.
-void readingScale(FormPen& pen, int edge, int across, bool horizontal) {
+// A reading scale across the form's edge at `scale.edge` (tenths along the scale), its line at
+// `scale.across` the other way: ticks every 0.5 mm from -10 to +10 mm and numbers every
+// millimetre on the scale's side in two rows, odd ones nearer the line, each centred on its
+// tick.
+void readingScale(FormPen& pen, const forms::ReadingScale& scale, bool horizontal) {
+    const int edge = scale.edge;
+    const int across = scale.across;
     const auto tick = [&](int along, int from, int to) {
         if (horizontal) {
             pen.line(along, from, along, to);
@@ -103,12 +152,24 @@ void readingScale(FormPen& pen, int edge, int across, bool horizontal) {
             pen.line(from, along, to, along);
         }
     };
-    const auto label = [&](int along, int offset, std::string_view text) {
+    // `offset`: from the line to the number's near edge, on the numbers' side.
+    const auto number = [&](int along, int offset, std::string_view text) {
+        const int width = FormPen::textWidth(text.size(), kNumberHeight);
+        if (horizontal) {
+            const int top = scale.numbersAfter ? across + offset : across - offset - kNumberHeight;
+            pen.text(along - width / 2, top, kNumberHeight, text);
+        } else {
+            const int left = scale.numbersAfter ? across + offset : across - offset - width;
+            pen.text(left, along - kNumberHeight / 2, kNumberHeight, text);
+        }
+    };
+    // The signs beyond the ends, on the line.
+    const auto sign = [&](int along, std::string_view text) {
         const int half = FormPen::textWidth(text.size(), kNumberHeight) / 2;
         if (horizontal) {
-            pen.text(along - half, across + offset, kNumberHeight, text);
+            pen.text(along - half, across - kNumberHeight, kNumberHeight, text);
         } else {
-            pen.text(across + offset, along - kNumberHeight / 2, kNumberHeight, text);
+            pen.text(across - half, along - kNumberHeight / 2, kNumberHeight, text);
         }
     };
     if (horizontal) {
@@ -122,66 +183,59 @@ void readingScale(FormPen& pen, int edge, int across, bool horizontal) {
         tick(along, across - reach, across + reach);
         if (half % 2 == 0) {
             const int mm = std::abs(half / 2);
-            const bool even = mm % 2 == 0;
-            const int offset = horizontal ? (even ? -32 - kNumberHeight : 32)
-                                          : (even ? 38 + FormPen::textWidth(2, kNumberHeight) : 32);
-            label(along, offset, std::to_string(mm));
+            const int far = horizontal ? kFarRowAcross : kFarRowAlong;
+            number(along, mm % 2 == 1 ? kNearRow : far, std::to_string(mm));
         }
     }
-    label(edge - kScaleReach - 25, -kNumberHeight / 2 - (horizontal ? kNumberHeight / 2 : 0), "-");
-    label(edge + kScaleReach + 25, -kNumberHeight / 2 - (horizontal ? kNumberHeight / 2 : 0), "+");
+    sign(edge - kScaleReach - kSignBeyond, "-");
+    sign(edge + kScaleReach + kSignBeyond, "+");
 }
+
+constexpr std::array<std::pair<forms::ScaleMark, forms::ScaleAxis>, 4> kScales = {{
+    {forms::ScaleMark::topLeft, forms::ScaleAxis::x},
+    {forms::ScaleMark::topLeft, forms::ScaleAxis::y},
+    {forms::ScaleMark::bottomRight, forms::ScaleAxis::x},
+    {forms::ScaleMark::bottomRight, forms::ScaleAxis::y},
+}};
 
 } // namespace
 
 TestPageMarks testPageMarks(const forms::FormDescription& form) {
-    // Without boxes the form's own corner is all there is.
-    TestPageMarks marks{{0, 0}, {form.width, form.height}, 2 * kScaleInset, 2 * kScaleInset};
-    int nearest = -1;
-    for (const forms::FormBox& box : form.boxes) {
-        if (nearest < 0 || box.x + box.y < nearest) {
-            nearest = box.x + box.y;
-            marks.topLeft = {box.x, box.y};
-            marks.boxWidth = box.width;
-            marks.boxHeight = box.height;
-        }
-    }
-    return marks;
+    using forms::ScaleAxis;
+    using forms::ScaleMark;
+    return {{form.scale(ScaleMark::topLeft, ScaleAxis::x).edge,
+             form.scale(ScaleMark::topLeft, ScaleAxis::y).edge},
+            {form.scale(ScaleMark::bottomRight, ScaleAxis::x).edge,
+             form.scale(ScaleMark::bottomRight, ScaleAxis::y).edge}};
 }
 
-DevicePoint formCornerDots(const PrinterDevice& printer) {
-    const platform::PrinterContext* device = printer.deviceHandle();
-    const std::optional<platform::PageGeometry> page =
-        device != nullptr ? device->pageGeometry() : std::nullopt;
-    if (!page) {
-        return {};
-    }
-    return {static_cast<std::int16_t>(-page->printableLeft),
-            static_cast<std::int16_t>(-page->printableTop)};
+LayoutPosition formCornerTenths(const PrintLayout& layout) {
+    const PrintLayout standard = defaultPrintLayout();
+    return {static_cast<std::int16_t>(layout.offsetX - standard.offsetX),
+            static_cast<std::int16_t>(layout.offsetY - standard.offsetY)};
 }
 
-LayoutPosition formCornerTenths(const PrinterDevice& printer) {
-    const platform::PrinterContext* device = printer.deviceHandle();
-    const DevicePoint corner = formCornerDots(printer);
-    if (device == nullptr) {
-        return {};
-    }
-    // Dots back to tenths, rounded half away from zero.
-    const auto tenths = [](int dots, int dpi) {
-        const long long scaled = static_cast<long long>(std::abs(dots)) * 254;
-        const auto magnitude = static_cast<std::int16_t>((scaled * 2 + dpi) / (2LL * dpi));
-        return static_cast<std::int16_t>(dots < 0 ? -magnitude : magnitude);
+DevicePoint formPointDots(const PrinterDevice& printer, const PrintLayout& layout, int x, int y) {
+    // As computeDevicePositions converts a field at the point less the standard offset.
+    const PrintLayout standard = defaultPrintLayout();
+    const auto dots = [](std::int16_t offset, int tenths, auto convert) {
+        return static_cast<std::int16_t>(convert(offset) +
+                                         convert(static_cast<std::int16_t>(tenths)));
     };
-    return {tenths(corner.x, device->dotsPerInchX()), tenths(corner.y, device->dotsPerInchY())};
+    const auto toX = [&](std::int16_t tenths) { return printer.tenthsToDeviceX(tenths); };
+    const auto toY = [&](std::int16_t tenths) { return printer.tenthsToDeviceY(tenths); };
+    const DevicePoint point{dots(layout.offsetX, x - standard.offsetX, toX),
+                            dots(layout.offsetY, y - standard.offsetY, toY)};
+    return correctedPoint(point, printer);
 }
 
-DevicePoint formPointDots(const PrinterDevice& printer, int x, int y) {
-    const DevicePoint corner = formCornerDots(printer);
-    const DevicePoint point{
-        static_cast<std::int16_t>(corner.x + printer.tenthsToDeviceX(static_cast<std::int16_t>(x))),
-        static_cast<std::int16_t>(corner.y +
-                                  printer.tenthsToDeviceY(static_cast<std::int16_t>(y)))};
-    return correctedPoint(point, printer);
+ReadingFrame testPageReadingFrame(const PrintLayout& layout, const forms::FormDescription& form) {
+    const TestPageMarks marks = testPageMarks(form);
+    const LayoutPosition corner = formCornerTenths(layout);
+    return {{static_cast<std::int16_t>(corner.x + marks.topLeft.x),
+             static_cast<std::int16_t>(corner.y + marks.topLeft.y)},
+            marks.bottomRight.x - marks.topLeft.x,
+            marks.bottomRight.y - marks.topLeft.y};
 }
 
 TransferTemplate sampleFormRecord() {
@@ -206,22 +260,21 @@ SepaAccounts sampleSepaAccounts() {
 platform::PrintStatus drawTestPage(platform::PrinterContext& device, const PrinterDevice& printer,
                                    const PrintLayout& layout, const forms::FormDescription& form,
                                    const TransferTemplate& record, const SepaAccounts* sepa) {
-    FormPen pen(device, printer);
+    FormPen pen(device, printer, layout);
     pen.rectangle(0, 0, form.width, form.height);
     for (const forms::FormBox& box : form.boxes) {
         pen.rectangle(box.x, box.y, box.width, box.height);
         pen.text(box.x + 8, box.y + 6, 18, box.caption);
     }
-    ruler(pen, form.width, true);
-    ruler(pen, form.height, false);
-    // The scales of the first mark cross its box's left edge halfway down and its top edge
-    // halfway across, where the real box's edges cross them; those of the second cross the
-    // form's right and bottom edges 20 mm from its corner.
-    const TestPageMarks marks = testPageMarks(form);
-    readingScale(pen, marks.topLeft.x, marks.topLeft.y + marks.boxHeight / 2, true);
-    readingScale(pen, marks.topLeft.y, marks.topLeft.x + marks.boxWidth / 2, false);
-    readingScale(pen, marks.bottomRight.x, marks.bottomRight.y - kCornerScaleInset, true);
-    readingScale(pen, marks.bottomRight.y, marks.bottomRight.x - kCornerScaleInset, false);
+    std::vector<Area> bands;
+    for (const auto& [mark, axis] : kScales) {
+        bands.push_back(scaleBand(form.scale(mark, axis), axis == forms::ScaleAxis::x));
+    }
+    ruler(pen, form.width, true, bands);
+    ruler(pen, form.height, false, bands);
+    for (const auto& [mark, axis] : kScales) {
+        readingScale(pen, form.scale(mark, axis), axis == forms::ScaleAxis::x);
+    }
     pen.then(printFields(device, printer, layout, computeDevicePositions(layout, printer), record,
                          sepa));
     return pen.status();

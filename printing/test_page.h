@@ -11,36 +11,48 @@
 
 namespace quor::printing {
 
-// Where the form lies on the printer's page: its top-left corner at the sheet's corner, which
-// is up and left of the printer's origin by the unprintable margin. In dots from the origin
-// (0, 0 when the device cannot tell its page) and in tenths of a millimetre.
-[[nodiscard]] DevicePoint formCornerDots(const PrinterDevice& printer);
-[[nodiscard]] LayoutPosition formCornerTenths(const PrinterDevice& printer);
+// Where the folder's layout puts the form: the place its fields were made for (the form's
+// top-left corner at the printer's origin with a new folder's offsets) moved by the layout's
+// offsets. In tenths from the printer's origin, before the printer's correction.
+[[nodiscard]] LayoutPosition formCornerTenths(const PrintLayout& layout);
 
-// A point of the form (tenths from its top-left corner) in dots on the page, with the
-// printer's correction, as the print puts it.
-[[nodiscard]] DevicePoint formPointDots(const PrinterDevice& printer, int x, int y);
+// A point of the form (tenths from its top-left corner) in dots on the page, where the layout
+// and the printer's correction put it: converted like a field position, so that a field made
+// for a box stands in the box as drawn.
+[[nodiscard]] DevicePoint formPointDots(const PrinterDevice& printer, const PrintLayout& layout,
+                                        int x, int y);
 
-// Where the test page's reading scales stand, in tenths from the form's corner: the top-left
-// corner of the form's first box (the one nearest the form's top-left corner, which itself
-// lies at the sheet's edge where no printer prints) and the form's bottom-right corner.
+// Where the test page's reading scales read the form's edges, in tenths from the form's corner:
+// at the top-left mark the x of the edge its x scale reads and the y of the edge its y scale
+// reads, and the same at the bottom-right mark (as the form's description places the scales).
 struct TestPageMarks {
     LayoutPosition topLeft;
     LayoutPosition bottomRight;
-    int boxWidth = 0; // of the first box
-    int boxHeight = 0;
 };
 [[nodiscard]] TestPageMarks testPageMarks(const forms::FormDescription& form);
+
+// What the readings of a test page are measured from: the top-left mark in tenths from the
+// printer's origin as the page printed it (before the printer's correction), and how far the
+// bottom-right mark lies from it across and down.
+struct ReadingFrame {
+    LayoutPosition corner;
+    int width = 0;
+    int height = 0;
+};
+[[nodiscard]] ReadingFrame testPageReadingFrame(const PrintLayout& layout,
+                                                const forms::FormDescription& form);
 
 // Texts to show in the fields when no form is filled in, and accounts for the SEPA form.
 [[nodiscard]] TransferTemplate sampleFormRecord();
 [[nodiscard]] SepaAccounts sampleSepaAccounts();
 
-// The test page on plain paper: the form's outline and boxes with their captions, the ten
-// texts where the layout prints them, a millimetre ruler along the form's top and left edge
-// and reading scales at the two marks (ticks every 0.5 mm, numbers every millimetre from -10
-// to +10, unsigned, with "-" and "+" at the ends). Everything goes
-// through the printer's correction like a form.
+// The test page on plain paper: the form's outline and boxes with their captions where the
+// layout puts the form, the ten texts where the layout prints them, a millimetre ruler along
+// the form's top and left edge and the four reading scales where the form's description puts
+// them (ticks every 0.5 mm, numbers every millimetre from -10 to +10, unsigned, in two rows on
+// the scale's side, with "-" and "+" at the ends; the ruler leaves out what a scale covers).
+// Everything goes through the printer's correction like a form, so a page printed after a
+// correction from its readings reads 0.
 [[nodiscard]] platform::PrintStatus
 drawTestPage(platform::PrinterContext& device, const PrinterDevice& printer,
              const PrintLayout& layout, const forms::FormDescription& form,

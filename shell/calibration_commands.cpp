@@ -81,14 +81,10 @@ void CalibrationCommands::runCorrectFromTestPrint(ApplicationState& state) {
     }
     const forms::FormDescription& form = currentFormDescription(state);
     forms::PrinterCorrection correction = services_.printer->correction();
-    // The readings are taken at the test page's marks.
-    const printing::TestPageMarks marks = printing::testPageMarks(form);
-    const LayoutPosition corner = printing::formCornerTenths(*services_.printer);
-    printing::TestPrintReadingsDialog dialog(
-        {state.printLayout, state.folderSaved, correction,
-         LayoutPosition{static_cast<std::int16_t>(corner.x + marks.topLeft.x),
-                        static_cast<std::int16_t>(corner.y + marks.topLeft.y)},
-         marks.bottomRight.x - marks.topLeft.x, marks.bottomRight.y - marks.topLeft.y});
+    // The readings are taken at the test page's marks, where this layout printed them.
+    const printing::ReadingFrame frame = printing::testPageReadingFrame(state.printLayout, form);
+    printing::TestPrintReadingsDialog dialog({state.printLayout, state.folderSaved, correction,
+                                              frame.corner, frame.width, frame.height});
     if (runner_.runModal(resources::testPrintReadingsDialog(), dialog) == platform::kDialogOk) {
         keepCorrection(correction);
     }

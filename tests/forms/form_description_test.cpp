@@ -11,12 +11,12 @@ namespace {
 
 // A complete description whose lines the bad cases below break one at a time.
 std::string goodText() {
-    return "# a test form\n"
+    return "# a test form \xC2\xBB UTF-8 \xC2\xAB\n"
            "quor-form 1\n"
-           "name \"Test-\xDC"
+           "name \"Test-\xC3\x9C"
            "berweisung\"\n"
            "size 1480 1050\n"
-           "box a 100 100 700 80 \"Empf\xE4nger\"\n"
+           "box a 100 100 700 80 \"Empf\xC3\xA4nger\"\n"
            "box iban 100 200 864 85 \"IBAN\"\n"
            "field date a 10\n"
            "field recipientName a 27\n"
@@ -27,7 +27,11 @@ std::string goodText() {
            "field purposeLine1 a 27\n"
            "field referenceLine a 27\n"
            "field payerName a 27\n"
-           "field payerAccount a 10\n";
+           "field payerAccount a 10\n"
+           "scale top-left x 100 50 above\n"
+           "scale top-left y 100 900 right\n"
+           "scale bottom-right x 1480 850 below\n"
+           "scale bottom-right y 1050 1280 left\n";
 }
 
 TEST(FormDescriptionReader, ReadsBoxesFieldsAndCells) {
@@ -48,6 +52,28 @@ TEST(FormDescriptionReader, ReadsBoxesFieldsAndCells) {
     EXPECT_EQ(form.boxOf(FormField::bankName), nullptr);
     EXPECT_EQ(form.fieldCaption(FormField::recipientName), "Empf\xE4nger");
     EXPECT_EQ(form.fieldCaption(FormField::bankName), "bankName");
+    EXPECT_EQ(form.scale(ScaleMark::topLeft, ScaleAxis::x), (ReadingScale{100, 50, false}));
+    EXPECT_EQ(form.scale(ScaleMark::topLeft, ScaleAxis::y), (ReadingScale{100, 900, true}));
+    EXPECT_EQ(form.scale(ScaleMark::bottomRight, ScaleAxis::x), (ReadingScale{1480, 850, true}));
+    EXPECT_EQ(form.scale(ScaleMark::bottomRight, ScaleAxis::y), (ReadingScale{1050, 1280, false}));
+}
+
+// The file is UTF-8; names and captions reach the program in the records' code page, and a
+// byte-order mark in front is no fault.
+TEST(FormDescriptionReader, ConvertsUtf8TextsToTheRecordCodePage) {
+    for (const std::string& text : {goodText(), "\xEF\xBB\xBF" + goodText()}) {
+        const FormReadResult read = readFormDescription(text);
+        ASSERT_TRUE(read.form) << read.message;
+        EXPECT_EQ(read.form->name, "Test-\xDC"
+                                   "berweisung");
+        EXPECT_EQ(read.form->boxes[0].caption, "Empf\xE4nger");
+    }
+    // The euro sign and the German quotes have bytes of their own there.
+    std::string quotes = goodText();
+    quotes.replace(quotes.find("\"IBAN\""), 6, "\"\xE2\x80\x9EIBAN\xE2\x80\x9C \xE2\x82\xAC\"");
+    const FormReadResult read = readFormDescription(quotes);
+    ASSERT_TRUE(read.form) << read.message;
+    EXPECT_EQ(read.form->boxes[1].caption, "\x84IBAN\x93 \x80");
 }
 
 TEST(FormDescriptionReader, ToleratesCarriageReturnsBlanksAndComments) {
@@ -79,28 +105,30 @@ TEST(FormDescriptionReader, NamesTheLineOfEveryKindOfFault) {
         {"size 1480 1050", "size 0 1050", 4, "liegt nicht zwischen 1 und 10000"},
         {"size 1480 1050", "size 99999999999 1050", 4, "liegt nicht zwischen"},
         {"size 1480 1050", "size 1480 1050\nsize 1 1", 5, "schon angegeben"},
-        {"name \"Test-\xDC"
+        {"name \"Test-\xC3\x9C"
          "berweisung\"",
          "name Test", 3, "Anf\xFChrungszeichen"},
-        {"name \"Test-\xDC"
+        {"name \"Test-\xC3\x9C"
          "berweisung\"",
          "name \"Test", 3,
          "schlie\xDF"
          "ende"},
-        {"name \"Test-\xDC"
+        {"name \"Test-\xC3\x9C"
          "berweisung\"",
          "name \"\"", 3, "nicht leer"},
-        {"box a 100 100 700 80 \"Empf\xE4nger\"", "box a 100 100 700 80 Empf", 5, "Beschriftung"},
-        {"box a 100 100 700 80 \"Empf\xE4nger\"", "box a 900 100 700 80 \"x\"", 5,
+        {"box a 100 100 700 80 \"Empf\xC3\xA4nger\"", "box a 100 100 700 80 Empf", 5,
+         "Beschriftung"},
+        {"box a 100 100 700 80 \"Empf\xC3\xA4nger\"", "box a 900 100 700 80 \"x\"", 5,
          "ragt \xFC"
          "ber das Formular"},
-        {"box a 100 100 700 80 \"Empf\xE4nger\"", "box a -5 100 700 80 \"x\"", 5,
+        {"box a 100 100 700 80 \"Empf\xC3\xA4nger\"", "box a -5 100 700 80 \"x\"", 5,
          "liegt nicht zwischen 0"},
-        {"box a 100 100 700 80 \"Empf\xE4nger\"", "box a\xE4 100 100 700 80 \"x\"", 5,
+        {"box a 100 100 700 80 \"Empf\xC3\xA4nger\"", "box a\xC3\xA4 100 100 700 80 \"x\"", 5,
          "Ung\xFCltiger Name"},
         {"box iban 100 200 864 85 \"IBAN\"", "box a 100 200 864 85 \"IBAN\"", 6,
          "schon beschrieben"},
-        {"box a 100 100 700 80 \"Empf\xE4nger\"", "box a 100 100 700 80 \"x\"y", 5, "Leerzeichen"},
+        {"box a 100 100 700 80 \"Empf\xC3\xA4nger\"", "box a 100 100 700 80 \"x\"y", 5,
+         "Leerzeichen"},
         {"field date a 10", "field datum a 10", 7,
          "Unbekanntes Feld \x84"
          "datum\x93"},
@@ -116,11 +144,40 @@ TEST(FormDescriptionReader, NamesTheLineOfEveryKindOfFault) {
         {"field date a 10", "field date a 10 pitch 0", 7, "zwischen 0.1 und 1000"},
         {"field date a 10", "field date - 10", 7, "Zu viele"},
         {"field recipientName a 27", "field date a 27", 8, "schon zugeordnet"},
-        {"field payerAccount a 10", "", 16, "\x84payerAccount\x93 ist kein Kasten"},
+        {"field payerAccount a 10", "", 20, "\x84payerAccount\x93 ist kein Kasten"},
         {"field bankName -", "kasten x", 11, "Unbekanntes Schl\xFCsselwort"},
         {"field bankName -", "\"field\" bankName -", 11, "Schl\xFCsselwort"},
         {"field bankName -", std::string("field bankName -\x01"), 11, "Steuerzeichen"},
         {"field bankName -", "field bankName -\n" + std::string(1001, 'x'), 12, "l\xE4nger als"},
+        // The text is UTF-8 and must fit the records' code page.
+        {"box a 100 100 700 80 \"Empf\xC3\xA4nger\"", "box a 100 100 700 80 \"Empf\xE4nger\"", 5,
+         "kein g\xFCltiges UTF-8 (Byte 27)"},
+        {"box a 100 100 700 80 \"Empf\xC3\xA4nger\"", "box a 100 100 700 80 \"\xC5\x81\"", 5,
+         "Zeichen U+0141"},
+        {"box a 100 100 700 80 \"Empf\xC3\xA4nger\"", "box a 100 100 700 80 \"\xC2\x81\"", 5,
+         "Steuerzeichen"},
+        {"box a 100 100 700 80 \"Empf\xC3\xA4nger\"", "box a 100 100 700 80 \"a\x01\"", 5,
+         "Steuerzeichen"},
+        {"# a test form \xC2\xBB UTF-8 \xC2\xAB", "# \xFF", 1, "UTF-8"},
+        // The reading scales: each once, inside the form, with a side that fits its axis.
+        {"scale top-left x 100 50 above", "", 20, "Skala \x84top-left x\x93 fehlt"},
+        {"scale top-left x 100 50 above", "scale top-left y 100 50 right", 18,
+         "\x84top-left y\x93 ist schon angegeben"},
+        {"scale top-left x 100 50 above", "scale top-right x 100 50 above", 17,
+         "top-left oder bottom-right"},
+        {"scale top-left x 100 50 above", "scale top-left z 100 50 above", 17, "x oder y"},
+        {"scale top-left x 100 50 above", "scale top-left x 100 50 left", 17,
+         "above oder below statt \x84left\x93"},
+        {"scale top-left y 100 900 right", "scale top-left y 100 900 below", 18, "left oder right"},
+        {"scale top-left x 100 50 above", "scale top-left x 1481 50 above", 17,
+         "zwischen 0 und 1480"},
+        {"scale top-left y 100 900 right", "scale top-left y 1051 900 right", 18,
+         "zwischen 0 und 1050"},
+        {"scale top-left y 100 900 right", "scale top-left y 100 1481 right", 18,
+         "zwischen 0 und 1480"},
+        {"scale top-left x 100 50 above", "scale top-left x 100 50", 17, "Zu wenige"},
+        {"size 1480 1050", "scale top-left x 100 50 above\nsize 1480 1050", 4,
+         "Vor der ersten Skala"},
     };
     for (const BadLine& bad : cases) {
         std::string text = goodText();
@@ -195,6 +252,8 @@ TEST(BuiltInForms, TheSepaFormHasCellsForIbanAndBic) {
     EXPECT_EQ(form.placement(FormField::recipientAccount).capacity, 34);
     EXPECT_EQ(form.placement(FormField::bankCode).capacity, 11);
     EXPECT_EQ(form.fieldCaption(FormField::recipientAccount), "IBAN");
+    EXPECT_EQ(form.name, "SEPA-\xDC"
+                         "berweisung");
 }
 
 } // namespace

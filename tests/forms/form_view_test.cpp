@@ -309,28 +309,31 @@ TEST(TestPage, RulersScalesAndNumbersStandWhereTheyBelong) {
         }
         return false;
     };
-    // The ruler along the top edge: 10, 20, ... mm, just below the edge.
+    // The ruler along the top edge: 10, 20, ... mm, just below the edge, but for 70 and 80,
+    // where the top-left Y scale stands.
     for (int mm = 10; mm <= 140; mm += 10) {
-        EXPECT_TRUE(findAt(std::to_string(mm), mm * 10, 45, 5)) << "ruler " << mm;
+        EXPECT_EQ(findAt(std::to_string(mm), mm * 10, 45, 5), mm != 70 && mm != 80)
+            << "ruler " << mm;
     }
-    // The first mark is the corner of the recipient's box (147, 344; 711 x 80). Its X scale
-    // crosses the box's left edge halfway down: odd millimetres below the line, even ones
-    // above, each centred on its tick. Its Y scale crosses the top edge halfway across with the
-    // numbers to the right, odd ones nearer.
+    // The top-left X scale reads the left edge of the column of boxes (x 147) just above the
+    // recipient's box, its line at y 32.5 mm with the numbers above: odd millimetres nearer
+    // the line, even ones above them, each centred on its tick. The Y scale reads the top
+    // edge of the date box (y 184) left of it, its line at x 77 mm with the numbers to the
+    // left, odd ones nearer, each ending a little before the line.
     const printing::TestPageMarks marks = printing::testPageMarks(form);
-    ASSERT_EQ(marks.topLeft, (LayoutPosition{147, 344}));
+    ASSERT_EQ(marks.topLeft, (LayoutPosition{147, 184}));
+    ASSERT_EQ(marks.bottomRight, (LayoutPosition{1480, 1050}));
     const int left = 147;
-    const int top = 344;
-    const int across = 344 + 40;
-    const int down = 147 + 711 / 2;
+    const int top = 184;
+    const int across = 325;
+    const int down = 770;
     for (int mm = 1; mm <= 9; mm += 2) {
-        EXPECT_TRUE(findAt(std::to_string(mm), left - mm * 10, across + 32, 3)) << "X -" << mm;
-        EXPECT_TRUE(findAt(std::to_string(mm), down + 32 + 4, top - mm * 10 - 7, 3)) << "Y -" << mm;
+        EXPECT_TRUE(findAt(std::to_string(mm), left - mm * 10, across - 32 - 14, 3)) << "X -" << mm;
+        EXPECT_TRUE(findAt(std::to_string(mm), down - 32 - 4, top - mm * 10 - 7, 3)) << "Y -" << mm;
     }
     for (int mm = 2; mm <= 8; mm += 2) {
-        EXPECT_TRUE(findAt(std::to_string(mm), left - mm * 10, across - 32 - 14, 3)) << "X -" << mm;
-        EXPECT_TRUE(findAt(std::to_string(mm), down + 38 + 16 + 4, top - mm * 10 - 7, 3))
-            << "Y -" << mm;
+        EXPECT_TRUE(findAt(std::to_string(mm), left - mm * 10, across - 50 - 14, 3)) << "X -" << mm;
+        EXPECT_TRUE(findAt(std::to_string(mm), down - 54 - 4, top - mm * 10 - 7, 3)) << "Y -" << mm;
     }
     // The bottom-right scales, 20 mm from the corner: for X around the right edge, for Y
     // around the bottom edge with the numbers to the right.

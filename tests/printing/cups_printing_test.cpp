@@ -234,9 +234,9 @@ TEST_F(CupsPrinting, SchedulerThatHasGoneAwayIsToldAsSuch) {
               "Der Druckdienst ist nicht erreichbar. Das Formular wurde nicht gedruckt.");
 }
 
-// The form view draws the queue's printable area and puts the form's corner at the sheet's
-// corner, the unprintable margin up and left of the printer's origin: the margins are the
-// queue's own, as CUPS itself reports them.
+// The form view draws the queue's printable area within the sheet, the unprintable margin up
+// and left of the printer's origin: the margins are the queue's own, as CUPS itself reports
+// them.
 TEST_F(CupsPrinting, PageGeometryIsTheQueuesImageableArea) {
     printer.openPrinterDevice();
     ASSERT_NE(printer.deviceHandle(), nullptr);
@@ -248,9 +248,6 @@ TEST_F(CupsPrinting, PageGeometryIsTheQueuesImageableArea) {
     EXPECT_GE(page->printableTop, 0);
     EXPECT_LE(page->printableLeft + page->printableWidth, page->paperWidth);
     EXPECT_LE(page->printableTop + page->printableHeight, page->paperHeight);
-    EXPECT_EQ(formCornerDots(printer),
-              (DevicePoint{static_cast<std::int16_t>(-page->printableLeft),
-                           static_cast<std::int16_t>(-page->printableTop)}));
 
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, kQueue, nullptr);
     ASSERT_NE(dest, nullptr);
