@@ -8,6 +8,7 @@
 #include "platform/qt/qt_main_window.h"
 #include "printing/print_job.h"
 #include "printing/printer_device.h"
+#include "printing/sepa_print.h"
 #include "printing/test_page.h"
 #include "resources/editor/editor_dialog.h"
 #include "resources/menu/form_menu_items.h"
@@ -15,6 +16,7 @@
 #include "tests/printing/printing_fakes.h"
 #include "tests/printing/qt_test_environment.h"
 #include "tests/printing/sample_form.h"
+#include "values/amount_text.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -146,6 +148,30 @@ protected:
     bool saved = true;
     std::unique_ptr<FormViewDialog> view;
 };
+
+// On the SEPA form the view outlines the amount where the print puts it: right-aligned in its
+// twelve boxes, the seven characters of "1209,87" from the sixth box on.
+TEST(FormView, TheSepaAmountIsOutlinedWhereItIsPrinted) {
+    PdfPrinters printers(scratchFile("sepa-view.pdf"));
+    printing::PrinterDevice printer(printers);
+    printer.openPrinterDevice();
+    ASSERT_NE(printer.deviceHandle(), nullptr);
+    PrintLayout layout = printing::layoutForForm(forms::sepaForm(), defaultPrintLayout());
+    bool saved = true;
+    TransferTemplate record = printing::sampleFormRecord();
+    record.setAmount(parseAmount("1209.87").value);
+    const SepaAccounts accounts = printing::sampleSepaAccounts();
+    FormViewDialog view(layout, saved, printer, forms::sepaForm(), record, &accounts);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.canvas().setZoom(1.0);
+    const double pixels = view.canvas().pixelsPerDotAtFullSize();
+    const QRectF iban = view.canvas().fieldRect(2);
+    const QRectF amount = view.canvas().fieldRect(5);
+    // The boxes of IBAN and amount start 50.8 mm apart; the amount's text five boxes later.
+    EXPECT_NEAR(amount.left() - iban.left(), ((635 - 127) * 300.0 / 254.0 + 5 * 30) * pixels, 2);
+    EXPECT_NEAR(amount.width(), 7 * 30 * pixels, 2);
+}
 
 TEST_F(FormViewDialogTest, DraggingAFieldMovesItInTheLayoutAndUndoPutsItBack) {
     FormCanvas& canvas = view->canvas();

@@ -1,5 +1,6 @@
 // A SEPA form printed into a PDF file and read back: the IBANs stand in their boxes, one
-// character each at the form's pitch, and the bank's name is not printed.
+// character each at the form's pitch, the amount right-aligned with a decimal comma, and the
+// bank's name is not printed.
 #include "forms/builtin_forms.h"
 #include "pdf_readback.h"
 #include "platform/qt/printing/qt_printer.h"
@@ -8,6 +9,7 @@
 #include "printing/sepa_print.h"
 #include "printing_fakes.h"
 #include "qt_test_environment.h"
+#include "values/amount_text.h"
 
 #include <cmath>
 #include <filesystem>
@@ -29,7 +31,7 @@ public:
     [[nodiscard]] const SepaAccounts* sepaAccounts() const override { return &accounts; }
 };
 
-TEST(SepaPdfPrinting, IbansStandInTheirBoxesAndNoBankNameIsPrinted) {
+TEST(SepaPdfPrinting, IbansAndTheAmountStandInTheirBoxesAndNoBankNameIsPrinted) {
     ASSERT_TRUE(testing::popplerAvailable());
     const fs::path directory = testing::scratchDirectory() / "sepa";
     fs::create_directories(directory);
@@ -44,6 +46,7 @@ TEST(SepaPdfPrinting, IbansStandInTheirBoxesAndNoBankNameIsPrinted) {
     (void)form.shown.setText(TextField::recipientName, "Stadtwerke");
     (void)form.shown.setText(TextField::bankName, "Landesbank");
     (void)form.shown.setText(TextField::recipientAccount, "1234567");
+    form.shown.setAmount(parseAmount("1209.87").value);
     const PrintLayout layout = layoutForForm(forms::sepaForm(), defaultPrintLayout());
     testing::RecordingMessageBoxes owner;
     ASSERT_TRUE(runPrintJob(printer, layout, form, owner).reachedDevice);
@@ -75,6 +78,14 @@ TEST(SepaPdfPrinting, IbansStandInTheirBoxesAndNoBankNameIsPrinted) {
         EXPECT_NEAR(testing::toDots(word->xMax - word->xMin, 300),
                     30.0 * static_cast<double>(e.text.size()), 4.0);
     }
+    // The amount right-aligned in the twelve boxes of "Betrag: Euro, Cent" with a decimal
+    // comma: from the sixth box to the end of the twelfth, the cents in the last two.
+    const testing::PdfWord* amount = find("1209,87");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(find("1209.87"), nullptr);
+    EXPECT_NEAR(testing::toDots(amount->xMin, 300), at[5].x + 5 * 30.0, 2.0);
+    EXPECT_NEAR(testing::toDots(amount->xMax, 300), at[5].x + 12 * 30.0, 4.0);
+    EXPECT_NEAR(testing::toDots(amount->yMin, 300), at[5].y, 2.0);
     EXPECT_NE(find("Stadtwerke"), nullptr);
     EXPECT_EQ(find("Landesbank"), nullptr);
     EXPECT_EQ(find("1234567"), nullptr);
