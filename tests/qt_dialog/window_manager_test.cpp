@@ -15,8 +15,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -165,6 +167,49 @@ TEST(UnderAWindowManager, MessageBoxesCannotBeMinimizedOrMaximized) {
     owner.resize(800, 600);
     owner.show();
     showMessageBox(&owner, "Vorlagen gesichert.", "Hinweis", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The question that ends the program comes again and again when the user cancels it: each
+// showing is laid out whole before the window manager maps it, its text and buttons drawn.
+TEST(UnderAWindowManager, AMessageBoxShownAgainIsLaidOutWhole) {
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    ASSERT_TRUE(waitUntil([&] { return onTheScreen(owner); }));
+    QSize first;
+    for (int round = 0; round < 20; ++round) {
+        QSize shown;
+        std::vector<QSize> buttons;
+        testing::whenModalShows<QMessageBox>([&](QMessageBox& box) {
+            // As openbox maps it and the X server holds it, once the mapping has settled.
+            EXPECT_TRUE(waitUntil([&] { return onTheScreen(box); }));
+            (void)waitUntil(
+                [&] {
+                    return std::ranges::all_of(box.buttons(), [](const QAbstractButton* button) {
+                        return button->height() > 0;
+                    });
+                },
+                2000);
+            shown = box.size();
+            for (QAbstractButton* button : box.buttons()) {
+                buttons.push_back(button->isVisible() ? button->size() : QSize());
+            }
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(showMessageBox(&owner, "Achtung! \xC4nderungen sind nicht gesichert! Sichern?",
+                                 "Programmende", MB_YESNOCANCEL | MB_ICONQUESTION),
+                  IDCANCEL);
+        ASSERT_EQ(buttons.size(), 3U) << "round " << round;
+        for (const QSize& button : buttons) {
+            EXPECT_GE(button.height(), 15) << "round " << round;
+            EXPECT_GE(button.width(), 40) << "round " << round;
+        }
+        if (round == 0) {
+            first = shown;
+        }
+        EXPECT_EQ(shown, first) << "round " << round;
+        EXPECT_GE(shown.height(), 80) << "round " << round;
+    }
 }
 
 // openbox offers to minimize every dialog whatever its hints say, and minimizes the owner with

@@ -4,11 +4,13 @@
 #include "platform/qt/dialog/unminimizable.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -97,35 +99,21 @@ int captionWidth(const QString& caption) {
     return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarAllowance;
 }
 
-// A box at least as wide as its caption needs, so that the title bar shows all of it. Qt sizes
-// a box to its text and sets that size again whenever the layout changes.
-class CaptionedBox final : public QMessageBox {
-public:
-    explicit CaptionedBox(QWidget* parent) : QMessageBox(parent) {}
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        fitCaption();
+// Makes the box's own layout at least as wide as its caption needs, so that the title bar
+// shows all of it. The box then sizes itself once, from its layout, before it is mapped and
+// whenever the layout changes; a size taken from the window while the window manager is still
+// mapping it (which may report the size the window was created with) would squeeze it.
+void reserveCaptionWidth(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
     }
-
-    bool event(QEvent* event) override {
-        const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest) {
-            fitCaption();
-        }
-        return handled;
-    }
-
-private:
-    void fitCaption() {
-        const int needed = captionWidth(windowTitle());
-        if (isVisible() && width() < needed) {
-            // More width never needs more height: the text wraps less.
-            setFixedSize(needed, height());
-        }
-    }
-};
+    const QMargins margins = grid->contentsMargins();
+    const int width = captionWidth(box.windowTitle()) - margins.left() - margins.right();
+    // In the first row, over its other items: no height of its own.
+    grid->addItem(new QSpacerItem(std::max(0, width), 0, QSizePolicy::Fixed, QSizePolicy::Fixed), 0,
+                  0, 1, std::max(1, grid->columnCount()));
+}
 
 } // namespace
 
@@ -138,7 +126,7 @@ int QtMessageBoxes::messageBox(std::string_view text, std::string_view caption, 
 int showMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
                    unsigned flags) {
     const ButtonSet set = buttonSet(flags);
-    CaptionedBox box(parent);
+    QMessageBox box(parent);
     // A title and a close button, which answers as Escape does, and no way to minimize or
     // maximize the box.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -160,6 +148,7 @@ int showMessageBox(QWidget* parent, std::string_view text, std::string_view capt
         }
     }
     box.setDefaultButton(buttons[defaultIndex(flags, set.buttons.size())]);
+    reserveCaptionWidth(box);
 
     box.exec();
 
