@@ -64,6 +64,9 @@ struct DialogTemplate {
     bool customLook = true; // uses the custom-control look when it is loaded
     std::span<const ControlTemplate> controls;
     std::span<const AccessibleName> accessibleNames = {};
+    // Opens centred on its owner rather than at x, y of the owner's client area: the dialogs
+    // that are not the old desktop's own.
+    bool centredOnOwner = false;
 };
 
 } // namespace quor::resources

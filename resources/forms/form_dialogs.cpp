@@ -85,12 +85,29 @@ constexpr std::array<ControlTemplate, 20> kReadingsControls = {{
     {104, Kind::shadeLine, {}, 0, 155, 280, 2, kLeft, false, false},
 }};
 
-constexpr DialogTemplate kCorrectionDialog{
-    "DLG_DRUCKERKORREKTUR", "Druckerkorrektur", 18, 18, 230, 170, true, true, kCorrectionControls};
+constexpr DialogTemplate kCorrectionDialog{"DLG_DRUCKERKORREKTUR",
+                                           "Druckerkorrektur",
+                                           18,
+                                           18,
+                                           230,
+                                           170,
+                                           true,
+                                           true,
+                                           kCorrectionControls,
+                                           {},
+                                           true};
 
-constexpr DialogTemplate kReadingsDialog{
-    "DLG_PROBEDRUCK_ABLESEN", "Nach Probedruck korrigieren", 18, 18, 280, 195, true, true,
-    kReadingsControls};
+constexpr DialogTemplate kReadingsDialog{"DLG_PROBEDRUCK_ABLESEN",
+                                         "Nach Probedruck korrigieren",
+                                         18,
+                                         18,
+                                         280,
+                                         195,
+                                         true,
+                                         true,
+                                         kReadingsControls,
+                                         {},
+                                         true};
 
 } // namespace
 

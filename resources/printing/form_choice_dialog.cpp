@@ -36,8 +36,8 @@ constexpr std::array<ControlTemplate, 11> kControls = {{
     {103, Kind::shadeLine, {}, 0, 134, 210, 2, TextAlign::left, false, false},
 }};
 
-constexpr DialogTemplate kDialog{"DLG_FORMULAR", "Formular w\xE4hlen", 18, 18, 210, 166, true, true,
-                                 kControls};
+constexpr DialogTemplate kDialog{
+    "DLG_FORMULAR", "Formular w\xE4hlen", 18, 18, 210, 166, true, true, kControls, {}, true};
 
 } // namespace
 

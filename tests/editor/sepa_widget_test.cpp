@@ -5,13 +5,18 @@
 #include "sepa/epc_payload.h"
 
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -134,7 +139,8 @@ TEST_F(GiroCodeWindowTest, PngAndSvgReadBackAsThePayloadByteForByte) {
         ASSERT_TRUE(window.savePicture(svg));
         QSvgRenderer renderer(svg);
         ASSERT_TRUE(renderer.isValid());
-        QImage image(renderer.defaultSize(), QImage::Format_RGB32);
+        // Drawn at whole pixels per module, as a reader gets it from any program.
+        QImage image(renderer.viewBox().size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             QPainter painter(&image);
@@ -195,6 +201,50 @@ TEST_F(GiroCodeWindowTest, NamesTheMissingFieldInsteadOfACode) {
     for (const QPushButton* button : window.findChildren<QPushButton*>()) {
         EXPECT_FALSE(button->text().contains(QStringLiteral("speichern")));
     }
+}
+
+// A saved SVG says how large it is meant to be: the code's modules 6 cm, as on the screen.
+TEST_F(GiroCodeWindowTest, TheSvgDeclaresTheCodesSize) {
+    ASSERT_TRUE(dir.isValid());
+    GiroCodeWindow window(contentOf(sampleForm()), nullptr);
+    ASSERT_TRUE(window.hasCode());
+    const QString path = dir.filePath(QStringLiteral("size.svg"));
+    ASSERT_TRUE(window.savePicture(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    const QRegularExpression size(QStringLiteral("<svg[^>]* width=\"([0-9.]+)mm\" "
+                                                 "height=\"([0-9.]+)mm\""));
+    const QRegularExpressionMatch found = size.match(svg);
+    ASSERT_TRUE(found.hasMatch()) << svg.left(400).toStdString();
+    const int modules = window.code()->size;
+    const double expected = 60.0 * (modules + 8) / modules;
+    EXPECT_NEAR(found.captured(1).toDouble(), expected, 0.1);
+    EXPECT_NEAR(found.captured(2).toDouble(), expected, 0.1);
+}
+
+// Enter closes the window, wherever the focus stands; saving takes a click, Space or Alt+B.
+TEST_F(GiroCodeWindowTest, EnterClosesTheWindow) {
+    GiroCodeWindow window(contentOf(sampleForm()), nullptr);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bool asked = false;
+    QTimer::singleShot(0, &window, [&] {
+        // Should a file dialog come up instead, it is cancelled and noted.
+        QTimer::singleShot(200, &window, [&] {
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                asked = true;
+                files->reject();
+            }
+        });
+    });
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
 class RecordingGiroCode final : public platform::GiroCodeViewer {

@@ -6,6 +6,7 @@
 #include "platform/qt/help/qt_help_viewer.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "resources/editor/editor_dialog.h"
+#include "resources/forms/form_dialogs.h"
 #include "resources/printing/print_dialogs.h"
 #include "tests/qt/qt_test_support.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -210,6 +212,110 @@ TEST(UnderAWindowManager, AMessageBoxShownAgainIsLaidOutWhole) {
         EXPECT_EQ(shown, first) << "round " << round;
         EXPECT_GE(shown.height(), 80) << "round " << round;
     }
+}
+
+// Where the window manager put a window: its frame's centre on the screen.
+QPoint frameCentre(const QWidget& window) {
+    return window.frameGeometry().center();
+}
+
+// The dialogs added to the program's tables open centred on the window they come from: the
+// readings over the form view, not at the corner of the main window.
+TEST(UnderAWindowManager, AddedDialogsOpenCentredOnTheirOwner) {
+    QWidget mainWindow;
+    mainWindow.setGeometry(0, 0, 1000, 740);
+    mainWindow.show();
+    ASSERT_TRUE(waitUntil([&] { return onTheScreen(mainWindow); }));
+    QDialog view(&mainWindow);
+    view.resize(500, 400);
+    view.move(400, 300);
+    QtDialogRunner runner(&mainWindow);
+    QPoint dialogCentre;
+    QPoint viewCentre;
+    QTimer::singleShot(0, &view, [&] {
+        testing::RecordingHandler handler;
+        handler.onNotify = [](DialogControls& dialog, const ControlEvent& event) {
+            if (event.control == platform::kDialogCancel) {
+                dialog.endDialog(platform::kDialogCancel);
+            }
+        };
+        support::ModalScript script({[&](QWidget* modal) {
+            if (modal == &view) {
+                return false;
+            }
+            EXPECT_TRUE(waitUntil([&] { return onTheScreen(*modal); }));
+            QApplication::processEvents(QEventLoop::AllEvents, 100);
+            dialogCentre = frameCentre(*modal);
+            viewCentre = frameCentre(view);
+            modal->close();
+            return true;
+        }});
+        (void)runner.runModal(resources::testPrintReadingsDialog(), handler);
+        view.reject();
+    });
+    view.exec();
+    EXPECT_LE((dialogCentre - viewCentre).manhattanLength(), 12)
+        << dialogCentre.x() << "," << dialogCentre.y() << " against " << viewCentre.x() << ","
+        << viewCentre.y();
+}
+
+// What openbox draws a resize grip along the bottom edge for: a window whose size hints let it
+// change size.
+bool resizableForTheWindowManager(const QWidget& window) {
+    const QString hints =
+        toolOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                             QStringLiteral("WM_NORMAL_HINTS")});
+    const auto sizeAfter = [&](const QString& label) {
+        const qsizetype at = hints.indexOf(label);
+        return at < 0 ? QString() : hints.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0);
+    };
+    const QString minimum = sizeAfter(QStringLiteral("program specified minimum size:"));
+    return minimum.isEmpty() ||
+           minimum != sizeAfter(QStringLiteral("program specified maximum size:"));
+}
+
+// The GiroCode window comes up centred on the editor, without a resize grip.
+TEST(UnderAWindowManager, TheGiroCodeWindowIsCentredOnItsOwnerAndKeepsItsSize) {
+    QWidget owner;
+    owner.setGeometry(150, 120, 800, 600);
+    owner.show();
+    ASSERT_TRUE(waitUntil([&] { return onTheScreen(owner); }));
+    QPoint windowCentre;
+    bool resizable = true;
+    testing::whenModalShows<QDialog>([&](QDialog& window) {
+        EXPECT_TRUE(waitUntil([&] { return onTheScreen(window); }));
+        QApplication::processEvents(QEventLoop::AllEvents, 100);
+        windowCentre = frameCentre(window);
+        resizable = resizableForTheWindowManager(window);
+        window.reject();
+    });
+    QtGiroCodeViewer viewer;
+    viewer.setOwner(&owner);
+    viewer.showGiroCode(
+        GiroCodeContent{"BCD\n002\n1\nSCT\n\nQuor\nDE02120300000000202051", "Quor", ""});
+    EXPECT_LE((windowCentre - frameCentre(owner)).manhattanLength(), 12);
+    EXPECT_FALSE(resizable);
+}
+
+// Help asked for from a dialog comes up over it, active, however the dialog blocks the rest.
+TEST(UnderAWindowManager, HelpFromADialogComesUpInFront) {
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    ASSERT_TRUE(waitUntil([&] { return onTheScreen(owner); }));
+    QtHelpViewer viewer(&owner);
+    QDialog view(&owner);
+    view.resize(600, 450);
+    bool active = false;
+    QTimer::singleShot(0, &view, [&] {
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &view; }));
+        viewer.winHelp("FEHLT.HLP", platform::HELP_INDEX, 0);
+        ASSERT_NE(viewer.window(), nullptr);
+        active = waitUntil([&] { return QApplication::activeWindow() == viewer.window(); });
+        view.reject();
+    });
+    view.exec();
+    EXPECT_TRUE(active);
 }
 
 // openbox offers to minimize every dialog whatever its hints say, and minimizes the owner with

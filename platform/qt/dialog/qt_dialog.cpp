@@ -5,6 +5,7 @@
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/dialog/qt_text.h"
 #include "platform/qt/dialog/unminimizable.h"
+#include "platform/qt/dialog/window_placement.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
@@ -239,7 +240,9 @@ QtDialog::QtDialog(const resources::DialogTemplate& dialogTemplate,
     const QSize size(horizontalPixels(units_, dialogTemplate.width),
                      verticalPixels(units_, dialogTemplate.height));
     window->setFixedSize(size);
-    if (owner != nullptr) {
+    if (dialogTemplate.centredOnOwner) {
+        centreOnOwner(*window, owner);
+    } else if (owner != nullptr) {
         // The table places the dialog's client area relative to the owner's.
         const QPoint offset(horizontalPixels(units_, dialogTemplate.x),
                             verticalPixels(units_, dialogTemplate.y));
@@ -862,7 +865,10 @@ QtDialogRunner::QtDialogRunner(QWidget* owner) : owner_(owner) {}
 
 int QtDialogRunner::runModal(const resources::DialogTemplate& dialog,
                              platform::DialogHandler& handler) {
-    QtDialog running(dialog, handler, owner_.data(), providers_);
+    // Over the dialog it is asked for from (the form view), which blocks the owner meanwhile.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal != nullptr && modal->isVisible() ? modal : owner_.data();
+    QtDialog running(dialog, handler, owner, providers_);
     running.setup();
     return running.exec();
 }

@@ -5,6 +5,7 @@
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/dialog/qt_text.h"
 #include "platform/qt/dialog/unminimizable.h"
+#include "platform/qt/dialog/window_placement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,7 +23,6 @@ namespace quor::platform::qt {
 
 namespace {
 
-constexpr double kMinimumEdgeMillimetres = 60.0;
 // Pixels per module of a saved picture: sharp in print and on any screen.
 constexpr int kSavedModulePixels = 10;
 
@@ -50,7 +50,7 @@ QrCodeWidget::QrCodeWidget(const QrMatrix& code, QWidget* parent) : QWidget(pare
 
 int QrCodeWidget::edgePixels(const QrMatrix& code, double dotsPerInch) {
     // The 6 cm count the code's own modules; the quiet zone comes on top.
-    const double wanted = kMinimumEdgeMillimetres / 25.4 * dotsPerInch;
+    const double wanted = kQrCodeEdgeMillimetres / 25.4 * dotsPerInch;
     const int perModule = std::max(1, static_cast<int>(std::ceil(wanted / code.size)));
     return perModule * (code.size + 2 * kQrQuietZone);
 }
@@ -69,6 +69,8 @@ GiroCodeWindow::GiroCodeWindow(const GiroCodeContent& content, QWidget* owner) :
         code_ = encodeGiroCode(content.payload);
     }
     auto* layout = new QVBoxLayout(this);
+    // As large as what it shows, no larger: nothing to resize, so no resize grip either.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     if (code_ && !content.warnings.empty()) {
         // Said above the code, where it is read first: what the form shows and the code lacks.
         warnings_ = fromWindows1252(content.warnings);
@@ -109,6 +111,9 @@ GiroCodeWindow::GiroCodeWindow(const GiroCodeContent& content, QWidget* owner) :
     if (code_) {
         auto* save = new QPushButton(QStringLiteral("Als &Bild speichern..."), this);
         auto* copy = new QPushButton(QStringLiteral("&Text kopieren"), this);
+        // Enter closes the window; only a click, Space or the mnemonic saves or copies.
+        save->setAutoDefault(false);
+        copy->setAutoDefault(false);
         connect(save, &QPushButton::clicked, this, &GiroCodeWindow::chooseFileAndSave);
         connect(copy, &QPushButton::clicked, this, &GiroCodeWindow::copyText);
         buttons->addWidget(save);
@@ -165,6 +170,8 @@ void GiroCodeWindow::chooseFileAndSave() {
 
 void QtGiroCodeViewer::showGiroCode(const GiroCodeContent& content) {
     GiroCodeWindow window(content, owner_.data());
+    window.adjustSize();
+    centreOnOwner(window, owner_.data());
     (void)window.exec();
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <cmath>
 #include <qrcodegen.hpp>
 #include <stdexcept>
 
@@ -89,7 +90,12 @@ bool saveQrCodeSvg(const QrMatrix& code, const QString& path, int modulePixels,
     }
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
-    svg.setSize(QSize(side, side));
+    // The size it is meant to be shown at, as on the screen: the code's own modules span 6 cm,
+    // the quiet zone comes on top. At 254 dots per inch the size counts tenths of a millimetre.
+    const int tenths = static_cast<int>(
+        std::lround(kQrCodeEdgeMillimetres * 10.0 * sideModules(code) / code.size));
+    svg.setResolution(254);
+    svg.setSize(QSize(tenths, tenths));
     svg.setViewBox(QRect(0, 0, side, side));
     svg.setTitle(title);
     {

@@ -2,6 +2,7 @@
 
 #include "platform/windows1252.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <variant>
 
 namespace quor::platform::qt {
@@ -329,6 +331,15 @@ void QtHelpViewer::winHelp(std::string_view helpFile, platform::HelpCommand comm
                         .arg(data));
             }
         }
+    }
+    // Asked for from a modal dialog (F1 in the form view), the window belongs to that dialog
+    // for now: else the dialog blocks it and the window manager keeps it behind the others.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* above =
+        modal != nullptr && modal->isVisible() && modal != &window ? modal : owner_.data();
+    window.winId();
+    if (QWindow* handle = window.windowHandle()) {
+        handle->setTransientParent(above != nullptr ? above->window()->windowHandle() : nullptr);
     }
     // A help window the user minimized comes back: without a task bar nothing else would.
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
