@@ -233,6 +233,9 @@ TEST(UnderAWindowManager, AddedDialogsOpenCentredOnTheirOwner) {
     QPoint dialogCentre;
     QPoint viewCentre;
     QTimer::singleShot(0, &view, [&] {
+        // The view placed and framed by the window manager, as it is when the user asks.
+        ASSERT_TRUE(waitUntil(
+            [&] { return onTheScreen(view) && view.frameGeometry() != view.geometry(); }));
         testing::RecordingHandler handler;
         handler.onNotify = [](DialogControls& dialog, const ControlEvent& event) {
             if (event.control == platform::kDialogCancel) {

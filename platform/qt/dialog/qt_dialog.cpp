@@ -240,9 +240,9 @@ QtDialog::QtDialog(const resources::DialogTemplate& dialogTemplate,
     const QSize size(horizontalPixels(units_, dialogTemplate.width),
                      verticalPixels(units_, dialogTemplate.height));
     window->setFixedSize(size);
-    if (dialogTemplate.centredOnOwner) {
-        centreOnOwner(*window, owner);
-    } else if (owner != nullptr) {
+    // A centred dialog is placed when it shows (exec), over its owner as it stands then.
+    centredOnOwner_ = dialogTemplate.centredOnOwner;
+    if (owner != nullptr && !centredOnOwner_) {
         // The table places the dialog's client area relative to the owner's.
         const QPoint offset(horizontalPixels(units_, dialogTemplate.x),
                             verticalPixels(units_, dialogTemplate.y));
@@ -727,6 +727,9 @@ void QtDialog::setup() {
 
 int QtDialog::exec() {
     if (!ended_ && window_ != nullptr) {
+        if (centredOnOwner_) {
+            centreOnOwner(*window_, window_->parentWidget());
+        }
         window_->exec();
     }
     // A dialog gone without an end (its owner destroyed under it) counts as cancelled.

@@ -120,6 +120,7 @@ private:
     bool ended_ = false;
     int result_ = 0;
     bool cursorOverridden_ = false;
+    bool centredOnOwner_ = false;
 };
 
 // Runs dialogs modally over an owner window.

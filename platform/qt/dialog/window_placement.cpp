@@ -30,8 +30,9 @@ void centreOnOwner(QWidget& window, const QWidget* owner) {
     QPoint corner(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
     corner.setX(std::max(free.left(), std::min(corner.x(), free.right() + 1 - size.width())));
     corner.setY(std::max(free.top(), std::min(corner.y(), free.bottom() + 1 - size.height())));
-    // A top-level window's position is that of its frame.
-    window.move(corner);
+    // The client area's place: window managers honour it alike, where a frame position depends on
+    // what each takes the frame to be.
+    window.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 } // namespace quor::platform::qt

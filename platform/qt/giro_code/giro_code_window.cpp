@@ -170,6 +170,8 @@ void GiroCodeWindow::chooseFileAndSave() {
 
 void QtGiroCodeViewer::showGiroCode(const GiroCodeContent& content) {
     GiroCodeWindow window(content, owner_.data());
+    // At the size it shows with: the look's style sheet applies when it is polished.
+    window.ensurePolished();
     window.adjustSize();
     centreOnOwner(window, owner_.data());
     (void)window.exec();
