@@ -295,7 +295,7 @@ TEST(UnderAWindowManager, TheGiroCodeWindowIsCentredOnItsOwnerAndKeepsItsSize) {
     QtGiroCodeViewer viewer;
     viewer.setOwner(&owner);
     viewer.showGiroCode(
-        GiroCodeContent{"BCD\n002\n1\nSCT\n\nQuor\nDE02120300000000202051", "Quor", ""});
+        GiroCodeContent{"BCD\n002\n1\nSCT\n\nQuor\nDE02120300000000202051", "Quor", "", ""});
     EXPECT_LE((windowCentre - frameCentre(owner)).manhattanLength(), 12);
     EXPECT_FALSE(resizable);
 }
