@@ -502,14 +502,15 @@ std::optional<Session::Table> Session::readTable(const std::string& file,
                                                  std::span<const std::string_view> names,
                                                  std::optional<CsvEncoding> encoding) {
     const TableContent content = readTableFile(file, kMaxTableBytes);
+    const std::string source = file == "-" ? "Die Standardeingabe" : "Die Datei " + file;
     if (content.tooLarge) {
-        (void)fail("Die Datei " + file + " ist größer als " + std::to_string(kMaxTableBytes >> 20) +
+        (void)fail(source + " ist größer als " + std::to_string(kMaxTableBytes >> 20) +
                    " MB; die Tabelle eines vollen Ordners ist kleiner. Sie wird nicht gelesen.");
         return std::nullopt;
     }
     if (!content.bytes) {
-        (void)fail("Die Datei " + file +
-                   " kann nicht gelesen werden: " + readReasonOf(content.errorNumber) + ".");
+        (void)fail(source + " kann nicht gelesen werden: " + readReasonOf(content.errorNumber) +
+                   ".");
         return std::nullopt;
     }
     CsvReadOptions options;

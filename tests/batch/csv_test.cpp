@@ -1,6 +1,7 @@
 // The table reader and writer on their own, then export and import of tables on the built
 // program: the bytes written, the round trip, what spreadsheets write, and the rows that are
 // refused without the folder changing.
+#include "../printing/pdf_readback.h"
 #include "batch/csv.h"
 #include "batch_fixture.h"
 #include "editor/payment.h"
@@ -681,6 +682,15 @@ TEST_F(Tables, ATableLargerThanAnyFolderTakesIsRefusedBeforeItIsRead) {
     EXPECT_EQ(readTestFolder(dir / "F.DAT").templates.count(), 4);
     // Standard input is /dev/null here.
     EXPECT_EQ(run({"import", "F.DAT", "-"}).err, message("-: Die Tabelle hat keine Kopfzeile."));
+    const printing::testing::CommandResult fromInput = printing::testing::runCommand(
+        "cd " + printing::testing::shellQuoted(dir.path().string()) +
+        " && yes Name | head -c 40000000 | " + printing::testing::shellQuoted(QUOR_BATCH_PROGRAM) +
+        " import F.DAT - 2>&1");
+    EXPECT_EQ(fromInput.status, 1);
+    EXPECT_EQ(fromInput.output, message("Die Standardeingabe ist gr\xC3\xB6\xC3\x9F"
+                                        "er als 32 MB; die Tabelle eines vollen Ordners ist "
+                                        "kleiner. Sie wird nicht gelesen."));
+    EXPECT_EQ(readTestFolder(dir / "F.DAT").templates.count(), 4);
 }
 
 TEST_F(Tables, RowsOfEqualNamesKeepTheTablesOrderInFrontOfTheFoldersOwn) {
