@@ -302,7 +302,8 @@ constexpr Command kCommands[] = {
      "Ein Textfeld, das mit =, +, -, @, einem Tabulator, einem Wagenrücklauf oder einem\n"
      "Apostroph beginnt, erhält einen Apostroph davor, damit keine Tabellenkalkulation es\n"
      "als Formel ausführt; import nimmt genau diesen Apostroph wieder weg. Beträge und\n"
-     "Zahlen bleiben, wie sie sind.\n",
+     "Zahlen bleiben, wie sie sind. Ist die Standardausgabe ein Terminal, erscheint ein\n"
+     "Steuerzeichen eines Textes als \\x1b wie bei list.\n",
      kExportOptions, &Session::exportTable},
     {"import",
      "Aufruf: quor-batch import ORDNER DATEI [--replace] [--dry-run] [--trotzdem]\n"
@@ -783,14 +784,15 @@ int Session::exportTable(const Arguments& arguments) {
     if (!loaded.folder) {
         return loaded.status;
     }
-    std::string table = templateTable(loaded.folder->templates, *decimal == "comma");
+    const std::optional<std::string> output = arguments.value("output");
+    const bool toTerminal = (!output || *output == "-") && context_.console.outIsTerminal();
+    std::string table = templateTable(loaded.folder->templates, *decimal == "comma", toTerminal);
     if (*encoding == "utf-8") {
         table.insert(0, kUtf8ByteOrderMark);
     } else {
         // Every text came from the folder, so every character has its byte.
         table = platform::utf8ToWindows1252(table).bytes.value_or(std::string());
     }
-    const std::optional<std::string> output = arguments.value("output");
     if (!output || *output == "-") {
         return emit(table);
     }

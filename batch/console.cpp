@@ -51,6 +51,10 @@ bool StandardConsole::errorIsTerminal() const {
     return ::isatty(STDERR_FILENO) == 1;
 }
 
+bool StandardConsole::outIsTerminal() const {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
 FileContent readWholeFile(const std::filesystem::path& path) {
     platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {

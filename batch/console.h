@@ -22,6 +22,7 @@ public:
     [[nodiscard]] virtual bool writeOut(std::string_view bytes) = 0;
     virtual void writeError(std::string_view text) = 0;
     [[nodiscard]] virtual bool errorIsTerminal() const = 0;
+    [[nodiscard]] virtual bool outIsTerminal() const { return false; }
 };
 
 // Standard output and standard error of the process.
@@ -30,6 +31,7 @@ public:
     [[nodiscard]] bool writeOut(std::string_view bytes) override;
     void writeError(std::string_view text) override;
     [[nodiscard]] bool errorIsTerminal() const override;
+    [[nodiscard]] bool outIsTerminal() const override;
 };
 
 // The desktop's printers, made ready only when a command prints.

@@ -576,7 +576,21 @@ TEST_F(Tables, ControlCharactersOfAFolderAreShownVisiblyAndNeverImported) {
         EXPECT_TRUE(noControls(run->out)) << run->out;
     }
 
-    // The export carries the folder's bytes as they are; the import names the first control.
+    // On a terminal the export shows them like list; script(1) gives it one.
+    const printing::testing::CommandResult onTerminal = printing::testing::runCommand(
+        "cd " + printing::testing::shellQuoted(dir.path().string()) + " && script -qec " +
+        printing::testing::shellQuoted(printing::testing::shellQuoted(QUOR_BATCH_PROGRAM) +
+                                       " export C.DAT") +
+        " /dev/null");
+    EXPECT_EQ(onTerminal.status, 0) << onTerminal.output;
+    EXPECT_NE(onTerminal.output.find("\"Evil\\x1b]0;x\\x07\";;;Bank\\x9d;"), std::string::npos)
+        << onTerminal.output;
+    EXPECT_TRUE(noControls(onTerminal.output)) << onTerminal.output;
+
+    // Into a file or a pipe the export carries the folder's bytes as they are; the import names
+    // the first control.
+    EXPECT_NE(run({"export", "C.DAT"}).out.find("\"Evil\x1b]0;x\x07\";;;Bank\xC2\x9D;"),
+              std::string::npos);
     ASSERT_EQ(run({"export", "C.DAT", "-o", "c.csv"}).status, 0);
     ASSERT_EQ(run({"new", "T.DAT"}).status, 0);
     const std::string before = fileBytes(dir / "T.DAT");
