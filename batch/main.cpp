@@ -2,6 +2,7 @@
 // It is made only when a command prints, on the offscreen platform, so the tool runs without
 // a display: in a terminal, over ssh, in cron.
 #include "batch/commands.h"
+#include "platform/file_replace.h"
 #include "platform/qt/printing/desktop_config.h"
 #include "platform/qt/printing/qt_printer.h"
 
@@ -51,6 +52,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write fail with its message instead of ending the tool.
+    quor::platform::ignoreFileSizeLimitSignal();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     quor::batch::StandardConsole console;
     QtDesktopPrinters printers(argc, argv);

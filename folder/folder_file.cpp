@@ -249,6 +249,8 @@ WriteFolderStatus writeStatus(platform::FileReplaceStatus status) {
         return WriteFolderStatus::cannotSync;
     case platform::FileReplaceStatus::cannotReplace:
         return WriteFolderStatus::cannotReplace;
+    case platform::FileReplaceStatus::cannotKeepCopy:
+        return WriteFolderStatus::cannotKeepCopy;
     }
     return WriteFolderStatus::cannotWrite;
 }
@@ -259,11 +261,13 @@ WriteFolderResult writeFolderFile(const std::filesystem::path& path, const Folde
     // it, and it is what the file holds afterwards.
     std::optional<FolderContent> content = folderContent(header, layout, templates);
     if (!content) {
-        return {WriteFolderStatus::outOfMemory, ENOMEM, std::nullopt};
+        return {WriteFolderStatus::outOfMemory, ENOMEM, {}, std::nullopt};
     }
     platform::FileReplaceResult replaced =
-        platform::replaceFile(path, std::span(content->data.get(), content->size));
-    WriteFolderResult result{writeStatus(replaced.status), replaced.errorNumber, std::nullopt};
+        platform::replaceFile(path, std::span(content->data.get(), content->size),
+                              platform::WhenNoTemporary::fail, platform::InPlaceCopy::keep);
+    WriteFolderResult result{writeStatus(replaced.status), replaced.errorNumber,
+                             std::move(replaced.safetyCopy), std::nullopt};
     if (result.ok()) {
         result.file = FolderFileIdentity{std::move(replaced.written), replaced.stamp,
                                          std::move(content->data), content->size};
@@ -421,7 +425,7 @@ WriteFolderResult writeFolder(const std::filesystem::path& path, const FolderHea
     try {
         return writeFolderFile(path, header, layout, templates);
     } catch (const std::bad_alloc&) {
-        return {WriteFolderStatus::outOfMemory, ENOMEM, std::nullopt};
+        return {WriteFolderStatus::outOfMemory, ENOMEM, {}, std::nullopt};
     }
 }
 

@@ -111,11 +111,14 @@ enum class WriteFolderStatus : std::uint8_t {
     cannotSync,    // the temporary file could not be flushed to the disk
     cannotReplace, // the temporary file could not take the place of the target
     outOfMemory,
+    cannotKeepCopy, // an overwrite in place found no room for the copy of the old folder
 };
 
 struct WriteFolderResult {
     WriteFolderStatus status = WriteFolderStatus::ok;
     int errorNumber = 0; // errno of the failed system call, else 0
+    // A failed overwrite in place that could not put the old folder back: where it is kept.
+    std::filesystem::path safetyCopy;
     // After success: the file written.
     std::optional<FolderFileIdentity> file;
 
@@ -125,8 +128,9 @@ struct WriteFolderResult {
 // Writes the folder so that the file holds either the old or the whole new folder
 // (platform::replaceFile: a temporary file beside the target, flushed and renamed over it, or
 // where the old file's links, owner or attributes would be lost, the old file overwritten in
-// place). A symbolic link is written through to its target. On failure the old file is
-// untouched and no temporary file stays.
+// place, after a copy of the old folder, which stays only when that save is interrupted). A
+// symbolic link is written through to its target. On failure the old file is untouched and no
+// temporary file stays; should even the old content fail to go back, safetyCopy names it.
 [[nodiscard]] WriteFolderResult writeFolder(const std::filesystem::path& path,
                                             const FolderHeader& header, const PrintLayout& layout,
                                             const TemplateCollection& templates);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/progman/desktop_places.h"
+#include "platform/desktop_places.h"
 #include "platform/progman/drive_map.h"
 
 namespace quor::install {

@@ -1,13 +1,18 @@
 #include "platform/file_replace.h"
 
+#include "platform/desktop_places.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -69,6 +74,69 @@ bool stillNamed(int fd, const std::filesystem::path& path) {
     return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
 }
 
+// Makes a rename or removal in the directory durable. Some file systems refuse to sync a
+// directory; what was done stays done, so that is no failure.
+void syncDirectory(const std::filesystem::path& directory) {
+    const int dirFd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+// A 64-bit FNV-1a hash: tells shortened names apart, the same way in every run.
+std::uint64_t nameHash(std::string_view name) {
+    std::uint64_t hash = 0xcbf29ce484222325U;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3U;
+    }
+    return hash;
+}
+
+// The hidden name beside `target` that ends in `suffix`. A name too long for the suffix keeps
+// its start (whole characters) and gets a hash of the whole name instead of the rest.
+std::filesystem::path siblingPath(const std::filesystem::path& target, std::string_view suffix) {
+    const std::string name = target.filename().string();
+    std::string sibling = "." + name + std::string(suffix);
+    if (sibling.size() > NAME_MAX) {
+        constexpr std::size_t kKept = 200;
+        std::size_t keep = std::min(name.size(), kKept);
+        while (keep > 0 && keep < name.size() &&
+               (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+        std::array<char, 17> hash{};
+        (void)std::snprintf(hash.data(), hash.size(), "%016llx",
+                            static_cast<unsigned long long>(nameHash(name)));
+        sibling = "." + name.substr(0, keep) + "~" + hash.data() + std::string(suffix);
+    }
+    return target.parent_path() / sibling;
+}
+
+constexpr std::string_view kTemporarySuffix = ".quor-tmp";
+constexpr std::string_view kSafetyCopySuffix = ".quor-alt";
+
+std::filesystem::path stateDirectory() {
+    return DesktopPlaces::fromEnvironment().stateHome / "quor";
+}
+
+std::string stateCopyStem(const struct stat& target) {
+    return std::to_string(static_cast<std::uint64_t>(target.st_dev)) + "-" +
+           std::to_string(static_cast<std::uint64_t>(target.st_ino));
+}
+
+// Whether another save holds the file under `path` locked right now.
+bool lockedByASave(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    const FileDescriptor file(fd);
+    return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
 // The temporary file of one save. While it is being written it is locked (flock), which tells
 // a concurrent save of the same file from a file left behind by a killed save. Its name goes
 // again unless it has taken the target's place.
@@ -125,6 +193,8 @@ public:
     }
     // Closes the file. Its content has been flushed, so a late error changes nothing.
     void close() { file_.reset(); }
+    // The open (and locked) file, for the caller to keep after the rename.
+    FileDescriptor release() { return std::move(file_); }
 
 private:
     // A file under the temporary name that no save holds locked is a left-over: it goes.
@@ -157,6 +227,88 @@ private:
     std::filesystem::path path_;
     FileDescriptor file_;
     bool named_ = true;
+};
+
+// The copy of the old content while a file is overwritten in place. It is written under a
+// temporary name and renamed, so that a copy under its own name is always whole, and it stays
+// locked from then until it goes, which tells a save in progress from one that was killed.
+class KeptCopy {
+public:
+    KeptCopy() = default;
+    KeptCopy(const KeptCopy&) = delete;
+    KeptCopy& operator=(const KeptCopy&) = delete;
+    // A copy still held when the save ends without a word has done its work.
+    ~KeptCopy() { remove(); }
+
+    // Copies `old`, the content of `target`, beside it or else into the state directory; 0 or
+    // the errno that tells best why neither could be made.
+    int make(const std::filesystem::path& target, const struct stat& info,
+             std::span<const std::uint8_t> old) {
+        // The owner can always read and remove a copy; others as far as they could read the file.
+        const int besideError = makeAt(temporaryPathFor(target), safetyCopyPathFor(target), old,
+                                       (info.st_mode & 0666) | 0600);
+        if (besideError == 0 || besideError == EBUSY) {
+            return besideError;
+        }
+        const std::filesystem::path directory = stateDirectory();
+        std::error_code ignored;
+        std::filesystem::create_directories(directory, ignored);
+        const std::string stem = stateCopyStem(info);
+        const int stateError =
+            makeAt(directory / (stem + std::string(kTemporarySuffix)),
+                   directory / (stem + std::string(kSafetyCopySuffix)), old, 0600);
+        if (stateError == 0) {
+            return 0;
+        }
+        // A directory that takes no file says less than a full disk in the other place; a state
+        // directory that cannot be had says less than the folder's own directory.
+        const auto refuses = [](int error) {
+            return error == EACCES || error == EPERM || error == EROFS || error == ENOENT ||
+                   error == ENOTDIR;
+        };
+        return refuses(besideError) && !refuses(stateError) ? stateError : besideError;
+    }
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+    // The new content is whole: the copy goes, durably, so that it is not taken for the trace
+    // of an interrupted save.
+    void remove() {
+        if (file_.valid()) {
+            if (stillNamed(file_.get(), path_)) {
+                ::unlink(path_.c_str());
+                syncDirectory(path_.parent_path());
+            }
+            file_.reset();
+        }
+    }
+    // The old content could not be put back: the copy stays for the next open to offer.
+    void keep() { file_.reset(); }
+
+private:
+    int makeAt(const std::filesystem::path& temporaryPath, const std::filesystem::path& finalPath,
+               std::span<const std::uint8_t> old, mode_t mode) {
+        if (lockedByASave(finalPath)) {
+            return EBUSY;
+        }
+        TemporaryFile temporary(temporaryPath);
+        int error = 0;
+        if (!temporary.create(mode, error)) {
+            return error;
+        }
+        if (!writeAll(temporary.fd(), old.data(), old.size()) || ::fsync(temporary.fd()) != 0 ||
+            ::rename(temporaryPath.c_str(), finalPath.c_str()) != 0) {
+            return errno;
+        }
+        temporary.renamed();
+        file_ = temporary.release();
+        path_ = finalPath;
+        syncDirectory(finalPath.parent_path());
+        return 0;
+    }
+
+    std::filesystem::path path_;
+    FileDescriptor file_;
 };
 
 // The names of the extended attributes of the file behind a path or a descriptor; nothing
@@ -276,11 +428,40 @@ FileReplaceResult written(int fd, const std::filesystem::path& target, FileRepla
     return result;
 }
 
+// Claims the space for growing the file from `size` to `newSize` before a byte changes, where
+// the file system can; 0, or the errno of a full disk or a size limit.
+int claimSpace(int fd, off_t size, off_t newSize) {
+    if (newSize > size && ::fallocate(fd, 0, size, newSize - size) != 0 && !notSupported(errno)) {
+        const int error = errno;
+        (void)::ftruncate(fd, size);
+        return error;
+    }
+    return 0;
+}
+
+// Writes `content` over the open file from its start, cuts what is left behind it and flushes
+// it; ok, or the failure with its errno.
+FileReplaceResult overwrite(int fd, std::span<const std::uint8_t> content) {
+    struct stat info {};
+    if (::lseek(fd, 0, SEEK_SET) != 0 || !writeAll(fd, content.data(), content.size()) ||
+        ::fstat(fd, &info) != 0 ||
+        (info.st_size != static_cast<off_t>(content.size()) &&
+         ::ftruncate(fd, static_cast<off_t>(content.size())) != 0)) {
+        return failed(FileReplaceStatus::cannotWrite, errno);
+    }
+    if (::fsync(fd) != 0) {
+        return failed(FileReplaceStatus::cannotSync, errno);
+    }
+    return {};
+}
+
 // Overwrites the file itself (or creates it): the content as a whole is at hand, space for it is
-// claimed before the first byte changes, and the file is flushed at the end.
+// claimed before the first byte changes, and the file is flushed at the end. With `copy`, the
+// old content is kept first, and put back when the overwrite fails.
 FileReplaceResult writeInPlace(const std::filesystem::path& target,
-                               std::span<const std::uint8_t> content) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+                               std::span<const std::uint8_t> content, InPlaceCopy copy) {
+    const int access = copy == InPlaceCopy::keep ? O_RDWR : O_WRONLY;
+    const int fd = ::open(target.c_str(), access | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         return failed(FileReplaceStatus::cannotCreate, errno);
     }
@@ -292,28 +473,55 @@ FileReplaceResult writeInPlace(const std::filesystem::path& target,
     if (!S_ISREG(info.st_mode)) {
         return failed(FileReplaceStatus::cannotCreate, EINVAL);
     }
-    const auto newSize = static_cast<off_t>(content.size());
-    if (newSize > info.st_size && ::fallocate(fd, 0, info.st_size, newSize - info.st_size) != 0 &&
-        !notSupported(errno)) {
+    // An empty file has nothing to lose.
+    std::vector<std::uint8_t> old;
+    KeptCopy kept;
+    if (copy == InPlaceCopy::keep && info.st_size > 0) {
+        old.resize(static_cast<std::size_t>(info.st_size));
+        const ssize_t have = readFully(fd, old.data(), old.size());
+        if (have != static_cast<ssize_t>(old.size())) {
+            return failed(FileReplaceStatus::cannotKeepCopy, have < 0 ? errno : EIO);
+        }
+        if (const int error = kept.make(target, info, old); error != 0) {
+            return failed(FileReplaceStatus::cannotKeepCopy, error);
+        }
+    }
+    if (const int error = claimSpace(fd, info.st_size, static_cast<off_t>(content.size()));
+        error != 0) {
         // A full disk or a size limit: the old content stays as it was.
-        const int error = errno;
-        (void)::ftruncate(fd, info.st_size);
         return failed(FileReplaceStatus::cannotWrite, error);
     }
-    if (!writeAll(fd, content.data(), content.size())) {
-        return failed(FileReplaceStatus::cannotWrite, errno);
+    FileReplaceResult result = overwrite(fd, content);
+    if (!result.ok()) {
+        // Where no space could be claimed the disk may have filled halfway: the old content
+        // goes back over the blocks it had.
+        if (!old.empty()) {
+            if (overwrite(fd, old).ok()) {
+                kept.remove();
+            } else {
+                result.safetyCopy = kept.path();
+                kept.keep();
+            }
+        }
+        return result;
     }
-    if (newSize < info.st_size && ::ftruncate(fd, newSize) != 0) {
-        return failed(FileReplaceStatus::cannotWrite, errno);
-    }
-    if (::fsync(fd) != 0) {
-        return failed(FileReplaceStatus::cannotSync, errno);
-    }
-    FileReplaceResult result = written(fd, target, FileReplaceWay::inPlace);
+    result = written(fd, target, FileReplaceWay::inPlace);
+    kept.remove();
     if (!file.reset()) {
         return failed(FileReplaceStatus::cannotWrite, errno);
     }
     return result;
+}
+
+// Removes what an earlier overwrite in place of the file left behind, once the file has been
+// replaced whole: it is no longer the content the copy stood for. A save at work keeps its copy.
+void removeStaleCopies(const std::filesystem::path& target, const struct stat& old) {
+    for (const std::filesystem::path& copy : {safetyCopyPathFor(target), stateCopyPathFor(old)}) {
+        struct stat info {};
+        if (::lstat(copy.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !lockedByASave(copy)) {
+            (void)discardSafetyCopy(copy);
+        }
+    }
 }
 
 } // namespace
@@ -417,15 +625,20 @@ std::filesystem::path pathOfOpenFile(int fd, const std::filesystem::path& opened
 }
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".quor-tmp";
-    return target.parent_path() / name;
+    return siblingPath(target, kTemporarySuffix);
+}
+
+std::filesystem::path safetyCopyPathFor(const std::filesystem::path& target) {
+    return siblingPath(target, kSafetyCopySuffix);
+}
+
+std::filesystem::path stateCopyPathFor(const struct stat& target) {
+    return stateDirectory() / (stateCopyStem(target) + std::string(kSafetyCopySuffix));
 }
 
 FileReplaceResult replaceFile(const std::filesystem::path& path,
                               std::span<const std::uint8_t> content,
-                              WhenNoTemporary whenNoTemporary) {
+                              WhenNoTemporary whenNoTemporary, InPlaceCopy copy) {
     int error = 0;
     const std::optional<std::filesystem::path> target = resolveLinks(path, error);
     if (!target) {
@@ -451,7 +664,7 @@ FileReplaceResult replaceFile(const std::filesystem::path& path,
         ::close(probe);
         // A new file would part the names of a file with further hard links.
         if (old.st_nlink > 1) {
-            return writeInPlace(*target, content);
+            return writeInPlace(*target, content, copy);
         }
     } else if (errno != ENOENT) {
         return failed(FileReplaceStatus::cannotCreate, errno);
@@ -465,14 +678,14 @@ FileReplaceResult replaceFile(const std::filesystem::path& path,
         const bool directoryRefuses = error == EACCES || error == EPERM || error == EROFS;
         if ((exists && directoryRefuses) ||
             (whenNoTemporary == WhenNoTemporary::overwriteInPlace && error != EBUSY)) {
-            return writeInPlace(*target, content);
+            return writeInPlace(*target, content, copy);
         }
         return failed(FileReplaceStatus::cannotCreate, error);
     }
     const int fd = temporary.fd();
     if (exists && !carryMetadata(fd, *target, old)) {
         temporary.discard();
-        return writeInPlace(*target, content);
+        return writeInPlace(*target, content, copy);
     }
     if (!writeFlushingAhead(fd, content)) {
         return failed(FileReplaceStatus::cannotWrite, errno);
@@ -490,12 +703,9 @@ FileReplaceResult replaceFile(const std::filesystem::path& path,
 
     // Make the rename itself durable. The new file is complete and in place by now, so a
     // directory that cannot be synced (some file systems refuse) does not undo the save.
-    const std::filesystem::path directory = target->parent_path();
-    const int dirFd =
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
+    syncDirectory(target->parent_path());
+    if (exists && copy == InPlaceCopy::keep) {
+        removeStaleCopies(*target, old);
     }
     return result;
 }
@@ -517,6 +727,100 @@ FileReplaceResult replaceFile(const std::filesystem::path& path, const ContentWr
         return failed(FileReplaceStatus::cannotWrite, errno);
     }
     return replaceFile(path, content, whenNoTemporary);
+}
+
+SafetyCopy findSafetyCopy(const std::filesystem::path& target) {
+    int error = 0;
+    const std::optional<std::filesystem::path> real = resolveLinks(target, error);
+    struct stat info {};
+    if (!real || ::stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {};
+    }
+    for (const std::filesystem::path& copy : {safetyCopyPathFor(*real), stateCopyPathFor(info)}) {
+        struct stat found {};
+        if (::lstat(copy.c_str(), &found) == 0 && S_ISREG(found.st_mode)) {
+            return {lockedByASave(copy) ? SafetyCopyState::inUse : SafetyCopyState::left, copy};
+        }
+    }
+    return {};
+}
+
+FileReplaceResult restoreSafetyCopy(const std::filesystem::path& target,
+                                    const std::filesystem::path& copy) {
+    const int copyFd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (copyFd < 0) {
+        return failed(FileReplaceStatus::cannotWrite, errno);
+    }
+    const FileDescriptor copyFile(copyFd);
+    struct stat copyInfo {};
+    if (::fstat(copyFd, &copyInfo) != 0) {
+        return failed(FileReplaceStatus::cannotWrite, errno);
+    }
+    if (!S_ISREG(copyInfo.st_mode)) {
+        return failed(FileReplaceStatus::cannotWrite, EINVAL);
+    }
+    if (::flock(copyFd, LOCK_EX | LOCK_NB) != 0) {
+        return failed(FileReplaceStatus::cannotWrite, errno == EWOULDBLOCK ? EBUSY : errno);
+    }
+    std::vector<std::uint8_t> content(static_cast<std::size_t>(copyInfo.st_size));
+    if (readFully(copyFd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
+        return failed(FileReplaceStatus::cannotWrite, errno != 0 ? errno : EIO);
+    }
+    int error = 0;
+    const std::optional<std::filesystem::path> real = resolveLinks(target, error);
+    if (!real) {
+        return failed(FileReplaceStatus::cannotCreate, error);
+    }
+    const int fd = ::open(real->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return failed(FileReplaceStatus::cannotCreate, errno);
+    }
+    FileDescriptor file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return failed(FileReplaceStatus::cannotCreate, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return failed(FileReplaceStatus::cannotCreate, EINVAL);
+    }
+    if (const int claimError = claimSpace(fd, info.st_size, copyInfo.st_size); claimError != 0) {
+        return failed(FileReplaceStatus::cannotWrite, claimError);
+    }
+    FileReplaceResult result = overwrite(fd, content);
+    if (!result.ok()) {
+        result.safetyCopy = copy;
+        return result;
+    }
+    result = written(fd, *real, FileReplaceWay::inPlace);
+    if (stillNamed(copyFd, copy)) {
+        ::unlink(copy.c_str());
+        syncDirectory(copy.parent_path());
+    }
+    return result;
+}
+
+int discardSafetyCopy(const std::filesystem::path& copy) {
+    const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    FileDescriptor file(fd);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        return errno == EWOULDBLOCK ? EBUSY : errno;
+    }
+    if (fd < 0 && errno == ENOENT) {
+        return 0;
+    }
+    // A copy that cannot be opened (another user's) may still be removed by name.
+    if (::unlink(copy.c_str()) != 0 && errno != ENOENT) {
+        return errno;
+    }
+    syncDirectory(copy.parent_path());
+    return 0;
+}
+
+void ignoreFileSizeLimitSignal() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    (void)::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 } // namespace quor::platform

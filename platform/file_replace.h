@@ -89,15 +89,24 @@ enum class PathLinks : std::uint8_t {
 
 // The name of the temporary file that a replacement of `target` writes beside it. It is the
 // same for every save, so that a save that was killed leaves at most this one file, which the
-// next save removes.
+// next save removes. A name too long to take the suffix is shortened, the same way each time.
 [[nodiscard]] std::filesystem::path temporaryPathFor(const std::filesystem::path& target);
+
+// The name of the copy of the old content that an overwrite in place keeps beside `target`
+// until the new content is whole (see InPlaceCopy).
+[[nodiscard]] std::filesystem::path safetyCopyPathFor(const std::filesystem::path& target);
+
+// Where that copy goes when the target's directory takes none: the user's state directory
+// (${XDG_STATE_HOME:-~/.local/state}/quor), the copy named by the file's device and inode.
+[[nodiscard]] std::filesystem::path stateCopyPathFor(const struct stat& target);
 
 enum class FileReplaceStatus : std::uint8_t {
     ok,
-    cannotCreate,  // the target is no plain file, may not be written, or no file can be made
-    cannotWrite,   // writing the new content failed (for example a full disk)
-    cannotSync,    // the new content could not be flushed to the disk
-    cannotReplace, // the temporary file could not take the place of the target
+    cannotCreate,   // the target is no plain file, may not be written, or no file can be made
+    cannotWrite,    // writing the new content failed (for example a full disk)
+    cannotSync,     // the new content could not be flushed to the disk
+    cannotReplace,  // the temporary file could not take the place of the target
+    cannotKeepCopy, // an overwrite in place could not copy the old content first: nothing written
 };
 
 // How the new content came into the file.
@@ -116,6 +125,9 @@ struct FileReplaceResult {
     // After success: the file that now holds the content and its stamp.
     std::filesystem::path written;
     FileStamp stamp;
+    // After an overwrite in place that failed and could not put the old content back: the
+    // copy that holds it (findSafetyCopy finds it too).
+    std::filesystem::path safetyCopy;
 
     [[nodiscard]] bool ok() const { return status == FileReplaceStatus::ok; }
 };
@@ -125,6 +137,17 @@ struct FileReplaceResult {
 enum class WhenNoTemporary : std::uint8_t {
     fail,
     overwriteInPlace, // write the target itself; not safe against a failed write
+};
+
+// Whether an overwrite in place first keeps a copy of the old content. With `keep`, the old
+// content goes into a file beside the target (safetyCopyPathFor), or where the directory takes
+// none, into the state directory (stateCopyPathFor); it is flushed, with its directory, before
+// the target is touched, and removed once the new content is whole and flushed. A failed
+// overwrite puts the old content back; a killed one leaves the copy, which findSafetyCopy
+// finds. When no copy can be made, nothing is written (cannotKeepCopy).
+enum class InPlaceCopy : std::uint8_t {
+    none,
+    keep,
 };
 
 // Writes the whole new content to the descriptor; returns 0, or the errno of the failure.
@@ -139,17 +162,50 @@ using ContentWriter = std::function<int(int fd)>;
 // Where a new file cannot carry the old one's metadata (the old file has further hard links,
 // an owner or group the writer cannot give, an extended attribute the writer cannot set), or
 // where the directory takes no new file but the existing one may be written, the old file
-// itself is overwritten instead: space for the content is claimed first, so that a full disk
-// leaves it as it was, and the written file is flushed.
+// itself is overwritten instead: space for the content is claimed first where the file system
+// can, so that a full disk leaves it as it was, and the written file is flushed. Where it cannot
+// (ext2, ramfs), and against a kill, only the copy of InPlaceCopy::keep keeps the old content.
 //
 // A target that is no plain file, or that may not be written, is left alone. On failure the
-// temporary file is gone.
-[[nodiscard]] FileReplaceResult
-replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> content,
-            WhenNoTemporary whenNoTemporary = WhenNoTemporary::fail);
+// temporary file is gone. With InPlaceCopy::keep, a copy left by an earlier save goes once the
+// file has been replaced whole.
+[[nodiscard]] FileReplaceResult replaceFile(const std::filesystem::path& path,
+                                            std::span<const std::uint8_t> content,
+                                            WhenNoTemporary whenNoTemporary = WhenNoTemporary::fail,
+                                            InPlaceCopy copy = InPlaceCopy::none);
 // The same with the content that `write` produces; it is collected in memory first.
 [[nodiscard]] FileReplaceResult
 replaceFile(const std::filesystem::path& path, const ContentWriter& write,
             WhenNoTemporary whenNoTemporary = WhenNoTemporary::fail);
+
+// --- a copy left by an overwrite in place that did not finish ---
+
+enum class SafetyCopyState : std::uint8_t {
+    none,  // no copy: the last overwrite in place finished, or there was none
+    left,  // a save was interrupted; the copy holds the content from before it
+    inUse, // a save is writing the file right now
+};
+
+struct SafetyCopy {
+    SafetyCopyState state = SafetyCopyState::none;
+    std::filesystem::path path; // the copy, for `left` and `inUse`
+};
+
+// Looks for the copy of the file at `target` (links followed) beside it and in the state
+// directory. Only a plain file counts.
+[[nodiscard]] SafetyCopy findSafetyCopy(const std::filesystem::path& target);
+
+// Puts the copy's content back into the file at `target` in place, flushed, and then removes
+// the copy. On failure the copy stays.
+[[nodiscard]] FileReplaceResult restoreSafetyCopy(const std::filesystem::path& target,
+                                                  const std::filesystem::path& copy);
+
+// Removes the copy, keeping the file as it is now; 0 or the errno of the failure (EBUSY while a
+// save holds it).
+[[nodiscard]] int discardSafetyCopy(const std::filesystem::path& copy);
+
+// Lets a write beyond the process's file-size limit (ulimit -f) fail with EFBIG instead of
+// ending the program with SIGXFSZ, so that the failed save is reported like a full disk.
+void ignoreFileSizeLimitSignal();
 
 } // namespace quor::platform

@@ -2,6 +2,7 @@
 
 #include "folder/folder_file.h"
 #include "shell/folder_messages.h"
+#include "shell/interrupted_save.h"
 #include "shell/messages.h"
 
 #include <filesystem>
@@ -107,7 +108,13 @@ bool FolderCommands::openFolder() {
 
     const std::string_view path = state_.folderPath.text();
     if (namesAFile(path)) {
+        const RecoveryChoice recovery = offerRecovery(path, boxes_);
+        if (!recovery.read) {
+            state_.folderPath = kept;
+            return false;
+        }
         ReadFolderResult read = readFolder(toFilesystemPath(path));
+        finishRecovery(recovery, read.ok());
         if (read.ok()) {
             adopt(std::move(*read.folder));
             state_.folderSaved = true;

@@ -1,5 +1,7 @@
 #include "shell/folder_messages.h"
 
+#include "platform/windows1252.h"
+
 #include <cerrno>
 
 namespace quor::shell {
@@ -53,8 +55,25 @@ std::string_view writeStatusReason(WriteFolderStatus status) {
         return "die alte Datei kann nicht ersetzt werden";
     case WriteFolderStatus::outOfMemory:
         return "nicht genug Arbeitsspeicher";
+    case WriteFolderStatus::cannotKeepCopy:
+        return "die Datei kann nicht gesichert werden";
     }
     return {};
+}
+
+// A path of the file system (UTF-8) in a message; a character without a byte in the code page
+// shows as "?".
+std::string messagePath(const std::filesystem::path& path) {
+    const std::string text = path.string();
+    const platform::Windows1252Conversion converted = platform::utf8ToWindows1252(text);
+    if (converted.bytes) {
+        return *converted.bytes;
+    }
+    std::string shown;
+    for (const char c : text) {
+        shown += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+    }
+    return shown;
 }
 
 } // namespace
@@ -85,8 +104,22 @@ std::string writeFailureMessage(std::string_view path, const WriteFolderResult& 
     std::string text = "Der Ordner ";
     text += path;
     text += " konnte nicht gespeichert werden: ";
+    if (result.status == WriteFolderStatus::cannotKeepCopy) {
+        // The file must be written in place, and only a copy makes that safe.
+        text += "vor dem \xDC"
+                "berschreiben ist keine Kopie des bisherigen Stands m\xF6glich (";
+        text += reason;
+        text += "). Der Ordner ist unver\xE4ndert.";
+        return text;
+    }
     text += reason;
     text += ".";
+    if (!result.safetyCopy.empty()) {
+        text += " Der Stand vor dem Speichern liegt in " + messagePath(result.safetyCopy) +
+                " und wird beim n\xE4"
+                "chsten \xD6"
+                "ffnen angeboten.";
+    }
     return text;
 }
 
@@ -155,6 +188,27 @@ std::string changedOnDiskQuestion(std::string_view path) {
     text += " wurde seit dem \xD6"
             "ffnen von einem anderen Programm ge\xE4ndert. Trotzdem \xFC"
             "berschreiben?";
+    return text;
+}
+
+std::string interruptedSaveQuestion(std::string_view path) {
+    std::string text = "Das Speichern von ";
+    text += path;
+    text += " wurde unterbrochen. Den Stand vor dem Speichern wiederherstellen?";
+    return text;
+}
+
+std::string restoreFailureMessage(std::string_view path, const std::filesystem::path& copy,
+                                  int errorNumber) {
+    std::string_view reason = systemReason(errorNumber);
+    if (reason.empty()) {
+        reason = "die Datei kann nicht geschrieben werden";
+    }
+    std::string text = "Der Stand vor dem Speichern von ";
+    text += path;
+    text += " kann nicht wiederhergestellt werden: ";
+    text += reason;
+    text += ". Er bleibt in " + messagePath(copy) + ".";
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "folder/folder_file.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ namespace quor::shell {
 
 // The question before a save over a file that another program has changed since it was read.
 [[nodiscard]] std::string changedOnDiskQuestion(std::string_view path);
+
+// The question when a folder is opened whose last save was interrupted, and the message when
+// its copy cannot be put back (`copy` as the file system names it).
+[[nodiscard]] std::string interruptedSaveQuestion(std::string_view path);
+[[nodiscard]] std::string restoreFailureMessage(std::string_view path,
+                                                const std::filesystem::path& copy, int errorNumber);
 
 // The note when another Quor holds the lock of a folder that is being opened.
 [[nodiscard]] std::string inUseElsewhereNotice(std::string_view path);

@@ -2,6 +2,7 @@
 // made here and handed to the logic; everything else happens in the logic.
 
 #include "folder/file_keys.h"
+#include "platform/file_replace.h"
 #include "platform/qt/canvas/qt_canvas.h"
 #include "platform/qt/dialog/qt_dialog.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
@@ -26,6 +27,8 @@
 
 int main(int argc, char** argv) {
     namespace qt = quor::platform::qt;
+    // A file-size limit makes a save fail with its message instead of ending the program.
+    quor::platform::ignoreFileSizeLimitSignal();
 
     qt::QtApplication application(argc, argv);
     qt::QtMainWindow window;

@@ -6,8 +6,12 @@
 #include "shell/start_up.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace quor::shell {
 
@@ -35,11 +39,21 @@ MainWindow::~MainWindow() {
 void MainWindow::start() {
     platform_.host.maximize();
     state_.defaultHeader = defaultHeader();
-    for (const StartMessage& message : startMessages_) {
-        (void)platform_.messageBoxes.messageBox(message.text, message.caption,
+    std::vector<StartMessage> messages = std::move(startMessages_);
+    startMessages_.clear();
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (messages[i].interruptedSave) {
+            // The question comes with the window, and the folder is read after the answer.
+            std::vector<StartMessage> after =
+                readLastFolderAfterQuestion(state_, platform_.messageBoxes);
+            messages.insert(messages.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            std::make_move_iterator(after.begin()),
+                            std::make_move_iterator(after.end()));
+            continue;
+        }
+        (void)platform_.messageBoxes.messageBox(messages[i].text, messages[i].caption,
                                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
-    startMessages_.clear();
 }
 
 SettingsWriteResult MainWindow::finish() {

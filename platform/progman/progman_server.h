@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/dde.h"
-#include "platform/progman/desktop_places.h"
+#include "platform/desktop_places.h"
 #include "platform/progman/drive_map.h"
 #include "platform/progman/progman_command.h"
 

@@ -105,9 +105,20 @@ TEST_F(WriteFolder, DirectoryAsTargetFails) {
 
 // A directory that takes no new file: a new folder cannot be made there, an existing one that
 // may be written is saved into the file itself.
+// The copy of the old folder goes to the state directory meanwhile; where none can be made
+// there either, nothing is written.
 TEST_F(WriteFolder, ReadOnlyDirectory) {
+    const std::filesystem::path state = dir / "state";
+    std::filesystem::create_directory(state);
     runUnprivileged(dir, [&] {
         ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        ::setenv("XDG_STATE_HOME", "/proc/none", 1);
+        const WriteFolderResult refused = save(target);
+        EXPECT_EQ(refused.status, WriteFolderStatus::cannotKeepCopy);
+        EXPECT_EQ(refused.errorNumber, EACCES);
+        EXPECT_EQ(readFile(target), oldBytes);
+
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
         const WriteFolderResult created = save(dir / "NEU.DAT");
         const WriteFolderResult saved = save(target);
         ::chmod(dir.c_str(), 0755);
@@ -116,7 +127,8 @@ TEST_F(WriteFolder, ReadOnlyDirectory) {
         EXPECT_TRUE(saved.ok()) << saved.errorNumber;
     });
     EXPECT_EQ(readFile(target), newBytes);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ORDNER_1.DAT", "state"}));
+    EXPECT_TRUE(std::filesystem::is_empty(state / "quor"));
 }
 
 TEST_F(WriteFolder, ReadOnlyFileIsNotReplaced) {

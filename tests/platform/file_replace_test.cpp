@@ -165,6 +165,68 @@ TEST_F(FileReplaceTest, AnOpenFileIsNamedByItsAbsolutePathWithoutLinks) {
 TEST_F(FileReplaceTest, TheTemporaryFileIsNamedAfterTheTarget) {
     EXPECT_EQ(temporaryPathFor("/home/anna/kunden.dat"), "/home/anna/.kunden.dat.quor-tmp");
     EXPECT_EQ(temporaryPathFor("DEMO.DAT"), ".DEMO.DAT.quor-tmp");
+    EXPECT_EQ(safetyCopyPathFor("/home/anna/kunden.dat"), "/home/anna/.kunden.dat.quor-alt");
+}
+
+// A name too long to take the suffix (246 to 255 bytes) gets a shorter one, the same at every
+// save and different for names that differ only in their end; a character is never cut.
+TEST_F(FileReplaceTest, AVeryLongNameGetsAShorterTemporaryName) {
+    const std::string umlaut = "\xC3\xBC";
+    const std::string stem(199, 'k');
+    for (const std::size_t length : {245U, 246U, 250U, 255U}) {
+        const std::string name = std::string(length - 4, 'k') + ".DAT";
+        for (const auto& named : {&temporaryPathFor, &safetyCopyPathFor}) {
+            const std::string sibling = named(dir / name).filename().string();
+            EXPECT_LE(sibling.size(), 255U) << length;
+            EXPECT_EQ(named(dir / name), named(dir / name));
+            if (length == 245) {
+                EXPECT_EQ(sibling.size(), 255U);
+                EXPECT_EQ(sibling.substr(0, name.size() + 1), "." + name);
+            }
+        }
+        EXPECT_NE(temporaryPathFor(dir / name), safetyCopyPathFor(dir / name));
+    }
+    const std::string a = std::string(246, 'k') + "A.DAT";
+    const std::string b = std::string(246, 'k') + "B.DAT";
+    EXPECT_NE(temporaryPathFor(a), temporaryPathFor(b));
+    // The kept start ends before a character that would be cut.
+    const std::string wide = stem + umlaut + std::string(60, 'x');
+    const std::string shortened = temporaryPathFor(wide).filename().string();
+    EXPECT_EQ(shortened.substr(0, 1 + stem.size() + 1), "." + stem + "~");
+
+    // Saved both ways: replaced, and in place with a second link.
+    for (const bool linked : {false, true}) {
+        const fs::path target = dir / (std::string(251, 'k') + ".DAT");
+        writeText(target, "old");
+        if (linked) {
+            ASSERT_EQ(::link(target.c_str(), (dir / "G.DAT").c_str()), 0);
+        }
+        const FileReplaceResult result =
+            replaceFile(target, bytesOf(newText), WhenNoTemporary::fail, InPlaceCopy::keep);
+        ASSERT_TRUE(result.ok()) << result.errorNumber;
+        EXPECT_EQ(result.way, linked ? FileReplaceWay::inPlace : FileReplaceWay::replaced);
+        EXPECT_EQ(readText(target), newText);
+        EXPECT_EQ(entries().size(), linked ? 2U : 1U);
+    }
+}
+
+// Once the file has been replaced whole, the copy that an earlier interrupted overwrite left goes
+// (beside it and in the state directory); only a save with a copy of its own clears them.
+TEST_F(FileReplaceTest, AWholeReplacementRemovesACopyLeftByAnInterruptedSave) {
+    writeText(file, "old");
+    fs::create_directory(dir / "state");
+    ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    for (const InPlaceCopy copy : {InPlaceCopy::none, InPlaceCopy::keep}) {
+        const fs::path stateCopy = stateCopyPathFor(statOf(file));
+        fs::create_directories(stateCopy.parent_path());
+        writeText(safetyCopyPathFor(file), "older");
+        writeText(stateCopy, "older");
+        ASSERT_TRUE(replaceFile(file, bytesOf("new"), WhenNoTemporary::fail, copy).ok());
+        const bool kept = copy == InPlaceCopy::none;
+        EXPECT_EQ(fs::exists(safetyCopyPathFor(file)), kept);
+        EXPECT_EQ(fs::exists(stateCopy), kept);
+    }
+    ::unsetenv("XDG_STATE_HOME");
 }
 
 // Replaced or, for a hard-linked file, written in place: a write that cannot be done whole

@@ -4,15 +4,16 @@
 
 namespace quor::platform {
 
-// The user's directories where freedesktop.org desktops keep data, settings and menus, and the
-// directory that stands in for the old desktop's system directory.
+// The user's directories where freedesktop.org desktops keep data, settings, state and menus,
+// and the directory that stands in for the old desktop's system directory.
 struct DesktopPlaces {
     std::filesystem::path home;
     std::filesystem::path dataHome;   // ${XDG_DATA_HOME:-~/.local/share}
     std::filesystem::path configHome; // ${XDG_CONFIG_HOME:-~/.config}
+    std::filesystem::path stateHome;  // ${XDG_STATE_HOME:-~/.local/state}
 
-    // HOME (or the password database), XDG_DATA_HOME and XDG_CONFIG_HOME; relative values of
-    // the XDG variables are ignored, as the XDG base directory rules say.
+    // HOME (or the password database), XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_STATE_HOME;
+    // relative values of the XDG variables are ignored, as the XDG base directory rules say.
     [[nodiscard]] static DesktopPlaces fromEnvironment();
 
     [[nodiscard]] std::filesystem::path applications() const { return dataHome / "applications"; }

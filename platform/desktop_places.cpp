@@ -1,4 +1,4 @@
-#include "platform/progman/desktop_places.h"
+#include "platform/desktop_places.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -37,6 +37,10 @@ DesktopPlaces DesktopPlaces::fromEnvironment() {
     places.configHome = absoluteVariable("XDG_CONFIG_HOME");
     if (places.configHome.empty()) {
         places.configHome = places.home / ".config";
+    }
+    places.stateHome = absoluteVariable("XDG_STATE_HOME");
+    if (places.stateHome.empty()) {
+        places.stateHome = places.home / ".local" / "state";
     }
     return places;
 }
