@@ -3,6 +3,7 @@
 #include "batch/batch_printing.h"
 #include "batch/csv.h"
 #include "batch/folder_access.h"
+#include "batch/interrupted_save.h"
 #include "batch/payment_form.h"
 #include "batch/template_table.h"
 #include "batch/value_texts.h"
@@ -155,6 +156,7 @@ constexpr OptionRule kExportOptions[] = {
     {"output", 'o', true}, {"encoding", 0, true}, {"decimal", 0, true}};
 constexpr OptionRule kImportOptions[] = {
     {"replace", 0, false}, {"dry-run", 0, false}, {"trotzdem", 0, false}, {"encoding", 0, true}};
+constexpr OptionRule kRestoreOptions[] = {{"discard", 0, false}, {"trotzdem", 0, false}};
 constexpr OptionRule kFillOptions[] = {{"recipient", 0, true},      {"invoice-date", 0, true},
                                        {"invoice-number", 0, true}, {"amount", 0, true},
                                        {"term", 0, true},           {"discount", 0, true},
@@ -179,6 +181,7 @@ constexpr std::string_view kOverview =
     "  import   Vorlagen aus einer CSV-Tabelle einfügen\n"
     "  fill     ein Formular ausfüllen und seine Felder zeigen\n"
     "  print    Formulare drucken\n"
+    "  restore  den Stand vor einem unterbrochenen Speichern wiederherstellen\n"
     "\n"
     "Befehle, die einen Ordner ändern (import, new --force), sperren ihn wie Quor. Ist er in\n"
     "einem Quor-Fenster geöffnet, brechen sie ab; auf einen anderen quor-batch warten sie bis\n"
@@ -202,6 +205,7 @@ public:
     int importTable(const Arguments& arguments);
     int fill(const Arguments& arguments);
     int print(const Arguments& arguments);
+    int restore(const Arguments& arguments);
 
     int fail(std::string_view message, int status = kExitUserError) {
         context_.console.writeError(std::string(kProgramName) + ": " + std::string(message) + "\n");
@@ -365,6 +369,17 @@ constexpr Command kCommands[] = {
      "Ordners selbst wird nie gedruckt, unter keinem Namen (auch nicht über einen Link, als\n"
      "nummerierte PDF-Datei oder über den Anschluss eines PDF-Druckers).\n",
      kPrintOptions, &Session::print},
+    {"restore",
+     "Aufruf: quor-batch restore ORDNER [--discard] [--trotzdem]\n"
+     "\n"
+     "Wurde das Speichern eines Ordners unterbrochen (Absturz, Stromausfall, kill), liegt der\n"
+     "Stand vor dem Speichern in einer Kopie: .NAME.quor-alt neben dem Ordner oder, wo sein\n"
+     "Verzeichnis keine neue Datei nimmt, in ${XDG_STATE_HOME:-~/.local/state}/quor/. Bis\n"
+     "dahin lehnt jeder Befehl den Ordner ab (Rückgabewert 1) und nennt die Kopie. restore\n"
+     "schreibt sie in den Ordner zurück und entfernt sie; --discard entfernt nur die Kopie\n"
+     "und behält den Ordner, wie er jetzt ist. Wie import sperrt restore den Ordner;\n"
+     "--trotzdem schreibt auch, wenn er in einem Quor-Fenster geöffnet ist.\n",
+     kRestoreOptions, &Session::restore},
 };
 
 // ---- Texts ----
@@ -572,6 +587,9 @@ Session::LoadedFolder Session::loadChecked(const std::string& path, bool forEdit
 // writing; one that is only looked at or printed needs no more than to be readable. Folders
 // that are edited or printed must pass the header check, as for the editor.
 Session::LoadedFolder Session::load(const std::string& path, bool forEditing) {
+    if (const std::optional<std::string> refusal = interruptedSaveRefusal(path)) {
+        return {std::nullopt, fail(*refusal)};
+    }
     ReadFolderResult read;
     if (forEditing) {
         read = readFolder(std::filesystem::path(path));
@@ -704,6 +722,11 @@ int Session::show(const Arguments& arguments) {
 int Session::check(const Arguments& arguments) {
     int status = kExitOk;
     for (const std::string& path : arguments.operands) {
+        if (const std::optional<std::string> refusal = interruptedSaveRefusal(path)) {
+            tell(path + ": " + *refusal);
+            status = kExitUserError;
+            continue;
+        }
         // A file larger than any folder is no folder, and need not be read to tell.
         if (const std::optional<std::string> oversized = oversizedFolderMessage(path)) {
             tell(path + ": " + *oversized);
@@ -743,6 +766,21 @@ int Session::check(const Arguments& arguments) {
         }
     }
     return status;
+}
+
+int Session::restore(const Arguments& arguments) {
+    // Putting the copy back changes the folder: not under a Quor window that has it open.
+    FolderLock lock;
+    if (!lockForChange(lock, arguments.operands.front(), arguments)) {
+        return kExitUserError;
+    }
+    const RestoreOutcome outcome =
+        restoreInterruptedSave(arguments.operands.front(), arguments.has("discard"));
+    if (outcome.status != kExitOk) {
+        return fail(outcome.message, outcome.status);
+    }
+    tell(outcome.message);
+    return kExitOk;
 }
 
 int Session::create(const Arguments& arguments) {

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -18,19 +20,22 @@
 namespace quor::batch::testing {
 
 ProgramRun runBatchProgram(const std::vector<std::string>& arguments,
-                           const std::filesystem::path& directory) {
-    StartedProgram started = startBatchProgram(arguments, directory);
+                           const std::filesystem::path& directory,
+                           std::optional<std::uint64_t> fileSizeLimit) {
+    StartedProgram started = startBatchProgram(arguments, directory, fileSizeLimit);
     return finishBatchProgram(started);
 }
 
 StartedProgram startBatchProgram(const std::vector<std::string>& arguments,
-                                 const std::filesystem::path& directory) {
+                                 const std::filesystem::path& directory,
+                                 std::optional<std::uint64_t> fileSizeLimit) {
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
         return {};
     }
     const std::string config = (directory / ".config").string();
+    const std::string state = (directory / ".local" / "state").string();
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(out[1], STDOUT_FILENO);
@@ -43,6 +48,13 @@ StartedProgram startBatchProgram(const std::vector<std::string>& arguments,
             ::_exit(127);
         }
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+        // The program decides about SIGXFSZ itself, not a test that ignores it.
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (fileSizeLimit) {
+            const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         // As in cron or over ssh: no display of any kind, and no platform chosen for Qt.
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             ::unsetenv(name);

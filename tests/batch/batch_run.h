@@ -3,9 +3,11 @@
 #include "folder/folder_file.h"
 #include "values/calendar_date.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +22,12 @@ struct ProgramRun {
 };
 
 // Runs the built quor-batch with the arguments, standard input from /dev/null, in the given
-// directory, with XDG_CONFIG_HOME pointing into it (so no desktop.ini of the machine counts)
-// and without a display.
+// directory, with XDG_CONFIG_HOME and XDG_STATE_HOME pointing into it (so no desktop.ini or
+// state of the machine counts) and without a display. With `fileSizeLimit`, no file of the
+// program may grow beyond that many bytes (ulimit -f), with SIGXFSZ as a shell leaves it.
 [[nodiscard]] ProgramRun runBatchProgram(const std::vector<std::string>& arguments,
-                                         const std::filesystem::path& directory);
+                                         const std::filesystem::path& directory,
+                                         std::optional<std::uint64_t> fileSizeLimit = {});
 
 // The same in two steps, so that several programs run at once: start it, and later wait for
 // its end and take what it wrote. Each started program must be finished once.
@@ -33,7 +37,8 @@ struct StartedProgram {
     int err = -1;
 };
 [[nodiscard]] StartedProgram startBatchProgram(const std::vector<std::string>& arguments,
-                                               const std::filesystem::path& directory);
+                                               const std::filesystem::path& directory,
+                                               std::optional<std::uint64_t> fileSizeLimit = {});
 [[nodiscard]] ProgramRun finishBatchProgram(StartedProgram& started);
 
 // A fresh directory for one test, removed with the fixture.
