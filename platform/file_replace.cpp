@@ -428,6 +428,22 @@ FileReplaceResult written(int fd, const std::filesystem::path& target, FileRepla
     return result;
 }
 
+// Opens the file to be written in place (0666 less the umask where O_CREAT makes it); nothing,
+// with the reason in `error`, when it cannot be opened or is no plain file.
+FileDescriptor openPlainFile(const std::filesystem::path& target, int flags, struct stat& info,
+                             int& error) {
+    FileDescriptor file(::open(target.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666));
+    if (!file.valid() || ::fstat(file.get(), &info) != 0) {
+        error = errno;
+        return {};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = EINVAL;
+        return {};
+    }
+    return file;
+}
+
 // Claims the space for growing the file from `size` to `newSize` before a byte changes, where
 // the file system can; 0, or the errno of a full disk or a size limit.
 int claimSpace(int fd, off_t size, off_t newSize) {
@@ -461,18 +477,13 @@ FileReplaceResult overwrite(int fd, std::span<const std::uint8_t> content) {
 FileReplaceResult writeInPlace(const std::filesystem::path& target,
                                std::span<const std::uint8_t> content, InPlaceCopy copy) {
     const int access = copy == InPlaceCopy::keep ? O_RDWR : O_WRONLY;
-    const int fd = ::open(target.c_str(), access | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        return failed(FileReplaceStatus::cannotCreate, errno);
-    }
-    FileDescriptor file(fd);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        return failed(FileReplaceStatus::cannotCreate, errno);
+    int openError = 0;
+    FileDescriptor file = openPlainFile(target, access | O_CREAT, info, openError);
+    if (!file.valid()) {
+        return failed(FileReplaceStatus::cannotCreate, openError);
     }
-    if (!S_ISREG(info.st_mode)) {
-        return failed(FileReplaceStatus::cannotCreate, EINVAL);
-    }
+    const int fd = file.get();
     // An empty file has nothing to lose.
     std::vector<std::uint8_t> old;
     KeptCopy kept;
@@ -771,18 +782,12 @@ FileReplaceResult restoreSafetyCopy(const std::filesystem::path& target,
     if (!real) {
         return failed(FileReplaceStatus::cannotCreate, error);
     }
-    const int fd = ::open(real->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return failed(FileReplaceStatus::cannotCreate, errno);
-    }
-    FileDescriptor file(fd);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        return failed(FileReplaceStatus::cannotCreate, errno);
+    FileDescriptor file = openPlainFile(*real, O_WRONLY, info, error);
+    if (!file.valid()) {
+        return failed(FileReplaceStatus::cannotCreate, error);
     }
-    if (!S_ISREG(info.st_mode)) {
-        return failed(FileReplaceStatus::cannotCreate, EINVAL);
-    }
+    const int fd = file.get();
     if (const int claimError = claimSpace(fd, info.st_size, copyInfo.st_size); claimError != 0) {
         return failed(FileReplaceStatus::cannotWrite, claimError);
     }
