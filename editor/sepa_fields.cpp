@@ -148,12 +148,13 @@ bool TransferEditor::storeSepaAt(int index, const SepaAccounts& accounts) {
     return context_.templates.setSepaAccountsAt(index, accounts);
 }
 
-std::string TransferEditor::accountSearchText(std::string_view search) {
+TemplateSearch TransferEditor::accountSearch(std::string_view search) {
     // IBANs are kept without blanks: a search typed with them finds them all the same.
-    return sepa::normalizeAccountText(search, kAccountBuffer);
+    return TemplateSearch::exactText(sepa::normalizeAccountText(search, kAccountBuffer));
 }
 
-bool TransferEditor::sepaContains(const TransferTemplate& record, std::string_view wanted) const {
+bool TransferEditor::sepaContains(const TransferTemplate& record,
+                                  const TemplateSearch& wanted) const {
     if (wanted.empty()) {
         return false;
     }
@@ -162,7 +163,7 @@ bool TransferEditor::sepaContains(const TransferTemplate& record, std::string_vi
         return false;
     }
     for (const SepaField& field : kSepaFields) {
-        if ((accounts.*field.value).find(wanted) != std::string::npos) {
+        if (wanted.occursIn(accounts.*field.value)) {
             return true;
         }
     }

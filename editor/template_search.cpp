@@ -5,11 +5,16 @@
 #include "values/calendar_date.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
 #endif
 
 namespace quor::editor {
@@ -92,14 +97,15 @@ private:
 };
 #endif
 
-// For a search text that is not empty.
+// The test for byte i of a search text that is not empty.
+ByteTest byteTestAt(std::string_view orMask, std::string_view want, std::size_t i) {
+    return i < want.size()
+               ? ByteTest{static_cast<std::uint8_t>(orMask[i]), static_cast<std::uint8_t>(want[i])}
+               : kAnyByte;
+}
+
 Prefilter prefilterFor(std::string_view orMask, std::string_view want) {
-    const auto testAt = [&](std::size_t i) {
-        return i < want.size() ? ByteTest{static_cast<std::uint8_t>(orMask[i]),
-                                          static_cast<std::uint8_t>(want[i])}
-                               : kAnyByte;
-    };
-    return {testAt(0), testAt(1)};
+    return {byteTestAt(orMask, want, 0), byteTestAt(orMask, want, 1)};
 }
 
 // The text fields lie in one stretch of the record; which field each byte belongs to, -1 for
@@ -118,9 +124,10 @@ constexpr std::size_t kTextsEnd = [] {
     }
     return end;
 }();
-constexpr std::size_t kTextBlocks = (kTextsEnd - kTextsBegin + kBlock - 1) / kBlock;
-// The prefilter's last read stays inside the record.
-static_assert(kTextsBegin + kTextBlocks * kBlock + 1 <= TransferTemplate::size);
+// The stretch is read in blocks of 32 bytes (two of 16 without AVX2), and one byte more.
+constexpr std::size_t kWideBlock = 32;
+constexpr std::size_t kWideBlocks = (kTextsEnd - kTextsBegin + kWideBlock - 1) / kWideBlock;
+static_assert(kTextsBegin + kWideBlocks * kWideBlock + 1 <= TransferTemplate::size);
 
 constexpr std::array<std::int8_t, TransferTemplate::size> kFieldAt = [] {
     std::array<std::int8_t, TransferTemplate::size> fieldAt{};
@@ -134,10 +141,117 @@ constexpr std::array<std::int8_t, TransferTemplate::size> kFieldAt = [] {
     return fieldAt;
 }();
 
-// Date and amount texts hold nothing but digits, points and minus signs.
-bool couldBeNumberText(std::string_view search) {
-    return std::all_of(search.begin(), search.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; });
+// Bit i of block b: the place b * 32 + i of the stretch is a candidate.
+using StretchCandidates = std::array<std::uint32_t, kWideBlocks>;
+
+// Returns whether there is any candidate.
+bool stretchCandidates(const Prefilter& prefilter, const std::uint8_t* stretch,
+                       StretchCandidates& out) {
+    std::uint32_t any = 0;
+    for (std::size_t b = 0; b < kWideBlocks; ++b) {
+        const std::uint8_t* at = stretch + b * kWideBlock;
+        out[b] = prefilter.candidates(at) | (prefilter.candidates(at + kBlock) << kBlock);
+        any |= out[b];
+    }
+    return any != 0;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QUOR_SEARCH_AVX2 1
+
+// The same with AVX2, where the processor has it: half the steps.
+__attribute__((target("avx2"))) bool stretchCandidatesAvx2(ByteTest first, ByteTest second,
+                                                           const std::uint8_t* stretch,
+                                                           StretchCandidates& out) {
+    const __m256i firstOr = _mm256_set1_epi8(static_cast<char>(first.orMask));
+    const __m256i firstWant = _mm256_set1_epi8(static_cast<char>(first.want));
+    const __m256i secondOr = _mm256_set1_epi8(static_cast<char>(second.orMask));
+    const __m256i secondWant = _mm256_set1_epi8(static_cast<char>(second.want));
+    std::uint32_t any = 0;
+    for (std::size_t b = 0; b < kWideBlocks; ++b) {
+        const std::uint8_t* at = stretch + b * kWideBlock;
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+        const __m256i hits =
+            _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(here, firstOr), firstWant),
+                             _mm256_cmpeq_epi8(_mm256_or_si256(next, secondOr), secondWant));
+        out[b] = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
+        any |= out[b];
+    }
+    return any != 0;
+}
+
+bool processorHasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+bool wideBlocksAllowed = true;
+
+// Date and amount texts are numbers joined by points: the day, month and year of a date, each
+// of them with a minus sign where negative; the units (signed) and the two decimals of an
+// amount. A number with its sign and digit count.
+struct NumberPiece {
+    bool signedPiece;
+    std::size_t minDigits;
+    std::size_t maxDigits;
+};
+
+constexpr std::array<NumberPiece, 3> kDatePieces = {{{true, 1, 2}, {true, 1, 2}, {true, 1, 6}}};
+// Up to 39 digits before the point (10^38 has 39), then exactly two.
+constexpr std::array<NumberPiece, 2> kAmountPieces = {{{true, 1, 39}, {false, 2, 2}}};
+
+// Whether part of a piece may read `part`: a minus sign only first and only in a signed piece,
+// then digits; `whole` when it is the whole piece.
+bool fitsPiece(std::string_view part, const NumberPiece& piece, bool whole) {
+    std::string_view digits = part;
+    if (!digits.empty() && digits.front() == '-') {
+        if (!piece.signedPiece) {
+            return false;
+        }
+        digits.remove_prefix(1);
+    }
+    const bool allDigits =
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return allDigits && digits.size() <= piece.maxDigits &&
+           (!whole || digits.size() >= piece.minDigits);
+}
+
+// Whether the search text could occur in a text of these pieces joined by points; true for
+// more than can occur, never false for what can. One test per search.
+template <std::size_t N>
+bool couldOccurInPieces(std::string_view search, const std::array<NumberPiece, N>& pieces) {
+    if (search.empty()) {
+        return false;
+    }
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t point = search.find('.', from);
+        parts.push_back(search.substr(from, point - from));
+        if (point == std::string_view::npos) {
+            break;
+        }
+        from = point + 1;
+    }
+    if (parts.size() > N) {
+        return false;
+    }
+    // The first part in piece `first`: a piece's end, whole pieces, the next piece's start.
+    for (std::size_t first = 0; first + parts.size() <= N; ++first) {
+        bool fits = true;
+        for (std::size_t i = 0; i < parts.size() && fits; ++i) {
+            const bool whole = i > 0 && i + 1 < parts.size();
+            fits = fitsPiece(parts[i], pieces[first + i], whole);
+        }
+        if (fits) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -178,7 +292,19 @@ TemplateSearch::TemplateSearch(std::string_view searchText) {
         want_.push_back(static_cast<char>(test.want));
     }
     inRecordTexts_ = !searchText.empty() && searchText.find('\0') == std::string_view::npos;
-    couldBeNumberText_ = !searchText.empty() && couldBeNumberText(searchText);
+    couldBeDate_ = couldOccurInPieces(searchText, kDatePieces);
+    couldBeAmount_ = couldOccurInPieces(searchText, kAmountPieces);
+}
+
+TemplateSearch TemplateSearch::exactText(std::string_view searchText) {
+    TemplateSearch search({});
+    search.orMask_.assign(searchText.size(), '\0');
+    search.want_ = std::string(searchText);
+    return search;
+}
+
+void TemplateSearch::allowWideBlocks(bool allowed) {
+    wideBlocksAllowed = allowed;
 }
 
 bool TemplateSearch::matchesAt(const char* text) const {
@@ -208,6 +334,21 @@ bool TemplateSearch::occursIn(std::string_view text) const {
             }
         }
     }
+    if (at > lastStart) {
+        return false;
+    }
+    if (text.size() >= kBlock + 1) {
+        // The rest through one more block that ends with the text (it overlaps the last one);
+        // only a search text of one character can start at the last byte.
+        at = text.size() - (kBlock + 1);
+        for (std::uint32_t c = prefilter.candidates(bytes + at); c != 0; c &= c - 1) {
+            const std::size_t start = at + static_cast<std::size_t>(std::countr_zero(c));
+            if (start <= lastStart && matchesAt(text.data() + start)) {
+                return true;
+            }
+        }
+        return lastStart == text.size() - 1 && matchesAt(text.data() + lastStart);
+    }
     for (; at <= lastStart; ++at) {
         if (matchesAt(text.data() + at)) {
             return true;
@@ -219,7 +360,20 @@ bool TemplateSearch::occursIn(std::string_view text) const {
 bool TemplateSearch::inTextFields(const TransferTemplate& record) const {
     const std::size_t length = want_.size();
     const std::uint8_t* bytes = record.bytes().data();
-    const Prefilter prefilter = prefilterFor(orMask_, want_);
+    StretchCandidates candidates;
+#if defined(QUOR_SEARCH_AVX2)
+    const bool any =
+        processorHasAvx2()
+            ? stretchCandidatesAvx2(byteTestAt(orMask_, want_, 0), byteTestAt(orMask_, want_, 1),
+                                    bytes + kTextsBegin, candidates)
+            : stretchCandidates(prefilterFor(orMask_, want_), bytes + kTextsBegin, candidates);
+#else
+    const bool any =
+        stretchCandidates(prefilterFor(orMask_, want_), bytes + kTextsBegin, candidates);
+#endif
+    if (!any) {
+        return false; // the common case
+    }
     // Whether a candidate is a hit: inside its field, not behind the text's terminator, and
     // the whole search text there. A match that would run over the terminator fails on it,
     // for no byte of the search text is zero.
@@ -233,45 +387,39 @@ bool TemplateSearch::inTextFields(const TransferTemplate& record) const {
                std::memchr(bytes + layout.offset, 0, start - layout.offset) == nullptr &&
                matchesAt(reinterpret_cast<const char*>(bytes + start));
     };
-    // Four blocks at a time, so that one test covers 64 places; then the blocks left over.
-    const auto scan = [&](std::size_t begin, std::size_t blocks) {
-        std::uint64_t candidates = 0;
-        for (std::size_t i = 0; i < blocks; ++i) {
-            candidates |= std::uint64_t{prefilter.candidates(bytes + begin + i * kBlock)}
-                          << (i * kBlock);
-        }
-        for (; candidates != 0; candidates &= candidates - 1) {
-            if (hitAt(begin + static_cast<std::size_t>(std::countr_zero(candidates)))) {
+    for (std::size_t b = 0; b < kWideBlocks; ++b) {
+        for (std::uint32_t c = candidates[b]; c != 0; c &= c - 1) {
+            const std::size_t start =
+                kTextsBegin + b * kWideBlock + static_cast<std::size_t>(std::countr_zero(c));
+            if (start < kTextsEnd && hitAt(start)) {
                 return true;
             }
         }
-        return false;
-    };
-    std::size_t begin = kTextsBegin;
-    for (std::size_t group = 0; group < kTextBlocks / 4; ++group, begin += 4 * kBlock) {
-        if (scan(begin, 4)) {
-            return true;
-        }
     }
-    return scan(begin, kTextBlocks % 4);
+    return false;
 }
 
 bool TemplateSearch::matches(const TransferTemplate& record) {
-    if (inRecordTexts_ && inTextFields(record)) {
-        return true;
-    }
-    if (!couldBeNumberText_) {
-        return false;
-    }
+    // The date and the amount are read first, so that their cache lines come in while the
+    // texts are scanned.
     const std::uint8_t* bytes = record.bytes().data();
     std::uint32_t date = 0;
     std::memcpy(&date, bytes + TransferTemplate::formDateOffset, sizeof date);
-    if (dates_.verdict(date, [&] { return occursIn(dateChars(record.formDate()).view()); })) {
+    SixByteReal amount;
+    std::memcpy(amount.bytes.data(), bytes + TransferTemplate::amountOffset, amount.bytes.size());
+    if (inRecordTexts_ && inTextFields(record)) {
         return true;
     }
-    std::uint64_t amount = 0;
-    std::memcpy(&amount, bytes + TransferTemplate::amountOffset, sizeof(SixByteReal));
-    return amounts_.verdict(amount, [&] { return occursIn(amountText(record.amount()).view()); });
+    if (couldBeDate_ &&
+        dates_.verdict(date, [&] { return occursIn(dateChars(record.formDate()).view()); })) {
+        return true;
+    }
+    if (!couldBeAmount_) {
+        return false;
+    }
+    std::uint64_t amountKey = 0;
+    std::memcpy(&amountKey, amount.bytes.data(), amount.bytes.size());
+    return amounts_.verdict(amountKey, [&] { return occursIn(quickAmountText(amount).view()); });
 }
 
 bool templateContainsPlain(const TransferTemplate& record, std::string_view search) {

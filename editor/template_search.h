@@ -20,10 +20,19 @@ class TemplateSearch {
 public:
     explicit TemplateSearch(std::string_view searchText);
 
+    // A search for exactly these bytes, case and all; for occursIn only.
+    [[nodiscard]] static TemplateSearch exactText(std::string_view searchText);
+
     [[nodiscard]] bool matches(const TransferTemplate& record);
 
     // Whether the search text occurs in a text of any length; for data kept beside a record.
     [[nodiscard]] bool occursIn(std::string_view text) const;
+
+    [[nodiscard]] bool empty() const { return want_.empty(); }
+
+    // Whether the texts may be scanned 32 bytes at a time where the processor can (the
+    // default); tests turn it off to try the other way too.
+    static void allowWideBlocks(bool allowed);
 
 private:
     // The verdicts for values already tested, in a table indexed by a hash of the value; a
@@ -51,7 +60,9 @@ private:
     std::string want_;
     // Record texts end at their first zero byte, so a search text holding one is in none.
     bool inRecordTexts_ = false;
-    bool couldBeNumberText_ = false;
+    // Whether the search text could occur in a date text, in an amount text at all.
+    bool couldBeDate_ = false;
+    bool couldBeAmount_ = false;
     VerdictMemo dates_;
     VerdictMemo amounts_;
 };

@@ -420,7 +420,7 @@ void TransferEditor::searchTemplates() {
     keepSepaEdits();
     const std::string search = dialog_->itemText(kEditorSearchEdit, kValueBuffer);
     TemplateSearch searchFor(search);
-    const std::string wantedAccount = accountSearchText(search);
+    const TemplateSearch wantedAccount = accountSearch(search);
     const std::int16_t start = currentIndex_;
     bool found = false;
 

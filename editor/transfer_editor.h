@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/payment.h"
+#include "editor/template_search.h"
 #include "folder/print_layout.h"
 #include "folder/template_collection.h"
 #include "folder/transfer_template.h"
@@ -129,10 +130,11 @@ private:
     void keepSepaEdits(int onlyControl = 0);
     [[nodiscard]] bool formShowsCurrentTemplate() const;
     [[nodiscard]] bool storeSepaAt(int index, const SepaAccounts& accounts);
-    // The search text as accounts are kept, made once per search.
-    [[nodiscard]] static std::string accountSearchText(std::string_view search);
+    // The search for the text as accounts are kept, made once per search.
+    [[nodiscard]] static TemplateSearch accountSearch(std::string_view search);
     // Whether an account of the record holds that text.
-    [[nodiscard]] bool sepaContains(const TransferTemplate& record, std::string_view wanted) const;
+    [[nodiscard]] bool sepaContains(const TransferTemplate& record,
+                                    const TemplateSearch& wanted) const;
     void showGiroCode();
     // What the form shows that the code of workRecord leaves out, for the GiroCode window.
     [[nodiscard]] std::string giroCodeWarnings() const;

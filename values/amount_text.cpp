@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace quor {
 
@@ -159,6 +161,56 @@ AmountText amountText(SixByteReal x) {
     }
     text.length_ = static_cast<std::size_t>(out - text.chars_.data());
     return text;
+}
+
+namespace {
+
+// The cents of |x| as amountText rounds them, where the binary value settles them beyond doubt.
+std::optional<std::uint64_t> settledCents(SixByteReal x) {
+    // |x| = M * 2^(e - 168) with the 40-bit mantissa M; its cents c = 100 M / 2^s.
+    const int s = 168 - x.bytes[0];
+    if (s > 63) {
+        return 0; // below 2^-23, or zero: no cent at all
+    }
+    if (s < 16) {
+        return std::nullopt; // from 2^24 upwards
+    }
+    const std::uint64_t scaled = 100 * detail::unpack(x).mantissa; // below 2^47
+    const std::uint64_t half = std::uint64_t{1} << (s - 1);
+    const std::uint64_t fraction = scaled & ((half << 1) - 1);
+    // The digits amountText works from carry a relative error below 2^-38; a cut that close
+    // to half a cent is left to it.
+    const std::uint64_t doubt = (scaled >> 30) + (std::uint64_t{1} << (s > 20 ? s - 20 : 0)) + 1;
+    const std::uint64_t distance = fraction > half ? fraction - half : half - fraction;
+    if (distance <= doubt) {
+        return std::nullopt;
+    }
+    return (scaled >> s) + (fraction > half ? 1 : 0);
+}
+
+} // namespace
+
+AmountText AmountText::fromCents(bool minus, std::uint64_t cents) {
+    AmountText text;
+    char* const begin = text.chars_.data();
+    char* out = begin;
+    if (minus) {
+        *out++ = '-';
+    }
+    out = std::to_chars(out, begin + text.chars_.size(), cents / 100).ptr;
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + cents % 100 / 10);
+    *out++ = static_cast<char>('0' + cents % 10);
+    text.length_ = static_cast<std::size_t>(out - begin);
+    return text;
+}
+
+AmountText quickAmountText(SixByteReal x) {
+    const std::optional<std::uint64_t> cents = settledCents(x);
+    if (!cents) {
+        return amountText(x);
+    }
+    return AmountText::fromCents((x.bytes[5] & 0x80U) != 0, *cents);
 }
 
 std::string amountString(SixByteReal x) {

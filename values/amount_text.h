@@ -32,6 +32,9 @@ public:
 
 private:
     friend AmountText amountText(SixByteReal x);
+    friend AmountText quickAmountText(SixByteReal x);
+
+    static AmountText fromCents(bool minus, std::uint64_t cents);
 
     std::array<char, kCapacity> chars_{};
     std::size_t length_ = 0;
@@ -41,6 +44,11 @@ private:
 // At most 11 digits are kept, so from 10^9 upwards the last decimal is lost.
 [[nodiscard]] AmountText amountText(SixByteReal x);
 [[nodiscard]] std::string amountString(SixByteReal x);
+
+// The same text, read straight off the binary value for the amounts below 2^24 whose cents it
+// settles beyond doubt (all but those within a hair of half a cent); for loops over many
+// amounts.
+[[nodiscard]] AmountText quickAmountText(SixByteReal x);
 
 struct AmountParse {
     SixByteReal value; // zero when the text is invalid

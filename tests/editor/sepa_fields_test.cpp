@@ -258,6 +258,30 @@ TEST_F(SepaEditor, SearchFindsIbansWithOrWithoutBlanks) {
     EXPECT_EQ(lastMessage().text, "\"0532 0131\" nicht gefunden!");
 }
 
+// Several templates hold the account: each search takes the next one in the folder's order,
+// whatever order the accounts are kept in.
+TEST_F(SepaEditor, SearchTakesTheNextTemplateWithTheAccount) {
+    for (const std::string_view name : {"Zander", "Adler", "Meier", "Berta", "Kunz"}) {
+        if (name == "Adler") {
+            add({std::string(name)});
+        } else {
+            addWithAccounts({std::string(name)}, {"", "", std::string(kIban)});
+        }
+    }
+    open();
+    dialog.scroll(platform::SB_TOP);
+    dialog.retype(kEditorSearchEdit, "0440 532");
+    std::vector<std::string> found;
+    for (int i = 0; i < 5; ++i) {
+        dialog.click(kEditorSearchButton);
+        found.push_back(shown(kEditorRecipientNameEdit));
+    }
+    // The collection is kept in name order; the search starts after the first template and
+    // stays on the last one found when there is none after it.
+    EXPECT_EQ(found, (std::vector<std::string>{"Berta", "Kunz", "Meier", "Zander", "Zander"}));
+    EXPECT_EQ(lastMessage().text, "\"0440 532\" nicht gefunden!");
+}
+
 TEST_F(SepaEditor, GiroCodeShowsTheFormsCodeOrSaysWhatIsMissing) {
     addWithAccounts({"Franz M\xFCller", "12.30", "R17", 0, "", "", "", "Miete"},
                     {std::string(kIban), "", ""});

@@ -108,7 +108,16 @@ private:
     std::mt19937 engine_;
 };
 
-TEST(TemplateSearch, AgreesWithThePlainSearchOverRandomFolders) {
+// Both ways of scanning the texts: 32 bytes at a time where the processor can, 16 otherwise.
+class SearchScans : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { TemplateSearch::allowWideBlocks(GetParam()); }
+    void TearDown() override { TemplateSearch::allowWideBlocks(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(WideAndNarrow, SearchScans, ::testing::Bool());
+
+TEST_P(SearchScans, AgreeWithThePlainSearchOverRandomFolders) {
     Generator gen(1993);
     int hits = 0;
     int tests = 0;
@@ -206,6 +215,64 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"an empty search text", "ab", "", "", false},
         BoundaryCase{"the amount of zero", "", "", "0.00", true},
         BoundaryCase{"no date, no minus sign", "", "", "-", false}));
+
+TEST(TemplateSearch, ExactTextAgreesWithFindAtEveryLength) {
+    Generator gen(2026);
+    for (int i = 0; i < 20000; ++i) {
+        const std::string text = gen.text(40);
+        std::string search = gen.chance(50) && !text.empty()
+                                 ? text.substr(gen.below(text.size()), 1 + gen.below(20))
+                                 : gen.text(3);
+        if (gen.chance(30) && !search.empty()) {
+            search[0] = static_cast<char>(search[0] ^ 0x20); // the other case is no hit
+        }
+        const bool expected = !search.empty() && text.find(search) != std::string::npos;
+        ASSERT_EQ(TemplateSearch::exactText(search).occursIn(text), expected)
+            << "\"" << search << "\" in \"" << text << "\"";
+    }
+}
+
+struct NumberCase {
+    std::string_view what;
+    DateNumber date;
+    std::string amount; // as parseAmount reads it
+    std::string search;
+    bool found;
+
+    friend void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class SearchNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+// Searches that reach over the points of a date or an amount text, or could not stand in one.
+TEST_P(SearchNumbers, FindWhatThePlainSearchFinds) {
+    const NumberCase& c = GetParam();
+    TransferTemplate r;
+    r.setFormDate(c.date);
+    r.setAmount(parseAmount(c.amount).value);
+    EXPECT_EQ(templateContainsPlain(r, c.search), c.found) << dateText(c.date);
+    EXPECT_EQ(TemplateSearch(c.search).matches(r), c.found) << dateText(c.date);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchNumbers,
+    ::testing::Values(NumberCase{"a whole date", 19930201, "", "1.2.1993", true},
+                      NumberCase{"over both points", 19930201, "", ".2.19", true},
+                      NumberCase{"day and point", 19930201, "", "1.", true},
+                      NumberCase{"no point after the year", 19930201, "", "1993.", false},
+                      NumberCase{"three points", 19930201, "", "1.2.1993.", false},
+                      NumberCase{"no leading zero", 19930201, "", "01.2", false},
+                      NumberCase{"minus signs in a date", -19930201, "", "1.-2.-19", true},
+                      NumberCase{"a six-digit year", 2147483647, "", "36.214748", true},
+                      NumberCase{"units and cents", 0, "12345.25", "345.25", true},
+                      NumberCase{"cents alone", 0, "12345.25", ".2", true},
+                      NumberCase{"no point after the cents", 0, "12345.25", "5.25.", false},
+                      NumberCase{"three decimals", 0, "12345.25", "5.250", false},
+                      NumberCase{"a negative amount", 0, "-0.5", "-0.50", true},
+                      NumberCase{"no minus sign before cents", 0, "-0.5", ".-5", false},
+                      NumberCase{"39 digits before the point", 0, "1E38",
+                                 "1" + std::string(38, '0') + ".00", true},
+                      NumberCase{"the date's year as units", 20261224, "2026.00", "2026.0", true}));
 
 TEST(TemplateSearch, TestsEachDistinctAmountOnItsOwn) {
     // Two amounts that share the memo's bytes but one; the verdict must not carry over.

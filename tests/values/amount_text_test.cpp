@@ -374,6 +374,51 @@ TEST(AmountText, RandomCentTextsRoundTrip) {
     }
 }
 
+// The quick text is the same text: for random values of every exponent, for every cent
+// text and the values a hair either side of each half cent, where amountText decides.
+TEST(AmountText, QuickTextIsTheSameText) {
+    const auto same = [](SixByteReal x) { return quickAmountText(x) == amountText(x).view(); };
+    RandomReals random(1993);
+    for (int i = 0; i < 1000000; ++i) {
+        // Mostly the amounts people keep (2^-24 to 2^30), now and then any value.
+        const SixByteReal x = i % 4 == 0 ? random.next(0, 255) : random.next(105, 159);
+        if (!same(x)) {
+            FAIL() << testing::PrintToString(x) << " " << amountText(x).view();
+        }
+    }
+    const SixByteReal hundred = realFromInteger(100);
+    const SixByteReal thousand = realFromInteger(1000);
+    for (std::int32_t halves = -200001; halves <= 200001; halves += 2) {
+        // (2k + 1) / 200 is half a cent; its neighbours one mantissa place apart.
+        const SixByteReal half = *realDivide(realFromInteger(halves), realFromInteger(200));
+        for (const std::int8_t step : {-2, -1, 0, 1, 2}) {
+            SixByteReal x = half;
+            std::uint64_t word = 0;
+            for (std::size_t b = 1; b < 6; ++b) {
+                word |= std::uint64_t{x.bytes[b]} << (8 * (b - 1));
+            }
+            word = (word & ~(std::uint64_t{1} << 39)) + static_cast<std::uint64_t>(step);
+            word =
+                (word & ((std::uint64_t{1} << 39) - 1)) | (std::uint64_t{x.bytes[5] & 0x80U} << 32);
+            for (std::size_t b = 1; b < 6; ++b) {
+                x.bytes[b] = static_cast<std::uint8_t>(word >> (8 * (b - 1)));
+            }
+            if (!same(x)) {
+                FAIL() << testing::PrintToString(x) << " " << amountText(x).view();
+            }
+        }
+    }
+    for (std::int32_t cents = -1000000; cents <= 1000000; cents += 7) {
+        const SixByteReal x = *realDivide(realFromInteger(cents), hundred);
+        const SixByteReal tenth = *realDivide(realFromInteger(cents), thousand);
+        if (!same(x) || !same(tenth)) {
+            FAIL() << cents;
+        }
+    }
+    EXPECT_EQ(quickAmountText(realZero()).view(), "0.00");
+    EXPECT_EQ(quickAmountText(realFromBytes(0, 0, 0, 0, 0, 0x80)).view(), "-0.00");
+}
+
 // From 10^9 upwards only 11 digits are kept, so the last decimal is rounded away. The
 // stored value is then only good to about a cent (the last mantissa place is up to 1/64),
 // so cent digits near the half may go either way.
