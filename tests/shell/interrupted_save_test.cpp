@@ -3,6 +3,7 @@
 #include "platform/file_replace.h"
 #include "shell/messages.h"
 #include "shell_test_support.h"
+#include "tests/support/unprivileged.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -144,6 +145,27 @@ TEST_F(InterruptedSaveTest, KeepingAReadableFolderAsItIsRemovesTheCopy) {
     EXPECT_EQ(boxes.calls.size(), 1U);
     EXPECT_EQ(names(), (std::vector<std::string>{"Anna", "Neu"}));
     EXPECT_FALSE(fs::exists(copy));
+}
+
+// A restore that fails says why and where the old folder stays; nothing is opened.
+TEST_F(InterruptedSaveTest, ARestoreThatFailsSaysWhereTheOldFolderStays) {
+    ASSERT_EQ(::chmod(folder.c_str(), 0444), 0);
+    startWindow();
+    test::runUnprivileged(dir, [&] {
+        fileDialogs.results.push_back(inDir("kunden.dat"));
+        boxes.answers.push_back(IDYES);
+        window->onCommand(cmdOpenFolder);
+        ASSERT_EQ(boxes.calls.size(), 2U);
+        expectQuestion(0);
+        EXPECT_EQ(boxes.calls[1].text, "Der Stand vor dem Speichern von " + inDir("kunden.dat") +
+                                           " kann nicht wiederhergestellt werden: keine "
+                                           "Berechtigung. Er bleibt in " +
+                                           copy.string() + ".");
+        EXPECT_EQ(boxes.calls[1].caption, "Fehler !");
+        EXPECT_FALSE(state().folderOpen);
+    });
+    EXPECT_EQ(readBytes(folder), halfWritten);
+    EXPECT_EQ(readBytes(copy), before);
 }
 
 // A copy that a save holds right now: the folder is being written, and is not read.
