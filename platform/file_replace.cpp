@@ -241,9 +241,17 @@ public:
     ~KeptCopy() { remove(); }
 
     // Copies `old`, the content of `target`, beside it or else into the state directory; 0 or
-    // the errno that tells best why neither could be made.
+    // the errno that tells best why neither could be made. A copy that an interrupted save left
+    // holds the last whole content, while the file may be half written: that copy stays, and
+    // its content becomes `old`, which goes back should this overwrite fail.
     int make(const std::filesystem::path& target, const struct stat& info,
-             std::span<const std::uint8_t> old) {
+             std::vector<std::uint8_t>& old) {
+        for (const std::filesystem::path& left :
+             {safetyCopyPathFor(target), stateCopyPathFor(info)}) {
+            if (const std::optional<int> adopted = adopt(left, old)) {
+                return *adopted;
+            }
+        }
         // The owner can always read and remove a copy; others as far as they could read the file.
         const int besideError = makeAt(temporaryPathFor(target), safetyCopyPathFor(target), old,
                                        (info.st_mode & 0666) | 0600);
@@ -286,6 +294,32 @@ public:
     void keep() { file_.reset(); }
 
 private:
+    // Takes over the copy under `path`, when there is one: 0, or EBUSY while a save holds it, or
+    // the errno of a copy that cannot be read. Nothing when there is none.
+    std::optional<int> adopt(const std::filesystem::path& path, std::vector<std::uint8_t>& old) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            return std::nullopt;
+        }
+        FileDescriptor file(
+            ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
+        if (!file.valid() || ::fstat(file.get(), &info) != 0) {
+            return errno;
+        }
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+            return errno == EWOULDBLOCK ? EBUSY : errno;
+        }
+        std::vector<std::uint8_t> content(static_cast<std::size_t>(info.st_size));
+        if (readFully(file.get(), content.data(), content.size()) !=
+            static_cast<ssize_t>(content.size())) {
+            return EIO;
+        }
+        old = std::move(content);
+        file_ = std::move(file);
+        path_ = path;
+        return 0;
+    }
+
     int makeAt(const std::filesystem::path& temporaryPath, const std::filesystem::path& finalPath,
                std::span<const std::uint8_t> old, mode_t mode) {
         if (lockedByASave(finalPath)) {
@@ -484,10 +518,9 @@ FileReplaceResult writeInPlace(const std::filesystem::path& target,
         return failed(FileReplaceStatus::cannotCreate, openError);
     }
     const int fd = file.get();
-    // An empty file has nothing to lose.
     std::vector<std::uint8_t> old;
     KeptCopy kept;
-    if (copy == InPlaceCopy::keep && info.st_size > 0) {
+    if (copy == InPlaceCopy::keep) {
         old.resize(static_cast<std::size_t>(info.st_size));
         const ssize_t have = readFully(fd, old.data(), old.size());
         if (have != static_cast<ssize_t>(old.size())) {
@@ -506,7 +539,7 @@ FileReplaceResult writeInPlace(const std::filesystem::path& target,
     if (!result.ok()) {
         // Where no space could be claimed the disk may have filled halfway: the old content
         // goes back over the blocks it had.
-        if (!old.empty()) {
+        if (copy == InPlaceCopy::keep) {
             if (overwrite(fd, old).ok()) {
                 kept.remove();
             } else {

@@ -205,6 +205,27 @@ TEST_F(SafetyCopyTest, AnOverwriteWhoseOldContentCannotGoBackLeavesTheCopy) {
     }
 }
 
+// A save after one whose old content could not go back: the copy holds the last whole content
+// while the file is half written, so the copy stays and is what goes back should this save fail
+// too; once a save gets through, it goes.
+TEST_F(SafetyCopyTest, ASaveAfterAFailedOneKeepsTheCopyOfTheLastWholeContent) {
+    fault = {true, inode, static_cast<off_t>(2 * kBlock), false};
+    ASSERT_FALSE(save().safetyCopy.empty());
+    fault = {true, inode, static_cast<off_t>(5 * kBlock), true};
+    const FileReplaceResult again = save();
+    fault = {};
+    EXPECT_EQ(again.status, FileReplaceStatus::cannotWrite);
+    EXPECT_TRUE(again.safetyCopy.empty());
+    expectOldAndNoCopy("after the second failure");
+
+    fault = {true, inode, static_cast<off_t>(2 * kBlock), false};
+    ASSERT_FALSE(save().safetyCopy.empty());
+    fault = {};
+    ASSERT_TRUE(save().ok());
+    EXPECT_EQ(contentOf(link), newText);
+    EXPECT_EQ(findSafetyCopy(file).state, SafetyCopyState::none);
+}
+
 // A save killed at any block, of the copy or of the file: the file is whole and old, or the copy
 // of the old content is there to be restored. A save that got through leaves the new content.
 TEST_F(SafetyCopyTest, ASaveKilledAtAnyBlockLeavesTheOldContentOrItsCopy) {
