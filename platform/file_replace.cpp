@@ -127,6 +127,28 @@ std::string stateCopyStem(const struct stat& target) {
            std::to_string(static_cast<std::uint64_t>(target.st_ino));
 }
 
+// Where an overwrite in place of the file `target` (links followed, `info` its status) may have
+// left its copy: beside it, in the state directory, and beside the file's other names in the
+// same directory, which an earlier save may have gone through.
+std::vector<std::filesystem::path> copyPlaces(const std::filesystem::path& target,
+                                              const struct stat& info) {
+    std::vector<std::filesystem::path> places = {safetyCopyPathFor(target), stateCopyPathFor(info)};
+    if (info.st_nlink > 1) {
+        std::error_code error;
+        const std::filesystem::path directory = target.parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 directory.empty() ? std::filesystem::path(".") : directory, error)) {
+            const std::filesystem::path name = directory / entry.path().filename();
+            struct stat other {};
+            if (name.filename() != target.filename() && ::lstat(name.c_str(), &other) == 0 &&
+                other.st_dev == info.st_dev && other.st_ino == info.st_ino) {
+                places.push_back(safetyCopyPathFor(name));
+            }
+        }
+    }
+    return places;
+}
+
 // Whether another save holds the file under `path` locked right now.
 bool lockedByASave(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
@@ -246,8 +268,7 @@ public:
     // its content becomes `old`, which goes back should this overwrite fail.
     int make(const std::filesystem::path& target, const struct stat& info,
              std::vector<std::uint8_t>& old) {
-        for (const std::filesystem::path& left :
-             {safetyCopyPathFor(target), stateCopyPathFor(info)}) {
+        for (const std::filesystem::path& left : copyPlaces(target, info)) {
             if (const std::optional<int> adopted = adopt(left, old)) {
                 return *adopted;
             }
@@ -780,7 +801,7 @@ SafetyCopy findSafetyCopy(const std::filesystem::path& target) {
     if (!real || ::stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return {};
     }
-    for (const std::filesystem::path& copy : {safetyCopyPathFor(*real), stateCopyPathFor(info)}) {
+    for (const std::filesystem::path& copy : copyPlaces(*real, info)) {
         struct stat found {};
         if (::lstat(copy.c_str(), &found) == 0 && S_ISREG(found.st_mode)) {
             return {lockedByASave(copy) ? SafetyCopyState::inUse : SafetyCopyState::left, copy};

@@ -226,6 +226,24 @@ TEST_F(SafetyCopyTest, ASaveAfterAFailedOneKeepsTheCopyOfTheLastWholeContent) {
     EXPECT_EQ(findSafetyCopy(file).state, SafetyCopyState::none);
 }
 
+// The copy of a save through one name of the file is found from its other names in the same
+// directory, and a later save through another name takes it over and removes it.
+TEST_F(SafetyCopyTest, ACopyBesideAnotherNameOfTheFileIsFoundAndClearedFromEveryName) {
+    fault = {true, inode, static_cast<off_t>(kBlock), false};
+    const FileReplaceResult failed =
+        replaceFile(link, bytesOf(newText), WhenNoTemporary::fail, InPlaceCopy::keep);
+    fault = {};
+    ASSERT_EQ(failed.safetyCopy, safetyCopyPathFor(link));
+    const SafetyCopy found = findSafetyCopy(file);
+    EXPECT_EQ(found.state, SafetyCopyState::left);
+    EXPECT_EQ(found.path, safetyCopyPathFor(link));
+
+    ASSERT_TRUE(save().ok());
+    EXPECT_EQ(contentOf(link), newText);
+    EXPECT_EQ(findSafetyCopy(link).state, SafetyCopyState::none);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT", "G.DAT"}));
+}
+
 // A save killed at any block, of the copy or of the file: the file is whole and old, or the copy
 // of the old content is there to be restored. A save that got through leaves the new content.
 TEST_F(SafetyCopyTest, ASaveKilledAtAnyBlockLeavesTheOldContentOrItsCopy) {
