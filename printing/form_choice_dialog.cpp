@@ -1,7 +1,7 @@
 #include "printing/form_choice_dialog.h"
 
 #include "printing/sepa_print.h"
-#include "resources/printing/form_choice_dialog.h"
+#include "resources/printing/form_choice_template.h"
 #include "sepa/iban.h"
 
 namespace quor::printing {

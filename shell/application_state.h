@@ -6,7 +6,7 @@
 #include "folder/print_layout.h"
 #include "folder/template_collection.h"
 #include "shell/path_buffer.h"
-#include "shell/settings_file.h"
+#include "shell/settings_record.h"
 
 #include <filesystem>
 #include <optional>

@@ -3,13 +3,13 @@
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
 #include "platform/help_viewer.h"
-#include "platform/main_window.h"
+#include "platform/main_window_host.h"
 #include "platform/message_box.h"
 #include "shell/application_state.h"
 #include "shell/backdrop/backdrop.h"
 #include "shell/folder_commands.h"
 #include "shell/launchers.h"
-#include "shell/settings_file.h"
+#include "shell/settings_record.h"
 #include "shell/start_up.h"
 
 #include <array>

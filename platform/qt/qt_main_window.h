@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/main_window.h"
+#include "platform/main_window_host.h"
 
 #include <QMainWindow>
 #include <array>

@@ -1,6 +1,6 @@
 #include "shell/backdrop/backdrop.h"
 
-#include "platform/main_window.h"
+#include "platform/main_window_host.h"
 
 namespace quor {
 

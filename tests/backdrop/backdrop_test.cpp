@@ -1,4 +1,4 @@
-#include "platform/main_window.h"
+#include "platform/main_window_host.h"
 #include "shell/backdrop/backdrop.h"
 #include "tests/backdrop/recording_canvas.h"
 

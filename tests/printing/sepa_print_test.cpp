@@ -5,7 +5,7 @@
 #include "printing/form_choice_dialog.h"
 #include "printing/sepa_print.h"
 #include "printing_fakes.h"
-#include "resources/printing/form_choice_dialog.h"
+#include "resources/printing/form_choice_template.h"
 #include "values/amount_text.h"
 
 #include <cstdlib>

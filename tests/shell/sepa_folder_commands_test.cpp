@@ -3,7 +3,7 @@
 // dropped only when the user agrees.
 #include "forms/builtin_forms.h"
 #include "printing/sepa_print.h"
-#include "resources/printing/form_choice_dialog.h"
+#include "resources/printing/form_choice_template.h"
 #include "shell/calibration_commands.h"
 #include "shell_test_support.h"
 #include "tests/printing/printing_fakes.h"

@@ -6,7 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
 #include "platform/help_viewer.h"
-#include "platform/main_window.h"
+#include "platform/main_window_host.h"
 #include "platform/message_box.h"
 #include "resources/dialog_template.h"
 #include "shell/launchers.h"

@@ -1,4 +1,4 @@
-#include "shell/settings_file.h"
+#include "shell/settings_record.h"
 
 #include "folder/folder_file.h"
 #include "platform/file_replace.h"

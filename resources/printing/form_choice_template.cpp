@@ -1,4 +1,4 @@
-#include "resources/printing/form_choice_dialog.h"
+#include "resources/printing/form_choice_template.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 #include "shell/path_buffer.h"
-#include "shell/settings_file.h"
+#include "shell/settings_record.h"
 #include "shell_test_support.h"
 
 namespace quor::shell::testing {
