@@ -82,7 +82,6 @@ public:
     [[nodiscard]] std::string_view invoiceDateSuffix() const { return reference_.dateSuffix; }
     [[nodiscard]] SixByteReal invoiceAmount() const { return invoiceAmount_; }
     [[nodiscard]] std::uint16_t printedCount() const { return totals_.count(); }
-    [[nodiscard]] SixByteReal printedSum() const { return totals_.sum(); }
 
 private:
     struct Binding;

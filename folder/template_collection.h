@@ -54,7 +54,6 @@ public:
     [[nodiscard]] std::int16_t count() const { return count_; }
     [[nodiscard]] std::int16_t capacity() const { return capacity_; }
     [[nodiscard]] std::int16_t growthStep() const { return growthStep_; }
-    void setGrowthStep(std::int16_t step) { growthStep_ = step; }
     [[nodiscard]] bool equalKeysAllowed() const { return equalKeysAllowed_; }
     void setEqualKeysAllowed(bool allowed) { equalKeysAllowed_ = allowed; }
 
@@ -112,18 +111,6 @@ public:
     [[nodiscard]] bool setSepaAccountsAt(int index, const SepaAccounts& accounts) {
         const TransferTemplate* record = at(index);
         return record != nullptr && sepa_.setAccounts(record, accounts);
-    }
-
-    // The first record in collection order for which test(record) is true, or nullptr.
-    template <class Test>
-    [[nodiscard]] const TransferTemplate* firstMatching(Test&& test) const {
-        for (int i = 0; i < count_; ++i) {
-            const TransferTemplate* record = item(i);
-            if (test(*record)) {
-                return record;
-            }
-        }
-        return nullptr;
     }
 
     // Calls action(record) for every record in collection order.

@@ -42,8 +42,12 @@ protected:
     }
 
     const SepaAccounts& accountsOf(std::string_view name) const {
-        return templates.sepa().accountsOf(templates.firstMatching(
-            [&](const TransferTemplate& record) { return record.recipientName() == name; }));
+        for (int i = 0; i < templates.count(); ++i) {
+            if (templates.at(i)->recipientName() == name) {
+                return templates.sepaAccountsAt(i);
+            }
+        }
+        return templates.sepa().accountsOf(nullptr);
     }
 
     RecordingGiroCode giroCode;

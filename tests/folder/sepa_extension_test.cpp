@@ -15,8 +15,12 @@ SepaAccounts accounts(std::string iban, std::string bic = "", std::string payer 
 }
 
 const TransferTemplate* recordNamed(const TemplateCollection& templates, std::string_view name) {
-    return templates.firstMatching(
-        [&](const TransferTemplate& record) { return record.recipientName() == name; });
+    for (int i = 0; i < templates.count(); ++i) {
+        if (templates.at(i)->recipientName() == name) {
+            return templates.at(i);
+        }
+    }
+    return nullptr;
 }
 
 const SepaAccounts& accountsOfName(const TemplateCollection& templates, std::string_view name) {

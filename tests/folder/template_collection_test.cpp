@@ -235,23 +235,6 @@ TEST(TemplateCollection, RemoveAllKeepsCapacityAndStep) {
     EXPECT_EQ(templates.count(), 1);
 }
 
-TEST(TemplateCollection, FirstMatchingTakesTheFirstInOrder) {
-    TemplateCollection templates;
-    for (const char* name : {"Schmidt", "meier", "Meier", "Anna", "Zeta"}) {
-        insertNamed(templates, name);
-    }
-    const auto atOrAfter = [](std::string_view key) {
-        return [key](const TransferTemplate& record) {
-            return compareNames(record.recipientName(), key) >= 0;
-        };
-    };
-    const TransferTemplate* found = templates.firstMatching(atOrAfter("MEI"));
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->recipientName(), "Meier"); // the one inserted last of the two
-    EXPECT_EQ(templates.indexOf(found), 1);
-    EXPECT_EQ(templates.firstMatching(atOrAfter("ZZ")), nullptr);
-}
-
 TEST(TemplateCollection, AdoptBlockTakesRecordsInPlace) {
     using Adopt = TemplateCollection::AdoptStatus;
     constexpr std::size_t stride = 366;
