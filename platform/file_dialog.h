@@ -14,6 +14,12 @@ enum class FileDialogKind : int {
 
 inline constexpr std::size_t kPathBufferSize = 80;
 
+// The messages for a chosen path that the program cannot keep, Windows-1252.
+inline constexpr std::string_view kPathTooLongMessage = "Der Pfad ist zu lang: h\xF6"
+                                                        "chstens 79 Zeichen.";
+inline constexpr std::string_view kPathNotStorableMessage =
+    "Der Pfad enth\xE4lt Zeichen, die Quor nicht speichern kann.";
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;

@@ -2,6 +2,8 @@
 
 #include "platform/dialog.h"
 
+#include <string_view>
+
 namespace quor::platform {
 
 class Canvas;
@@ -41,6 +43,8 @@ public:
     virtual void postClose() = 0;
     virtual void maximize() = 0;
     virtual void postQuit() = 0;
+    // The window's title, Windows-1252.
+    virtual void setCaption(std::string_view caption) = 0;
 };
 
 // The events the main window's logic receives from its window.

@@ -11,7 +11,7 @@ packages=(
   libcups2-dev cups printer-driver-cups-pdf poppler-utils fonts-liberation
   fonts-liberation2
   xvfb xauth x11-utils imagemagick openbox xdotool
-  dpkg-dev librsvg2-bin lintian appstream debootstrap inotify-tools file
+  dpkg-dev librsvg2-bin lintian appstream debootstrap inotify-tools file shared-mime-info
   desktop-file-utils
   libqrcodegencpp-dev qt6-svg-dev zbar-tools
   libacl1-dev

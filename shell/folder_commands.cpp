@@ -104,8 +104,16 @@ bool FolderCommands::openFolder() {
         state_.folderPath = kept;
         return false;
     }
-    state_.folderPath = *chosen;
+    return openChosen(*chosen, kept);
+}
 
+bool FolderCommands::openNamedFolder(const PathBuffer& path) {
+    const PathBuffer kept = state_.folderPath;
+    return openChosen(path, kept);
+}
+
+bool FolderCommands::openChosen(const PathBuffer& chosen, const PathBuffer& kept) {
+    state_.folderPath = chosen;
     const std::string_view path = state_.folderPath.text();
     if (namesAFile(path)) {
         const RecoveryChoice recovery = offerRecovery(path, boxes_);

@@ -32,6 +32,9 @@ public:
     [[nodiscard]] bool newFolder();
     // True when a folder was read: the editor command follows.
     [[nodiscard]] bool openFolder();
+    // The open command's steps after the file dialog, for a folder named on the command line:
+    // true when it was read; otherwise its message was shown and the open folder stays.
+    [[nodiscard]] bool openNamedFolder(const PathBuffer& path);
     SaveOutcome saveFolder();
     void saveFolderAs();
 
@@ -40,6 +43,8 @@ public:
     [[nodiscard]] bool askToSaveChanges();
 
 private:
+    // Reads the chosen folder in place of the open one; on failure the path goes back to kept.
+    [[nodiscard]] bool openChosen(const PathBuffer& chosen, const PathBuffer& kept);
     void adopt(FolderFile&& folder);
     // Before a save of a folder whose SEPA block could not be read: false when the user keeps it.
     [[nodiscard]] bool mayDropUnreadableSepa(std::string_view path);

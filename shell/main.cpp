@@ -18,19 +18,65 @@
 #include "resources/forms/form_dialogs.h"
 #include "resources/menu/form_menu_items.h"
 #include "shell/calibration_commands.h"
+#include "shell/command_line.h"
 #include "shell/main_window.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
+#include <QTimer>
+#include <cstdio>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
+namespace {
+
+int print(std::FILE* stream, std::string_view text, int status) {
+    (void)std::fwrite(text.data(), 1, text.size(), stream);
+    return status;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     namespace qt = quor::platform::qt;
+    using quor::shell::CommandLine;
     // A file-size limit makes a save fail with its message instead of ending the program.
     quor::platform::ignoreFileSizeLimitSignal();
 
-    qt::QtApplication application(argc, argv);
+    // Help and version are answered before Qt wants a display.
+    CommandLine commandLine = quor::shell::readCommandLine(std::span<char* const>(argv, argc));
+    if (commandLine.action == CommandLine::Action::help) {
+        return print(stdout, quor::shell::commandLineHelp(), 0);
+    }
+    if (commandLine.action == CommandLine::Action::version) {
+        return print(stdout, quor::shell::versionText(), 0);
+    }
+    std::vector<char*> qtArguments = commandLine.qtArguments;
+    int qtArgumentCount = static_cast<int>(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    qt::QtApplication application(qtArgumentCount, qtArguments.data());
+    quor::shell::finishCommandLine(commandLine,
+                                   std::span<char* const>(qtArguments.data(), qtArgumentCount));
+    if (commandLine.action == CommandLine::Action::error) {
+        return print(stderr, commandLine.error + "\n", 1);
+    }
+    quor::shell::StartOptions startOptions;
+    if (!commandLine.operands.empty()) {
+        startOptions.folder = commandLine.operands.front();
+    }
+    startOptions.callerDirectory = commandLine.callerDirectory;
+    if (commandLine.documents) {
+        if (const std::filesystem::path documents = quor::shell::userDocumentsDirectory();
+            !documents.empty()) {
+            const std::filesystem::path programDirectory =
+                QCoreApplication::applicationDirPath().toStdString();
+            startOptions.folderHome =
+                quor::shell::FolderHome{documents / "Quor", programDirectory / "DEMO.DAT"};
+        }
+    }
+
     qt::QtMainWindow window;
     qt::QtMessageBoxes messageBoxes(&window);
     qt::QtFileDialogs fileDialogs(&window);
@@ -57,7 +103,7 @@ int main(int argc, char** argv) {
     hooks.calibration = &calibration;
 
     quor::shell::MainWindow logic({window, messageBoxes, helpViewer, fileDialogs, dialogRunner},
-                                  hooks);
+                                  hooks, startOptions);
     // No print writes into the open folder's file, whatever name the printer entry gives it.
     printers.protectFiles([&logic] {
         const std::optional<quor::FolderFileIdentity>& file = logic.state().folderFile;
@@ -69,6 +115,7 @@ int main(int argc, char** argv) {
     printer.openPrinterDevice();
     printer.setCorrection(
         quor::forms::loadPrinterCorrection(qt::printerCorrectionsPath(), printer.deviceName()));
+    QTimer::singleShot(0, &window, [&logic] { logic.afterStart(); });
     const int result = application.exec();
     printer.closePrinterDevice();
     window.setEvents(nullptr);

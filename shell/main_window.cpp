@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -23,13 +25,14 @@ bool hasHelpTopic(int command) {
                kAddedHelpContexts.end();
 }
 
-MainWindow::MainWindow(const ShellPlatform& platform, ShellHooks hooks)
+MainWindow::MainWindow(const ShellPlatform& platform, ShellHooks hooks, const StartOptions& options)
     : platform_(platform), hooks_(hooks),
-      folders_(state_, platform.messageBoxes, platform.fileDialogs) {
+      folders_(state_, platform.messageBoxes, platform.fileDialogs), options_(options) {
     backdrop_.generator().seedFromLocalTime();
     std::error_code error;
     const std::filesystem::path startDirectory = std::filesystem::current_path(error);
-    startMessages_ = loadStartState(state_, error ? std::filesystem::path() : startDirectory);
+    startMessages_ = loadStartState(state_, error ? std::filesystem::path() : startDirectory,
+                                    options_, platform.messageBoxes);
 }
 
 MainWindow::~MainWindow() {
@@ -41,6 +44,19 @@ void MainWindow::start() {
     state_.defaultHeader = defaultHeader();
     std::vector<StartMessage> messages = std::move(startMessages_);
     startMessages_.clear();
+    showStartMessages(std::move(messages));
+    if (options_.folder) {
+        showStartMessages(openNamedFolder());
+    }
+    showFolderInCaption();
+    // The file dialogs start where the user's folders are; every start-up read is done.
+    if (options_.folderHome) {
+        std::error_code error;
+        std::filesystem::current_path(options_.folderHome->directory, error);
+    }
+}
+
+void MainWindow::showStartMessages(std::vector<StartMessage> messages) {
     for (std::size_t i = 0; i < messages.size(); ++i) {
         if (messages[i].interruptedSave) {
             // The question comes with the window, and the folder is read after the answer.
@@ -54,6 +70,39 @@ void MainWindow::start() {
         (void)platform_.messageBoxes.messageBox(messages[i].text, messages[i].caption,
                                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
+}
+
+std::vector<StartMessage> MainWindow::openNamedFolder() {
+    std::vector<StartMessage> refused;
+    const std::optional<PathBuffer> path =
+        namedFolderPath(options_, state_.settingsPath.parent_path(), refused);
+    for (const StartMessage& message : refused) {
+        (void)platform_.messageBoxes.messageBox(message.text, message.caption,
+                                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+    if (path && folders_.openNamedFolder(*path)) {
+        namedFolderOpened_ = true;
+        return {};
+    }
+    return readLastFolderAtStart(state_);
+}
+
+void MainWindow::afterStart() {
+    if (namedFolderOpened_) {
+        namedFolderOpened_ = false;
+        openEditorCommand();
+    }
+}
+
+void MainWindow::showFolderInCaption() {
+    std::string caption(kMainWindowCaption);
+    if (state_.folderOpen) {
+        const std::string_view path = state_.folderPath.text();
+        const std::size_t slash = path.find_last_of('/');
+        caption += " \x96 ";
+        caption += slash == std::string_view::npos ? path : path.substr(slash + 1);
+    }
+    platform_.host.setCaption(caption);
 }
 
 SettingsWriteResult MainWindow::finish() {
@@ -71,11 +120,13 @@ void MainWindow::runCommand(int command) {
     switch (command) {
     case cmdNewFolder:
         if (folders_.newFolder()) {
+            showFolderInCaption();
             openEditorCommand();
         }
         break;
     case cmdOpenFolder:
         if (folders_.openFolder()) {
+            showFolderInCaption();
             openEditorCommand();
         }
         break;
@@ -84,6 +135,7 @@ void MainWindow::runCommand(int command) {
         break;
     case cmdSaveFolderAs:
         folders_.saveFolderAs();
+        showFolderInCaption();
         break;
     case cmdEndProgram:
         platform_.host.postClose();

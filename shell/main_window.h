@@ -69,17 +69,22 @@ struct ShellPlatform {
 //
 // Life: the constructor does the window's construction steps (seeds the backdrop's generator,
 // fixes the settings path in the current directory, reads the settings and the last folder);
-// start() maximizes the window and reports a last folder that could not be read; the window's
-// destruction quits the help viewer and the event loop; finish() (or, failing that, the
+// start() maximizes the window, names the folder in its title and reports a last folder that
+// could not be read; afterStart() opens the editor on a folder named on the command line; the
+// window's destruction quits the help viewer and the event loop; finish() (or, failing that, the
 // destructor) writes the settings file.
 class MainWindow final : public platform::MainWindowEvents {
 public:
-    explicit MainWindow(const ShellPlatform& platform, ShellHooks hooks = {});
+    explicit MainWindow(const ShellPlatform& platform, ShellHooks hooks = {},
+                        const StartOptions& options = {});
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
     void start();
+    // Once the program runs: a folder named on the command line that was opened leads into the
+    // editor command, as the open command does.
+    void afterStart();
     // Writes the settings file once; later calls change nothing and report the first result.
     [[nodiscard]] SettingsWriteResult finish();
 
@@ -105,6 +110,14 @@ public:
 
 private:
     void showHelpIndex();
+    // The title names the open folder's file: "Quor – DEMO.DAT"; "Quor" while none is open.
+    void showFolderInCaption();
+    // The folder named on the command line, opened as the open command opens a chosen file; the
+    // last folder when it cannot be. Returns the messages of the last folder's read.
+    [[nodiscard]] std::vector<StartMessage> openNamedFolder();
+    // Shows the start's messages in order; a question about an interrupted save is asked and the
+    // last folder read as answered.
+    void showStartMessages(std::vector<StartMessage> messages);
     // Commands 303 to 306 of the form view, through the calibration launcher.
     void runFormCommand(int command);
 
@@ -117,6 +130,9 @@ private:
     // The messages about the last folder (it could not be read, another Quor has it open),
     // shown once the window is up.
     std::vector<StartMessage> startMessages_;
+    // What the command line asked; the named folder is opened by start().
+    StartOptions options_;
+    bool namedFolderOpened_ = false;
     std::optional<SettingsWriteResult> settingsWritten_;
 };
 

@@ -30,9 +30,15 @@ inline constexpr std::string_view kOpenFolderFirstMessage = "Bitte zuerst einen 
                                                             "ffnen.";
 inline constexpr std::string_view kNoTemplatesCaption = "Noch keine Vorlagen offen";
 
+// The question whether to move the folders from the start directory to the folder home.
+inline constexpr std::string_view kMoveFoldersCaption = "Ordner verschieben";
+
 inline constexpr std::string_view kNoHelpTopicMessage =
     "Keine Hilfe zu diesem Men\xFCpunkt verf\xFCgbar!";
 inline constexpr std::string_view kNoHelpTopicCaption = "Quor";
+
+// The main window's title; the open folder's name follows it.
+inline constexpr std::string_view kMainWindowCaption = "Quor";
 
 // File names and masks.
 inline constexpr std::string_view kFolderMask = "*.DAT";

@@ -1,11 +1,16 @@
 #include "shell/start_up.h"
 
 #include "folder/folder_file.h"
+#include "platform/file_dialog.h"
 #include "platform/file_replace.h"
+#include "platform/windows1252.h"
 #include "shell/folder_messages.h"
 #include "shell/interrupted_save.h"
 #include "shell/messages.h"
 
+#include <iterator>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace quor::shell {
@@ -42,7 +47,9 @@ bool readLastFolder(ApplicationState& state, std::vector<StartMessage>& messages
 } // namespace
 
 std::vector<StartMessage> loadStartState(ApplicationState& state,
-                                         const std::filesystem::path& startDirectory) {
+                                         const std::filesystem::path& startDirectory,
+                                         const StartOptions& options,
+                                         platform::MessageBoxes& boxes) {
     state.settingsPath = settingsPathIn(startDirectory);
     state.templates = TemplateCollection(TemplateCollection::startCapacity,
                                          TemplateCollection::startGrowthStep, true);
@@ -50,6 +57,7 @@ std::vector<StartMessage> loadStartState(ApplicationState& state,
     state.folderOpen = false;
     state.printLayout = defaultPrintLayout();
 
+    const bool firstStart = !fileIsThere(state.settingsPath);
     if (const std::optional<SettingsRecord> settings = readSettingsFile(state.settingsPath)) {
         state.settings = *settings;
         state.folderPath = settings->lastFolderPath;
@@ -57,6 +65,22 @@ std::vector<StartMessage> loadStartState(ApplicationState& state,
         (void)state.folderPath.assign(kFolderMask);
     }
 
+    std::vector<StartMessage> messages;
+    if (options.folderHome) {
+        for (std::string& note :
+             settleFolderHome(state, startDirectory, firstStart, *options.folderHome, boxes)) {
+            messages.push_back({std::move(note), kNoteCaption});
+        }
+    }
+    if (!options.folder) {
+        std::vector<StartMessage> read = readLastFolderAtStart(state);
+        messages.insert(messages.end(), std::make_move_iterator(read.begin()),
+                        std::make_move_iterator(read.end()));
+    }
+    return messages;
+}
+
+std::vector<StartMessage> readLastFolderAtStart(ApplicationState& state) {
     std::vector<StartMessage> messages;
     const std::string_view path = state.folderPath.text();
     if (!namesAFile(path)) {
@@ -68,6 +92,30 @@ std::vector<StartMessage> loadStartState(ApplicationState& state,
     }
     readLastFolder(state, messages);
     return messages;
+}
+
+std::optional<PathBuffer> namedFolderPath(const StartOptions& options,
+                                          const std::filesystem::path& startDirectory,
+                                          std::vector<StartMessage>& messages) {
+    if (!options.folder) {
+        return std::nullopt;
+    }
+    std::filesystem::path path(*options.folder);
+    if (path.is_relative()) {
+        path = (options.callerDirectory.empty() ? startDirectory : options.callerDirectory) / path;
+    }
+    const platform::Windows1252Conversion bytes =
+        platform::utf8ToWindows1252(path.lexically_normal().string());
+    PathBuffer buffer;
+    if (!bytes.ok()) {
+        messages.push_back({std::string(platform::kPathNotStorableMessage), kErrorCaption});
+        return std::nullopt;
+    }
+    if (!buffer.assign(*bytes.bytes)) {
+        messages.push_back({std::string(platform::kPathTooLongMessage), kErrorCaption});
+        return std::nullopt;
+    }
+    return buffer;
 }
 
 std::vector<StartMessage> readLastFolderAfterQuestion(ApplicationState& state,

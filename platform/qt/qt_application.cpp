@@ -8,7 +8,9 @@ namespace quor::platform::qt {
 QtApplication::QtApplication(int& argc, char** argv) : app_(argc, argv) {
     QCoreApplication::setApplicationName(QStringLiteral("quor22"));
     // No display name: Qt would append it to every window title, and the captions are fixed.
-    QGuiApplication::setDesktopFileName(QStringLiteral("quor"));
+    // The desktop file name is the id of the installed menu entry, so that task bars and docks
+    // find its name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.quor_project.quor"));
     // The main window's destruction posts the quit; nothing else ends the loop.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     (void)loadGermanQtTexts();

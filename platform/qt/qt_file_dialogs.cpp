@@ -190,14 +190,8 @@ std::optional<PathProblem> checkChosenPath(const QString& path) {
 }
 
 std::string_view pathProblemText(PathProblem problem) {
-    switch (problem) {
-    case PathProblem::tooLong:
-        return "Der Pfad ist zu lang: h\xF6"
-               "chstens 79 Zeichen.";
-    case PathProblem::notStorable:
-        break;
-    }
-    return "Der Pfad enth\xE4lt Zeichen, die Quor nicht speichern kann.";
+    return problem == PathProblem::tooLong ? platform::kPathTooLongMessage
+                                           : platform::kPathNotStorableMessage;
 }
 
 std::optional<std::string> QtFileDialogs::runFileDialog(platform::FileDialogKind kind,

@@ -288,6 +288,10 @@ void QtMainWindow::maximize() {
     showMaximized();
 }
 
+void QtMainWindow::setCaption(std::string_view caption) {
+    setWindowTitle(fromWindows1252(caption));
+}
+
 void QtMainWindow::postQuit() {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

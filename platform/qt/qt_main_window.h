@@ -22,9 +22,10 @@ namespace quor::platform::qt {
 
 class ClientArea;
 
-// The main window of QUOR: caption "Quor", the program icon, the menu bar built from MENU_1
-// and a client area on which the logic paints. It carries out what the logic asks of its
-// window and delivers the window's events to the logic object given to it.
+// The main window of QUOR: caption "Quor" (the logic adds the open folder's name), the program
+// icon, the menu bar built from MENU_1 and a client area on which the logic paints. It carries out
+// what the logic asks of its window and delivers the window's events to the logic object given to
+// it.
 //
 // Keys: F1 and Alt+F4 have no Qt shortcut, so that F1 reaches the logic as a key press and
 // Alt+F4 runs the close path; the menu only shows them. Key presses with Alt are system keys
@@ -77,6 +78,7 @@ public:
     void postClose() override;
     void maximize() override;
     void postQuit() override;
+    void setCaption(std::string_view caption) override;
 
     // The desktop session wants to end: the logic's canClose answers, and false vetoes.
     void answerSessionEnd(QSessionManager& manager);

@@ -17,7 +17,7 @@ fail() {
 deb=$(realpath "$1")
 arch=$(dpkg --print-architecture)
 [[ "$(basename "$deb")" == "quor_2.2-1_$arch.deb" ]] || fail "the package is named $(basename "$deb")"
-for tool in lintian desktop-file-validate appstreamcli dpkg-deb; do
+for tool in lintian desktop-file-validate appstreamcli dpkg-deb update-mime-database; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/bootstrap.sh)"
 done
 
@@ -49,6 +49,20 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop" ||
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream" 2>&1 ||
   { cat "$work/appstream" >&2; fail "appstreamcli validate: $id.metainfo.xml"; }
 echo "package: desktop entry and AppStream data valid"
+
+# The folder type: the type database takes the package's file, the desktop entry opens such files,
+# and its window class is the program's.
+entry=$root/usr/share/applications/$id.desktop
+mkdir -p "$work/mime/packages"
+cp "$root/usr/share/mime/packages/$id.xml" "$work/mime/packages/" || fail "no folder type $id.xml"
+update-mime-database "$work/mime" >"$work/mime.log" 2>&1 ||
+  { cat "$work/mime.log" >&2; fail "update-mime-database refuses $id.xml"; }
+grep -qx 'application/x-quor-folder' "$work/mime/types" || fail "the folder type is not in the database"
+for line in 'Exec=quor -- %f' 'MimeType=application/x-quor-folder;' 'StartupNotify=true' \
+  'StartupWMClass=quor22'; do
+  grep -qxF "$line" "$entry" || fail "the desktop entry lacks $line"
+done
+echo "package: folder type application/x-quor-folder, opened by the desktop entry"
 
 # What the user gets.
 for file in usr/bin/quor usr/lib/quor/QUOR usr/lib/quor/install; do

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian package on a fresh Debian 12 root, as a user of a new machine would, and
 # checks what the user gets: `apt-get install ./quor_*.deb` works, `quor-batch --version` runs
-# and prints a form in the built-in font (when the package has the batch tool), `quor` starts
-# QUOR under xvfb-run in ~/.local/share/quor and QUOR
-# opens the demonstration folder there, odd data paths do no harm, a second start keeps the
-# user's files, and `apt-get remove quor` leaves no file of the package behind.
+# and prints a form in the built-in font (when the package has the batch tool), `quor --help`
+# and `--version` answer without a display, xdg-mime knows a folder by its header, `quor` starts
+# QUOR under xvfb-run in ~/.local/share/quor and QUOR opens the demonstration folder it copied
+# to ~/Dokumente/Quor, `quor -- FOLDER` opens that folder, odd data paths do no harm, a second
+# start keeps the user's files, and `apt-get remove quor` leaves no file of the package behind.
 #
 #   install-test.sh PACKAGE.deb CACHE_DIR
 #
@@ -34,7 +35,6 @@ fail() {
 if [[ -z "${QUOR_INSTALL_TEST_NAMESPACE:-}" ]]; then
   [[ $(id -u) -eq 0 ]] || skip "the installation test needs root (debootstrap, chroot)"
   command -v debootstrap >/dev/null || skip "debootstrap is not installed"
-  command -v inotifywait >/dev/null || skip "inotifywait is not installed (package inotify-tools)"
   unshare --mount --propagation private true 2>/dev/null ||
     skip "no private mount namespace (unshare -m) for the test root's mounts"
   QUOR_INSTALL_TEST_NAMESPACE=1 exec unshare --mount --propagation private -- "$0" "$@"
@@ -47,17 +47,13 @@ pristine=$cache/$suite-minbase
 root=$cache/root
 work=$cache/run
 sessions=() # process groups of the programs started as the user
-watchers=() # inotifywait processes
 
 cleanup() {
   local pid
   for pid in "${sessions[@]}"; do
     kill -TERM -- "-$pid" 2>/dev/null || true
   done
-  for pid in "${watchers[@]}"; do
-    kill -TERM "$pid" 2>/dev/null || true
-  done
-  for pid in "${sessions[@]}" "${watchers[@]}"; do
+  for pid in "${sessions[@]}"; do
     wait "$pid" 2>/dev/null || true
   done
 }
@@ -142,49 +138,54 @@ CONF
   echo "install test: quor-batch printed a form in the built-in Liberation Mono"
 fi
 
-# Tools of the test only, after the package's own installation.
-logged test-tools in_root apt-get install -y -q --no-install-recommends xvfb xauth
+# Help and version: no display, no home, no directory made.
+for option in --help --version; do
+  output=$(in_root quor "$option" 2>&1) || fail "quor $option: $output"
+  [[ -n "$output" ]] || fail "quor $option printed nothing"
+done
+grep -q 'Aufruf: quor' <<<"$(in_root quor --help)" || fail "quor --help is not the German help"
+echo "install test: quor --help and --version answer without a display: $(in_root quor --version)"
+
+# Tools of the test only, after the package's own installation; shared-mime-info builds the
+# type database from the package's type file, xdg-mime reads it through File::MimeInfo.
+logged test-tools in_root apt-get install -y -q --no-install-recommends xvfb xauth \
+  shared-mime-info xdg-utils libfile-mimeinfo-perl
 logged useradd in_root useradd --create-home --shell /bin/sh "$user"
 home=/home/$user
 
+# A real folder has the type, another .dat file has not.
+printf 'Messwerte vom Montag\n' >"$root/tmp/MESSUNG.DAT"
+folder_type=$(in_root xdg-mime query filetype /usr/lib/quor/DEMO.DAT)
+other_type=$(in_root xdg-mime query filetype /tmp/MESSUNG.DAT)
+[[ "$folder_type" == application/x-quor-folder ]] || fail "DEMO.DAT has the type $folder_type"
+[[ "$other_type" != application/x-quor-folder ]] || fail "another .DAT file is taken for a folder"
+echo "install test: xdg-mime names application/x-quor-folder for DEMO.DAT, $other_type for another .DAT"
+
 # Starts `quor` as the user in a session of its own (so that the whole of it can be stopped)
-# and waits until QUOR reads the demonstration folder in DATA_DIR (an inotify access event) and
-# runs in that directory. Leaves the session's process id in $session.
+# and waits until a QUOR holds FOLDER open (the open folder's lock keeps its file open) and runs
+# in DIRECTORY (where the file dialogs start). Leaves the session's process id in $session.
 session=
-start_quor() { # name, data dir in the root (XDG_DATA_HOME's quor), command and environment...
-  local name=$1 data_dir=$2
-  shift 2
-  local events=$work/$name.events
-  inotifywait -m -r -e access --format '%w%f' "$root$home" >"$events" 2>"$work/$name.inotify" &
-  local watcher=$!
-  watchers+=("$watcher")
-  for _ in $(seq 100); do
-    grep -q "Watches established" "$work/$name.inotify" && break
-    sleep 0.05
-  done
+start_quor() { # name, folder, directory (paths in the root), command and environment...
+  local name=$1 folder=$2 directory=$3
+  shift 3
   setsid chroot --userspec="$user:$user" "$root" env -i HOME="$home" USER="$user" \
     PATH=/usr/bin:/bin LANG=C.UTF-8 "$@" >"$work/$name.log" 2>&1 &
   session=$!
   sessions+=("$session")
-  local read=
+  local process fd
   for _ in $(seq 600); do
-    if grep -qxF "$root$data_dir/DEMO.DAT" "$events"; then
-      read=yes
-      break
-    fi
+    for process in /proc/[0-9]*; do
+      [[ "$(readlink "$process/exe" 2>/dev/null)" == */usr/lib/quor/QUOR ]] || continue
+      [[ "$(readlink "$process/cwd" 2>/dev/null)" == "$root$directory" ]] || continue
+      for fd in "$process"/fd/*; do
+        [[ "$(readlink "$fd" 2>/dev/null)" == "$root$folder" ]] && return 0
+      done
+    done
     kill -0 "$session" 2>/dev/null || { show_log "$work/$name.log"; fail "$name: quor ended"; }
     sleep 0.1
   done
-  kill -TERM "$watcher" 2>/dev/null || true
-  [[ -n "$read" ]] || { show_log "$work/$name.log"; fail "$name: QUOR did not open $data_dir/DEMO.DAT"; }
-  local quor_pid='' process
-  for process in /proc/[0-9]*; do
-    if [[ "$(readlink "$process/exe" 2>/dev/null)" == */usr/lib/quor/QUOR ]] &&
-      [[ "$(readlink "$process/cwd" 2>/dev/null)" == "$root$data_dir" ]]; then
-      quor_pid=${process#/proc/}
-    fi
-  done
-  [[ -n "$quor_pid" ]] || fail "$name: no QUOR running in $data_dir"
+  show_log "$work/$name.log"
+  fail "$name: no QUOR with $folder open in $directory"
 }
 
 stop_session() {
@@ -192,27 +193,50 @@ stop_session() {
   wait "$session" 2>/dev/null || true
 }
 
-# First start, as from the menu, on an X server: the user's Quor directory is made.
+# First start, as from the menu, on an X server: the settings stay in the user's Quor directory,
+# the folders go to the documents directory (no user-dirs.dirs here: ~/Dokumente).
 data_dir=$home/.local/share/quor
-start_quor first "$data_dir" xvfb-run -a -s "-screen 0 1024x768x24" quor
-cmp -s "$root$data_dir/DEMO.DAT" "$root/usr/lib/quor/DEMO.DAT" || fail "DEMO.DAT is not the demonstration folder"
-cmp -s "$root$data_dir/Quor.INI" "$root/usr/lib/quor/QUOR.INI" || fail "Quor.INI does not name DEMO.DAT"
+folder_home=$home/Dokumente/Quor
+start_quor first "$folder_home/DEMO.DAT" "$folder_home" \
+  xvfb-run -a -s "-screen 0 1024x768x24" quor
+cmp -s "$root$folder_home/DEMO.DAT" "$root/usr/lib/quor/DEMO.DAT" || fail "DEMO.DAT is not the demonstration folder"
+[[ -d "$root$data_dir" ]] || fail "no Quor directory $data_dir"
+[[ ! -e "$root$data_dir/DEMO.DAT" ]] || fail "the demonstration folder went to $data_dir"
 stop_session
-echo "install test: quor opened the demonstration folder in ~/.local/share/quor under xvfb-run"
+echo "install test: quor opened the demonstration folder in ~/Dokumente/Quor under xvfb-run"
 
 # A later start finds the user's files and leaves them alone.
-printf 'a note of the user' >"$root$data_dir/notes.txt"
-before=$(stat -c '%n %s %y' "$root$data_dir"/*)
-start_quor again "$data_dir" env QT_QPA_PLATFORM=offscreen quor
+printf 'a note of the user' >"$root$folder_home/notes.txt"
+user_files() { find "$root$folder_home" "$root$data_dir" -exec stat -c '%n %s %y' {} +; }
+before=$(user_files)
+start_quor again "$folder_home/DEMO.DAT" "$folder_home" env QT_QPA_PLATFORM=offscreen quor
 stop_session
-[[ "$(stat -c '%n %s %y' "$root$data_dir"/*)" == "$before" ]] || fail "a second start changed the user's files"
+[[ "$(user_files)" == "$before" ]] ||
+  fail "a second start changed the user's files"
 
-# A data directory with blanks, quotes, a leading dash and shell syntax in its name is only ever
-# a name.
-odd_home="$home/-odd 'dir' \"x\" \$(touch pwned) ; touch pwned2"
-start_quor odd "$odd_home/quor" env QT_QPA_PLATFORM=offscreen "XDG_DATA_HOME=$odd_home" quor
+# `quor FOLDER`, as the file manager calls it: a folder named relative to where it was called,
+# even one whose name begins with a dash, is opened.
+mkdir -p "$root$home/Ablage"
+cp "$root/usr/lib/quor/DEMO.DAT" "$root$home/Ablage/-Kunden.DAT"
+chroot "$root" chown -R "$user:$user" "$home/Ablage"
+# shellcheck disable=SC2016 # the user's shell expands it
+start_quor named "$home/Ablage/-Kunden.DAT" "$folder_home" \
+  sh -c 'cd "$HOME/Ablage" && QT_QPA_PLATFORM=offscreen exec quor -- -Kunden.DAT'
 stop_session
-cmp -s "$root$odd_home/quor/DEMO.DAT" "$root/usr/lib/quor/DEMO.DAT" || fail "no DEMO.DAT in the odd directory"
+echo "install test: quor -- -Kunden.DAT opened the folder it names"
+
+# Data and documents directories with blanks, quotes, a leading dash and shell syntax in their
+# names are only ever names.
+odd_home="$home/-odd 'dir' \"x\" \$(touch pwned) ; touch pwned2"
+odd_documents="$home/-akten 'a' \$(touch pwned3)"
+mkdir -p "$root$home/config"
+# shellcheck disable=SC2016 # written as it stands: Quor must take it as a name
+printf 'XDG_DOCUMENTS_DIR="$HOME/-akten '"'a'"' $(touch pwned3)"\n' >"$root$home/config/user-dirs.dirs"
+chroot "$root" chown -R "$user:$user" "$home/config"
+start_quor odd "$odd_documents/Quor/DEMO.DAT" "$odd_documents/Quor" env QT_QPA_PLATFORM=offscreen \
+  "XDG_DATA_HOME=$odd_home" "XDG_CONFIG_HOME=$home/config" quor
+stop_session
+[[ -d "$root$odd_home/quor" ]] || fail "no Quor directory in the odd data directory"
 if find "$root$home" "$root/tmp" "$root/" -maxdepth 1 -name 'pwned*' | grep -q . ||
   find "$root$home" -name 'pwned*' | grep -q .; then
   fail "a data path was run as a command"

@@ -64,6 +64,8 @@ TEST_F(CustomLookTest, ApplicationStartsWithThePlainLookWhenNoFileIsFound) {
     // Without a display name of its own Qt appends none to the fixed window captions.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("quor22"));
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    // The id of the installed menu entry (packaging/de.quor_project.quor.desktop).
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("de.quor_project.quor"));
 }
 
 TEST_F(CustomLookTest, MissingOrForeignFilesLeaveThePlainLookSilently) {

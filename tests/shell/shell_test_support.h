@@ -170,11 +170,13 @@ public:
         ++quits;
         log_.push_back("postQuit");
     }
+    void setCaption(std::string_view caption) override { captions.emplace_back(caption); }
 
     bool f1Down = false;
     bool shiftDown = false;
     std::vector<platform::CursorShape> cursors;
     std::vector<platform::VirtualKey> postedKeys;
+    std::vector<std::string> captions;
     int closeRequests = 0;
     int maximized = 0;
     int quits = 0;
@@ -241,9 +243,10 @@ using quor::test::FileSizeLimit;
 // The fakes of one running Quor, sharing one log, and its main window once started.
 struct ShellFakes {
     // Creates the main window as the program does at start.
-    MainWindow& startWindow() {
-        window = std::make_unique<MainWindow>(
-            ShellPlatform{host, boxes, help, fileDialogs, dialogs}, ShellHooks{&editor, nullptr});
+    MainWindow& startWindow(const StartOptions& options = {}) {
+        window =
+            std::make_unique<MainWindow>(ShellPlatform{host, boxes, help, fileDialogs, dialogs},
+                                         ShellHooks{&editor, nullptr}, options);
         window->start();
         return *window;
     }
