@@ -52,7 +52,8 @@ folder=$work/run/DEMO.DAT
 (cd "$work/run" && exec "$quor" -geometry 1024x768+0+0) >"$work/quor.log" 2>&1 &
 quor_pid=$!
 
-wait_for_window Quor "$quor_pid"
+# The title names the open folder.
+wait_for_window "Quor – DEMO.DAT" "$quor_pid"
 # Time for the first paints (the logo zooms in on the first one).
 sleep 2
 kill -0 "$quor_pid" 2>/dev/null || fail "QUOR ended after its window appeared"
