@@ -53,10 +53,11 @@ limit=$(((size - 1) / 1024))
   -geometry 1024x768+0+0) >"$work/quor.log" 2>&1 &
 quor_pid=$!
 
-wait_for_window Quor "$quor_pid"
+# The title names the open folder.
+wait_for_window "Quor – DEMO.DAT" "$quor_pid"
 sleep 1
-window=$(xdotool search --name '^Quor$' | head -n 1)
-[[ -n "$window" ]] || fail "no window Quor"
+window=$(xdotool search --name '^Quor – DEMO.DAT$' | head -n 1)
+[[ -n "$window" ]] || fail "no window Quor – DEMO.DAT"
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers alt+o
 sleep 0.5
