@@ -16,20 +16,29 @@
 #include "tests/printing/printing_fakes.h"
 #include "tests/printing/qt_test_environment.h"
 #include "tests/printing/sample_form.h"
+#include "tests/qt/qt_test_support.h"
 #include "values/amount_text.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace quor::platform::qt {
@@ -303,6 +312,280 @@ TEST_F(FormViewWithoutPrinter, ShowsAndMovesTheFields) {
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Kein Drucker eingerichtet")));
+}
+
+// The buttons of the view's message boxes and file dialogs, answered from a timer.
+void answerNextBox(QMessageBox::StandardButton answer) {
+    QTimer::singleShot(0, [answer] {
+        support::waitUntil(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->button(answer)->click();
+        }
+    });
+}
+
+QPushButton* buttonNamed(const QWidget& window, const QString& text) {
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+// "Standard" puts every field into its box of the view's form, on the SEPA form too, as one
+// step of undo.
+TEST_F(FormViewWithoutPrinter, StandardPutsEveryFieldIntoItsBoxOfTheForm) {
+    for (const forms::FormDescription* form : {&forms::classicForm(), &forms::sepaForm()}) {
+        SCOPED_TRACE(form->name);
+        layout = defaultPrintLayout();
+        layout.datePos = {5, 5};
+        layout.offsetX = 33;
+        saved = true;
+        FormViewDialog view(layout, saved, printer, *form, printing::sampleFormRecord(), nullptr);
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        answerNextBox(QMessageBox::Yes);
+        QPushButton* standard = buttonNamed(view, QStringLiteral("&Standard"));
+        ASSERT_NE(standard, nullptr);
+        standard->click();
+        EXPECT_EQ(layout, printing::layoutForForm(*form, defaultPrintLayout()));
+        EXPECT_FALSE(saved);
+        buttonNamed(view, QStringLiteral("&R\u00FCckg\u00E4ngig"))->click();
+        EXPECT_EQ(layout.datePos, (LayoutPosition{5, 5}));
+    }
+    // On the SEPA form the date stands in the box "Datum", not where the classic form has it.
+    EXPECT_NE(printing::layoutForForm(forms::sepaForm(), defaultPrintLayout()).datePos,
+              defaultPrintLayout().datePos);
+}
+
+// The list of fields names what the form prints, by the captions of its boxes.
+TEST_F(FormViewWithoutPrinter, TheFieldListOffersOnlyTheFormsBoxes) {
+    FormViewDialog view(layout, saved, printer, forms::sepaForm(), printing::sampleFormRecord(),
+                        nullptr);
+    auto* choice = view.findChild<QComboBox*>();
+    ASSERT_NE(choice, nullptr);
+    QStringList captions;
+    for (const forms::FormBox& box : forms::sepaForm().boxes) {
+        captions << QString::fromLatin1(box.caption.c_str());
+    }
+    ASSERT_EQ(choice->count(), 10); // the whole print and nine fields: no bank name
+    for (int i = 1; i < choice->count(); ++i) {
+        EXPECT_TRUE(captions.contains(choice->itemText(i))) << choice->itemText(i).toStdString();
+        EXPECT_NE(choice->itemText(i), QStringLiteral("bankName"));
+    }
+    // Choosing an entry chooses its field, and the canvas's choice shows in the list.
+    choice->setCurrentIndex(choice->findText(QStringLiteral("BIC des Kreditinstituts")));
+    EXPECT_EQ(view.canvas().selectedField(), 3);
+    view.canvas().selectField(5);
+    EXPECT_EQ(choice->currentText(), QStringLiteral("Betrag: Euro, Cent"));
+    // Tab passes the field the form has no box for.
+    view.canvas().selectField(3);
+    QTest::keyClick(&view.canvas(), Qt::Key_Tab);
+    EXPECT_EQ(view.canvas().selectedField(), 5);
+}
+
+// The view opens as large as the screen allows, from the menu and from the editor alike, keeps
+// its size, and "Einpassen" shows the whole sheet in the middle without a scroll bar.
+TEST_F(FormViewWithoutPrinter, OpensLargeAndFitsTheSheetInItsMiddle) {
+    QWidget editor;
+    editor.resize(460, 360);
+    editor.show();
+    FormViewDialog view(layout, saved, printer, forms::classicForm(), printing::sampleFormRecord(),
+                        nullptr, {}, &editor);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QRect free = view.screen()->availableGeometry();
+    EXPECT_GE(view.height(), free.height() * 8 / 10);
+    EXPECT_EQ(view.minimumSize(), view.maximumSize());
+    auto* scroll = view.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const auto expectFitted = [&](const char* when) {
+        QApplication::processEvents();
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << when;
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << when;
+        const QPoint offset =
+            view.canvas().geometry().center() - scroll->viewport()->rect().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << when;
+    };
+    expectFitted("on opening");
+    view.canvas().setZoom(1.0);
+    QPushButton* fit = buttonNamed(view, QStringLiteral("&Einpassen"));
+    ASSERT_NE(fit, nullptr);
+    fit->click();
+    expectFitted("after Einpassen");
+}
+
+// Undo and redo answer also while a position field has the focus; the mnemonics of the view
+// are one each.
+TEST_F(FormViewDialogTest, UndoAndRedoAnswerInThePositionFieldsAndMnemonicsAreDistinct) {
+    auto* x = view->findChild<QDoubleSpinBox*>();
+    ASSERT_NE(x, nullptr);
+    view->canvas().selectField(5);
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, "101,5");
+    QTest::keyClick(x, Qt::Key_Return);
+    ASSERT_EQ(layout.amountPos.x, 1015);
+    ASSERT_TRUE(x->hasFocus());
+    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(layout.amountPos, defaultPrintLayout().amountPos);
+    QTest::keyClick(x, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(layout.amountPos.x, 1015);
+
+    QString letters;
+    const auto mnemonic = [](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        return at >= 0 && at + 1 < text.size() ? QString(text.at(at + 1).toLower()) : QString();
+    };
+    for (const QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+        letters += mnemonic(button->text());
+    }
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr) {
+            letters += mnemonic(label->text());
+        }
+    }
+    for (const QString& shown : {QStringLiteral("&Gr\u00F6\u00DFer"), QStringLiteral("&Kleiner")}) {
+        EXPECT_NE(buttonNamed(*view, shown), nullptr);
+    }
+    for (const QChar letter : letters) {
+        EXPECT_EQ(letters.count(letter), 1) << QString(letter).toStdString();
+    }
+}
+
+// A scan's thin lines stay visible however far the view shrinks the picture.
+TEST_F(FormViewWithoutPrinter, ThinLinesOfAScanStayVisible) {
+    QImage scan(900, 600, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    QList<int> lines;
+    for (int x = 20; x < 880; x += 23) {
+        lines << x;
+        for (int y = 0; y < scan.height(); ++y) {
+            scan.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    }
+    FormViewDialog view(layout, saved, printer, forms::classicForm(), TransferTemplate{}, nullptr);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.canvas().setPicture(FormPicture{scan, 150.0, 0, 0, QStringLiteral("scan.png")});
+    for (const double zoom : {view.canvas().zoom(), 1.0, 0.5}) {
+        view.canvas().setZoom(zoom);
+        const QImage shown = view.canvas().grab().toImage();
+        const double scale = zoom * view.canvas().pixelsPerDotAtFullSize();
+        // Widget pixels of the picture's pixels: two stand-in dots each, 16 pixels of margin.
+        const auto at = [&](double picturePixel) { return 16 + picturePixel * 2 * scale; };
+        const int row = static_cast<int>(at(scan.height() / 2.0));
+        for (const int line : lines) {
+            int darkest = 255;
+            for (int x = static_cast<int>(at(line)) - 1; x <= static_cast<int>(at(line + 1)) + 1;
+                 ++x) {
+                darkest = std::min(darkest, qGray(shown.pixel(x, row)));
+            }
+            EXPECT_LT(darkest, 235) << "line " << line << " at " << zoom * 100 << " %";
+        }
+    }
+}
+
+// The picture has a place and a resolution of its own, moves with the mouse in its mode without
+// Alt, can be removed, and is kept only when the view is confirmed.
+TEST_F(FormViewWithoutPrinter, ThePictureIsPlacedRemovedAndKeptOnlyByOK) {
+    QImage scan(300, 200, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    const FormPicture remembered{scan, 300.0, 5, -3, QStringLiteral("alt.png")};
+    std::vector<std::optional<FormPicture>> kept;
+    FormViewActions actions;
+    actions.loadPicture = [&] { return std::optional<FormPicture>(remembered); };
+    actions.savePicture = [&](const std::optional<FormPicture>& picture) {
+        kept.push_back(picture);
+    };
+    const auto edits = [](const QWidget& window) {
+        std::map<QString, QDoubleSpinBox*> named;
+        for (QDoubleSpinBox* edit : window.findChildren<QDoubleSpinBox*>()) {
+            named[edit->accessibleName()] = edit;
+        }
+        return named;
+    };
+    {
+        FormViewDialog view(layout, saved, printer, forms::classicForm(),
+                            printing::sampleFormRecord(), nullptr, actions);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto named = edits(view);
+        QDoubleSpinBox* pictureX = named[QStringLiteral("Bild von links in mm")];
+        QDoubleSpinBox* dpi = named[QStringLiteral("Aufl\u00F6sung des Bildes in dpi")];
+        ASSERT_NE(pictureX, nullptr);
+        ASSERT_NE(dpi, nullptr);
+        EXPECT_DOUBLE_EQ(pictureX->value(), 0.5);
+        EXPECT_DOUBLE_EQ(dpi->value(), 300.0);
+        pictureX->setValue(12.5);
+        dpi->setValue(150.0);
+        EXPECT_EQ(view.canvas().picture()->x, 125);
+        EXPECT_DOUBLE_EQ(view.canvas().picture()->dotsPerInch, 150.0);
+        // Dragged in the picture mode: the picture moves, the print stays.
+        QPushButton* move = buttonNamed(view, QStringLiteral("Bild &verschieben"));
+        ASSERT_NE(move, nullptr);
+        move->click();
+        view.canvas().setZoom(1.0);
+        const QPoint start(200, 200);
+        QTest::mousePress(&view.canvas(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(&view.canvas(), start + QPoint(30, 0));
+        QTest::mouseRelease(&view.canvas(), Qt::LeftButton, {}, start + QPoint(30, 0));
+        EXPECT_GT(view.canvas().picture()->x, 125);
+        EXPECT_DOUBLE_EQ(pictureX->value(), view.canvas().picture()->x / 10.0);
+        EXPECT_EQ(layout, defaultPrintLayout());
+        view.reject();
+        EXPECT_TRUE(view.canvas().picture()->samePlace(remembered));
+    }
+    EXPECT_TRUE(kept.empty()) << "Abbrechen kept a picture";
+    {
+        FormViewDialog view(layout, saved, printer, forms::classicForm(),
+                            printing::sampleFormRecord(), nullptr, actions);
+        buttonNamed(view, QStringLiteral("Bild en&tfernen"))->click();
+        EXPECT_FALSE(view.canvas().picture().has_value());
+        EXPECT_FALSE(edits(view)[QStringLiteral("Bild von links in mm")]->isEnabled());
+        view.accept();
+    }
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_FALSE(kept[0].has_value());
+}
+
+// A picture chosen anew and then cancelled is not kept: the folder keeps the one it had.
+TEST_F(FormViewWithoutPrinter, CancelUndoesANewlyChosenPicture) {
+    const fs::path file = scratchFile("neu.png");
+    QImage scan(300, 200, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    scan.setDotsPerMeterX(5906); // 150 dpi
+    scan.setDotsPerMeterY(5906);
+    ASSERT_TRUE(scan.save(QString::fromStdString(file.string())));
+    std::vector<std::optional<FormPicture>> kept;
+    FormViewActions actions;
+    actions.loadPicture = [] { return std::optional<FormPicture>(); };
+    actions.savePicture = [&](const std::optional<FormPicture>& picture) {
+        kept.push_back(picture);
+    };
+    FormViewDialog view(layout, saved, printer, forms::classicForm(), printing::sampleFormRecord(),
+                        nullptr, actions);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    support::ModalScript script({[&](QWidget* modal) {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        if (files == nullptr) {
+            return false;
+        }
+        files->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(files, "accept");
+        return true;
+    }});
+    buttonNamed(view, QStringLiteral("Eigenes For&mular..."))->click();
+    ASSERT_TRUE(view.canvas().picture().has_value());
+    EXPECT_NEAR(view.canvas().picture()->dotsPerInch, 150.0, 0.1);
+    view.reject();
+    EXPECT_TRUE(kept.empty());
+    EXPECT_FALSE(view.canvas().picture().has_value());
 }
 
 // 300 dots per inch: tenths of a millimetre to points on the page.

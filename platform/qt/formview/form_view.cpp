@@ -5,6 +5,7 @@
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/dialog/qt_text.h"
 #include "platform/qt/dialog/unminimizable.h"
+#include "platform/qt/dialog/window_placement.h"
 #include "platform/qt/printing/print_painting.h"
 #include "printing/print_job.h"
 #include "printing/sepa_print.h"
@@ -201,15 +202,43 @@ void FormCanvas::setZoom(double zoom) {
 
 double FormCanvas::zoomToFit(QSize available) const {
     const double perDot = pixelsPerDotAtFullSize();
-    const double across = (available.width() - 2.0 * kMarginPixels) / (page_.paperWidth * perDot);
-    const double down =
-        (available.height() - 2.0 * kMarginPixels) / (page_.paperHeight * perDot * dpiX_ / dpiY_);
+    // A pixel to spare: the sheet's size is rounded up, and a pixel too many brings a scroll bar.
+    const double across =
+        (available.width() - 2.0 * kMarginPixels - 1) / (page_.paperWidth * perDot);
+    const double down = (available.height() - 2.0 * kMarginPixels - 1) /
+                        (page_.paperHeight * perDot * dpiX_ / dpiY_);
     return std::clamp(std::min(across, down), kMinZoom, kMaxZoom);
 }
 
 void FormCanvas::setPicture(std::optional<FormPicture> picture) {
     picture_ = std::move(picture);
+    shrunkPicture_ = QImage();
     update();
+}
+
+void FormCanvas::placePicture(int x, int y, double dotsPerInch) {
+    if (!picture_) {
+        return;
+    }
+    picture_->x = x;
+    picture_->y = y;
+    picture_->dotsPerInch = dotsPerInch;
+    update();
+}
+
+bool FormCanvas::printsField(int field) const {
+    return field >= 0 && field < static_cast<int>(PrintLayout::fieldCount) &&
+           form_.boxOf(static_cast<forms::FormField>(field)) != nullptr;
+}
+
+int FormCanvas::nextPrintedField(int from, int step) const {
+    for (int field = from + step; field >= 0 && field < static_cast<int>(PrintLayout::fieldCount);
+         field += step) {
+        if (printsField(field)) {
+            return field;
+        }
+    }
+    return kWholePrint;
 }
 
 void FormCanvas::selectField(int field) {
@@ -249,7 +278,7 @@ QRectF FormCanvas::fieldRect(int field) const {
 
 int FormCanvas::fieldAt(QPointF widgetPoint) const {
     for (int field = static_cast<int>(PrintLayout::fieldCount) - 1; field >= 0; --field) {
-        if (fieldRect(field).adjusted(-2, -2, 2, 2).contains(widgetPoint)) {
+        if (printsField(field) && fieldRect(field).adjusted(-2, -2, 2, 2).contains(widgetPoint)) {
             return field;
         }
     }
@@ -266,12 +295,35 @@ void FormCanvas::layoutChanged() {
     update();
 }
 
+void FormCanvas::paintPicture(QPainter& painter) const {
+    const QImage& image = picture_->image;
+    const QRectF sheet(formDots(picture_->x, picture_->y),
+                       QSizeF(image.width() * dpiX_ / picture_->dotsPerInch,
+                              image.height() * dpiY_ / picture_->dotsPerInch));
+    const QRectF shown = painter.transform().mapRect(sheet);
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels((shown.size() * ratio).toSize());
+    if (pixels.width() >= image.width() || pixels.isEmpty()) {
+        // Enlarged: interpolated, without steps.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(sheet, image);
+        return;
+    }
+    // Shrunk by averaging its pixels, once per size: a painter's scaling samples the picture and
+    // drops the thin lines of a scan between its samples.
+    if (shrunkPicture_.size() != pixels) {
+        shrunkPicture_ = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shrunkPicture_.setDevicePixelRatio(ratio);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(shown.topLeft(), shrunkPicture_);
+    painter.restore();
+}
+
 void FormCanvas::paintForm(QPainter& painter) const {
     if (picture_ && !picture_->image.isNull() && picture_->dotsPerInch > 0) {
-        const QPointF corner = formDots(picture_->x, picture_->y);
-        const double width = picture_->image.width() * dpiX_ / picture_->dotsPerInch;
-        const double height = picture_->image.height() * dpiY_ / picture_->dotsPerInch;
-        painter.drawImage(QRectF(corner, QSizeF(width, height)), picture_->image);
+        paintPicture(painter);
         return;
     }
     QPen pen(QColor(120, 120, 120));
@@ -365,7 +417,7 @@ void FormCanvas::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     dragStart_ = event->position();
     dragMoved_ = false;
-    if ((event->modifiers() & Qt::AltModifier) && picture_) {
+    if (((event->modifiers() & Qt::AltModifier) || pictureMode_) && picture_) {
         drag_ = Drag::picture;
         dragOrigin_ = {static_cast<std::int16_t>(picture_->x),
                        static_cast<std::int16_t>(picture_->y)};
@@ -490,15 +542,13 @@ bool FormCanvas::event(QEvent* event) {
 }
 
 bool FormCanvas::focusNextPrevChild(bool next) {
-    // Tab walks through the ten fields before it leaves the view.
-    const int last = static_cast<int>(PrintLayout::fieldCount) - 1;
-    if (next && selected_ < last) {
-        selectField(selected_ + 1);
-        return true;
-    }
-    if (!next && selected_ > 0) {
-        selectField(selected_ - 1);
-        return true;
+    // Tab walks through the fields the form prints before it leaves the view.
+    if (selected_ != kWholePrint || next) {
+        const int field = nextPrintedField(selected_, next ? 1 : -1);
+        if (field != kWholePrint) {
+            selectField(field);
+            return true;
+        }
     }
     selectField(kWholePrint);
     return QWidget::focusNextPrevChild(next);
@@ -506,9 +556,9 @@ bool FormCanvas::focusNextPrevChild(bool next) {
 
 void FormCanvas::focusInEvent(QFocusEvent* event) {
     if (event->reason() == Qt::TabFocusReason) {
-        selectField(0);
+        selectField(nextPrintedField(kWholePrint, 1));
     } else if (event->reason() == Qt::BacktabFocusReason) {
-        selectField(static_cast<int>(PrintLayout::fieldCount) - 1);
+        selectField(nextPrintedField(static_cast<int>(PrintLayout::fieldCount), -1));
     }
     QWidget::focusInEvent(event);
     update();
@@ -521,7 +571,7 @@ FormViewDialog::FormViewDialog(PrintLayout& layout, bool& folderSaved,
                                const TransferTemplate& record, const SepaAccounts* sepa,
                                FormViewActions actions, QWidget* parent)
     : QDialog(parent), session_(layout, folderSaved), printer_(printer), form_(form),
-      actions_(std::move(actions)) {
+      actions_(std::move(actions)), layout_(layout) {
     const printing::PrinterDevice* units = &printer_;
     if (printer_.deviceHandle() == nullptr) {
         standInPrinters_ = std::make_unique<StandInPrinters>();
@@ -538,6 +588,8 @@ FormViewDialog::FormViewDialog(PrintLayout& layout, bool& folderSaved,
     if (actions_.loadPicture) {
         canvas_->setPicture(actions_.loadPicture());
     }
+    originalPicture_ = canvas_->picture();
+    showPicture();
     showPosition();
     afterChange();
 }
@@ -550,8 +602,8 @@ void FormViewDialog::buildControls() {
     auto* zoomRow = new QHBoxLayout;
     auto* fit = new QPushButton(QStringLiteral("&Einpassen"));
     auto* full = new QPushButton(QStringLiteral("&100 %"));
-    auto* larger = new QPushButton(QStringLiteral("Gr\u00F6\u00DFer"));
-    auto* smaller = new QPushButton(QStringLiteral("Kleiner"));
+    auto* larger = new QPushButton(QStringLiteral("&Gr\u00F6\u00DFer"));
+    auto* smaller = new QPushButton(QStringLiteral("&Kleiner"));
     larger->setToolTip(QStringLiteral("Strg+Plus oder Strg+Mausrad"));
     smaller->setToolTip(QStringLiteral("Strg+Minus oder Strg+Mausrad"));
     zoomLabel_ = new QLabel;
@@ -576,15 +628,21 @@ void FormViewDialog::buildControls() {
     scroll_->setWidget(canvas_);
     scroll_->setWidgetResizable(false);
     scroll_->setBackgroundRole(QPalette::Dark);
+    // A sheet smaller than the view stands in its middle.
+    scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setMinimumSize(480, 320);
     top->addWidget(scroll_, 1);
 
     auto* positionRow = new QHBoxLayout;
     auto* fieldLabel = new QLabel(QStringLiteral("&Feld:"));
     fieldChoice_ = new QComboBox;
-    fieldChoice_->addItem(QStringLiteral("Ganzer Druck (Verschiebung)"));
-    for (std::size_t i = 0; i < forms::kFormFieldCount; ++i) {
-        fieldChoice_->addItem(text(form_.fieldCaption(static_cast<forms::FormField>(i))));
+    fieldChoice_->addItem(QStringLiteral("Ganzer Druck (Verschiebung)"), FormCanvas::kWholePrint);
+    // The fields the form prints, by the captions of their boxes.
+    for (int field = 0; field < static_cast<int>(forms::kFormFieldCount); ++field) {
+        if (canvas_->printsField(field)) {
+            fieldChoice_->addItem(text(form_.fieldCaption(static_cast<forms::FormField>(field))),
+                                  field);
+        }
     }
     fieldLabel->setBuddy(fieldChoice_);
     const auto makeEdit = [](const QString& name) {
@@ -603,6 +661,13 @@ void FormViewDialog::buildControls() {
     };
     xEdit_ = makeEdit(QStringLiteral("X in mm"));
     yEdit_ = makeEdit(QStringLiteral("Y in mm"));
+    pictureXEdit_ = makeEdit(QStringLiteral("Bild von links in mm"));
+    pictureYEdit_ = makeEdit(QStringLiteral("Bild von oben in mm"));
+    pictureXEdit_->setRange(-1000.0, 1000.0);
+    pictureYEdit_->setRange(-1000.0, 1000.0);
+    pictureDpiEdit_ = makeEdit(QStringLiteral("Aufl\u00F6sung des Bildes in dpi"));
+    pictureDpiEdit_->setRange(50.0, 2400.0);
+    pictureDpiEdit_->setSuffix(QStringLiteral(" dpi"));
     auto* xLabel = new QLabel(QStringLiteral("&X:"));
     auto* yLabel = new QLabel(QStringLiteral("&Y:"));
     xLabel->setBuddy(xEdit_);
@@ -614,13 +679,36 @@ void FormViewDialog::buildControls() {
     positionRow->addStretch();
     top->addLayout(positionRow);
 
+    // The user's own form picture: where it lies and how fine it is, moved by dragging in the
+    // picture mode too.
+    auto* pictureRow = new QHBoxLayout;
+    auto* picture = new QPushButton(QStringLiteral("Eigenes For&mular..."));
+    auto* pictureXLabel = new QLabel(QStringLiteral("Bild von &links:"));
+    auto* pictureYLabel = new QLabel(QStringLiteral("von obe&n:"));
+    auto* pictureDpiLabel = new QLabel(QStringLiteral("A&ufl\u00F6sung:"));
+    pictureXLabel->setBuddy(pictureXEdit_);
+    pictureYLabel->setBuddy(pictureYEdit_);
+    pictureDpiLabel->setBuddy(pictureDpiEdit_);
+    movePictureButton_ = new QPushButton(QStringLiteral("Bild &verschieben"));
+    movePictureButton_->setCheckable(true);
+    movePictureButton_->setToolTip(
+        QStringLiteral("Ziehen mit der Maus verschiebt das Bild statt "
+                       "des Drucks (auch mit gedr\u00FCckter Alt-Taste)"));
+    removePictureButton_ = new QPushButton(QStringLiteral("Bild en&tfernen"));
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             picture, pictureXLabel, pictureXEdit_, pictureYLabel, pictureYEdit_, pictureDpiLabel,
+             pictureDpiEdit_, movePictureButton_, removePictureButton_}) {
+        pictureRow->addWidget(widget);
+    }
+    pictureRow->addStretch();
+    top->addLayout(pictureRow);
+
     auto* buttons = new QGridLayout;
     undoButton_ = new QPushButton(QStringLiteral("&R\u00FCckg\u00E4ngig"));
     redoButton_ = new QPushButton(QStringLiteral("&Wiederholen"));
     auto* standard = new QPushButton(QStringLiteral("&Standard"));
     auto* testPrint = new QPushButton(QStringLiteral("Pro&bedruck"));
     auto* readings = new QPushButton(QStringLiteral("Nach Probedruck k&orrigieren..."));
-    auto* picture = new QPushButton(QStringLiteral("Ei&genes Formular..."));
     auto* ok = new QPushButton(QStringLiteral("OK"));
     auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
     undoButton_->setToolTip(QStringLiteral("Strg+Z"));
@@ -631,15 +719,14 @@ void FormViewDialog::buildControls() {
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
     }
-    for (QPushButton* button :
-         {undoButton_, redoButton_, standard, testPrint, readings, picture, ok, cancel}) {
+    for (QPushButton* button : {undoButton_, redoButton_, standard, testPrint, readings, picture,
+                                movePictureButton_, removePictureButton_, ok, cancel}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
     buttons->addWidget(undoButton_, 0, 0);
     buttons->addWidget(redoButton_, 0, 1);
     buttons->addWidget(standard, 0, 2);
-    buttons->addWidget(picture, 0, 3);
     buttons->addWidget(testPrint, 1, 0);
     buttons->addWidget(readings, 1, 1, 1, 2);
     buttons->addWidget(ok, 1, 4);
@@ -682,24 +769,30 @@ void FormViewDialog::buildControls() {
     connect(readings, &QPushButton::clicked, this,
             [this] { runAction(actions_.correctFromTestPrint); });
     connect(picture, &QPushButton::clicked, this, &FormViewDialog::choosePicture);
+    connect(removePictureButton_, &QPushButton::clicked, this, &FormViewDialog::removePicture);
+    connect(movePictureButton_, &QPushButton::toggled, this,
+            [this](bool on) { canvas_->setPictureMode(on); });
+    for (QDoubleSpinBox* edit : {pictureXEdit_, pictureYEdit_, pictureDpiEdit_}) {
+        connect(edit, &QDoubleSpinBox::valueChanged, this, &FormViewDialog::pictureTyped);
+    }
+    // Undo and redo are the view's also while a number field has the focus.
+    for (QDoubleSpinBox* edit : {xEdit_, yEdit_, pictureXEdit_, pictureYEdit_, pictureDpiEdit_}) {
+        edit->installEventFilter(this);
+    }
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &FormViewDialog::reject);
 
     connect(canvas_, &FormCanvas::changed, this, &FormViewDialog::afterChange);
     connect(canvas_, &FormCanvas::selectionChanged, this, [this](int field) {
-        fieldChoice_->setCurrentIndex(field + 1);
+        fieldChoice_->setCurrentIndex(std::max(0, fieldChoice_->findData(field)));
         showPosition();
     });
     connect(canvas_, &FormCanvas::zoomChanged, this, [this](double zoom) {
         zoomLabel_->setText(QString::number(std::lround(zoom * 100)) + QStringLiteral(" %"));
     });
-    connect(canvas_, &FormCanvas::pictureMoved, this, [this] {
-        if (actions_.savePicture) {
-            actions_.savePicture(canvas_->picture());
-        }
-    });
+    connect(canvas_, &FormCanvas::pictureMoved, this, &FormViewDialog::showPicture);
     connect(fieldChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        canvas_->selectField(index - 1);
+        canvas_->selectField(fieldChoice_->itemData(index).toInt());
         showPosition();
     });
     connect(xEdit_, &QDoubleSpinBox::valueChanged, this, &FormViewDialog::positionTyped);
@@ -711,12 +804,50 @@ void FormViewDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!showing_) {
         showing_ = true;
+        sizeToScreen();
         fitToWindow();
     }
 }
 
+bool FormViewDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            // Not the field's own undo of its typing: the shortcuts of the view take the key.
+            event->ignore();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormViewDialog::sizeToScreen() {
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QScreen* shown =
+        owner != nullptr && owner->screen() != nullptr ? owner->screen() : screen();
+    if (shown == nullptr) {
+        return;
+    }
+    const QRect free = shown->availableGeometry();
+    // Most of the screen's height, whatever window it is opened from; room left for the frame.
+    const int height = std::max(sizeHint().height(), free.height() * 17 / 20);
+    const int controlsHeight = sizeHint().height() - scroll_->sizeHint().height();
+    const int sheetHeight = std::max(0, height - controlsHeight);
+    // As wide as the sheet is when it fits that height.
+    canvas_->setZoom(canvas_->zoomToFit(QSize(free.width(), sheetHeight)));
+    const int sheetWidth = canvas_->sizeHint().width();
+    const int controlsWidth = sizeHint().width() - scroll_->sizeHint().width();
+    const int width = std::clamp(sheetWidth + controlsWidth, sizeHint().width(),
+                                 std::max(sizeHint().width(), free.width() * 9 / 10));
+    // Kept at that size: the window manager then draws no resize grip along its bottom.
+    setFixedSize(width, std::min(height, std::max(sizeHint().height(), free.height() - 40)));
+    layout()->activate();
+    centreOnOwner(*this, parentWidget());
+}
+
 void FormViewDialog::fitToWindow() {
-    canvas_->setZoom(canvas_->zoomToFit(scroll_->viewport()->size()));
+    // The whole view without scroll bars, however large the sheet was before.
+    canvas_->setZoom(canvas_->zoomToFit(scroll_->maximumViewportSize()));
 }
 
 void FormViewDialog::showPosition() {
@@ -751,13 +882,16 @@ void FormViewDialog::afterChange() {
 
 void FormViewDialog::resetToDefault() {
     if (showMessageBox(this,
-                       "Die Druckpositionen des Ordners auf die eines neuen Ordners "
-                       "zur\xFC"
-                       "cksetzen?",
+                       "Die Druckpositionen des Ordners auf die Standardpositionen des Formulars " +
+                           forms::germanQuoted(form_.name) + " zur\xFC" + "cksetzen?",
                        "Formularansicht", MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return;
     }
-    session_.resetToDefault();
+    // The form's own layout: each field in its box of this form, the shift and park position
+    // of a new folder.
+    const PrintLayout before = session_.layout();
+    layout_ = printing::layoutForForm(form_, defaultPrintLayout());
+    session_.adoptChange(before);
     afterChange();
 }
 
@@ -794,22 +928,72 @@ void FormViewDialog::choosePicture() {
     // dotsPerMeter is 0 or the 72-dpi default of Qt when the file does not say.
     double dpi = image.dotsPerMeterX() * 0.0254;
     if (dpi < 50 || std::abs(dpi - 72) < 0.5 || std::abs(dpi - 96) < 0.5) {
-        bool ok = false;
-        dpi = QInputDialog::getInt(this, QStringLiteral("Eigenes Formular"),
-                                   QStringLiteral("Aufl\u00F6sung des Bildes (Punkte je Zoll):"),
-                                   300, 50, 2400, 1, &ok);
-        if (!ok) {
+        QInputDialog question(this);
+        question.setWindowTitle(QStringLiteral("Eigenes Formular"));
+        question.setInputMode(QInputDialog::IntInput);
+        question.setLabelText(QStringLiteral("Aufl\u00F6sung des Bildes (Punkte je Zoll):"));
+        question.setIntRange(50, 2400);
+        question.setIntValue(300);
+        question.setOkButtonText(QStringLiteral("OK"));
+        question.setCancelButtonText(QStringLiteral("Abbrechen"));
+        undoMinimizing(question);
+        // As large as what it asks, no larger: no resize grip.
+        if (question.layout() != nullptr) {
+            question.layout()->setSizeConstraint(QLayout::SetFixedSize);
+        }
+        if (question.exec() != QDialog::Accepted) {
             return;
         }
+        dpi = question.intValue();
     }
+    // Kept when the view is confirmed; "Abbrechen" puts back the picture there was.
     canvas_->setPicture(FormPicture{image, dpi, 0, 0, file});
-    if (actions_.savePicture) {
-        actions_.savePicture(canvas_->picture());
+    showPicture();
+}
+
+void FormViewDialog::removePicture() {
+    canvas_->setPicture(std::nullopt);
+    showPicture();
+}
+
+void FormViewDialog::showPicture() {
+    const std::optional<FormPicture>& picture = canvas_->picture();
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{pictureXEdit_, pictureYEdit_, pictureDpiEdit_,
+                                         movePictureButton_, removePictureButton_}) {
+        widget->setEnabled(picture.has_value());
     }
+    if (!picture) {
+        movePictureButton_->setChecked(false);
+        return;
+    }
+    const QSignalBlocker blockX(pictureXEdit_);
+    const QSignalBlocker blockY(pictureYEdit_);
+    const QSignalBlocker blockDpi(pictureDpiEdit_);
+    pictureXEdit_->setValue(picture->x / 10.0);
+    pictureYEdit_->setValue(picture->y / 10.0);
+    pictureDpiEdit_->setValue(picture->dotsPerInch);
+}
+
+void FormViewDialog::pictureTyped() {
+    canvas_->placePicture(static_cast<int>(std::lround(pictureXEdit_->value() * 10)),
+                          static_cast<int>(std::lround(pictureYEdit_->value() * 10)),
+                          pictureDpiEdit_->value());
+}
+
+void FormViewDialog::accept() {
+    const std::optional<FormPicture>& picture = canvas_->picture();
+    const bool changed = picture.has_value() != originalPicture_.has_value() ||
+                         (picture && !picture->samePlace(*originalPicture_));
+    if (changed && actions_.savePicture) {
+        actions_.savePicture(picture);
+    }
+    QDialog::accept();
 }
 
 void FormViewDialog::reject() {
     session_.cancel();
+    canvas_->setPicture(originalPicture_);
     QDialog::reject();
 }
 

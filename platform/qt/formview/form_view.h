@@ -36,6 +36,12 @@ struct FormPicture {
     int x = 0;
     int y = 0;
     QString file;
+
+    // The same picture at the same place and size (the pixels come from the file).
+    [[nodiscard]] bool samePlace(const FormPicture& other) const {
+        return file == other.file && dotsPerInch == other.dotsPerInch && x == other.x &&
+               y == other.y;
+    }
 };
 
 // The picture of the readings dialog: which way is plus (right for X, down for Y).
@@ -51,9 +57,10 @@ void paintPrint(QPainter& painter, const printing::PrinterDevice& printer,
 // The whole sheet at true scale: the form (drawn or the user's picture) at the sheet's corner,
 // the printer's printable area as a frame, the park blank's place, and the print on top.
 // Fields are picked and dragged with the mouse, moved with the arrow keys (0.1 mm, with Shift
-// 1 mm) and chosen with Tab; dragging elsewhere moves the whole print (the offsets), with Alt
-// the picture, which Alt and the wheel scale. Texts that overflow are outlined in red and say why
-// in a tooltip.
+// 1 mm) and chosen with Tab (the fields the form prints); dragging elsewhere moves the whole
+// print (the offsets), with Alt or in the picture mode the picture, which Alt and the wheel
+// scale. Texts that overflow are outlined in red and say why in a tooltip. The picture is drawn
+// smoothly: shrunk by averaging its pixels, so that thin lines of a scan stay visible.
 class FormCanvas final : public QWidget {
     Q_OBJECT
 public:
@@ -75,6 +82,13 @@ public:
 
     void setPicture(std::optional<FormPicture> picture);
     [[nodiscard]] const std::optional<FormPicture>& picture() const { return picture_; }
+    // Place and resolution of the picture; nothing without one.
+    void placePicture(int x, int y, double dotsPerInch);
+    // In the picture mode a drag moves the picture, without Alt.
+    void setPictureMode(bool on) { pictureMode_ = on; }
+    [[nodiscard]] bool pictureMode() const { return pictureMode_; }
+    // Whether the form has a place for the field: only those are chosen and caught.
+    [[nodiscard]] bool printsField(int field) const;
 
     // Where a field's text stands in the widget's pixels; empty for an empty text.
     [[nodiscard]] QRectF fieldRect(int field) const;
@@ -113,6 +127,8 @@ private:
     [[nodiscard]] int fieldAt(QPointF widgetPoint) const;
     [[nodiscard]] QPointF formDots(int x, int y) const;
     void paintForm(QPainter& painter) const;
+    void paintPicture(QPainter& painter) const;
+    [[nodiscard]] int nextPrintedField(int from, int step) const;
     void recheck();
     void resizeToZoom();
 
@@ -127,6 +143,9 @@ private:
     double zoom_ = 1.0;
     int selected_ = kWholePrint;
     std::optional<FormPicture> picture_;
+    bool pictureMode_ = false;
+    // The picture shrunk to the size it was last drawn at.
+    mutable QImage shrunkPicture_;
     std::array<forms::FieldCheck, PrintLayout::fieldCount> checks_{};
 
     Drag drag_ = Drag::none;
@@ -146,9 +165,12 @@ struct FormViewActions {
 };
 
 // "Formularansicht": the canvas with its zoom, the position of the chosen field or of the whole
-// print in millimetres, undo and redo, "Standard", the test print and its readings, the user's
-// own form picture, OK and "Abbrechen". Every change goes into the layout at once; "Abbrechen"
-// (and Escape, and closing the window) puts back the layout as it was when the view opened.
+// print in millimetres, undo and redo, "Standard" (the form's own positions), the test print and
+// its readings, the user's own form picture with its place and resolution, OK and "Abbrechen".
+// Every change goes into the layout at once; "Abbrechen" (and Escape, and closing the window)
+// puts back the layout as it was when the view opened, and the picture. The picture is kept
+// (savePicture) when the view is confirmed. The view opens as large as the screen allows,
+// centred on its owner, and keeps that size.
 class FormViewDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -162,10 +184,12 @@ public:
     [[nodiscard]] FormCanvas& canvas() { return *canvas_; }
     [[nodiscard]] forms::LayoutSession& session() { return session_; }
 
+    void accept() override;
     void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -175,7 +199,11 @@ private:
     void resetToDefault();
     void runAction(const std::function<void()>& action);
     void choosePicture();
+    void removePicture();
+    void showPicture();
+    void pictureTyped();
     void fitToWindow();
+    void sizeToScreen();
 
     forms::LayoutSession session_;
     printing::PrinterDevice& printer_;
@@ -192,6 +220,14 @@ private:
     QLabel* zoomLabel_ = nullptr;
     QPushButton* undoButton_ = nullptr;
     QPushButton* redoButton_ = nullptr;
+    QPushButton* removePictureButton_ = nullptr;
+    QPushButton* movePictureButton_ = nullptr;
+    QDoubleSpinBox* pictureXEdit_ = nullptr;
+    QDoubleSpinBox* pictureYEdit_ = nullptr;
+    QDoubleSpinBox* pictureDpiEdit_ = nullptr;
+    PrintLayout& layout_;
+    // The picture as the view found it: "Abbrechen" puts it back.
+    std::optional<FormPicture> originalPicture_;
     bool showing_ = false;
 };
 
