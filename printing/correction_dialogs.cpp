@@ -1,5 +1,6 @@
 #include "printing/correction_dialogs.h"
 
+#include "forms/form_description.h"
 #include "printing/calibration_dialogs.h"
 #include "resources/forms/form_dialogs.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace quor::printing {
 
@@ -35,7 +37,50 @@ std::int16_t heldInWord(long long value) {
         value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
+std::string millimetres(int tenths) {
+    std::string text = tenths < 0 ? "-" : "";
+    const int size = tenths < 0 ? -tenths : tenths;
+    text += std::to_string(size / 10) + "," + std::to_string(size % 10);
+    return text + " mm";
+}
+
 } // namespace
+
+std::string badCorrectionMessage(std::string_view field, int limit) {
+    return forms::germanQuoted(field) + ": Eingabe zu gro\xDF, zu klein oder keine Zahl. Erlaubt " +
+           "sind ganze Zahlen von -" + std::to_string(limit) + " bis " + std::to_string(limit) +
+           ".";
+}
+
+std::string correctionChangeNote(std::string_view printerName,
+                                 const forms::PrinterCorrection& before,
+                                 const forms::PrinterCorrection& after) {
+    std::string changes;
+    const auto add = [&](std::string_view name, const std::string& from, const std::string& to) {
+        changes += std::string(changes.empty() ? "" : ", ") + std::string(name) + " von " + from +
+                   " auf " + to;
+    };
+    if (before.shiftX != after.shiftX) {
+        add("Verschiebung X", millimetres(before.shiftX), millimetres(after.shiftX));
+    }
+    if (before.shiftY != after.shiftY) {
+        add("Verschiebung Y", millimetres(before.shiftY), millimetres(after.shiftY));
+    }
+    if (before.scaleX != after.scaleX) {
+        add("Ma\xDF"
+            "stab X",
+            std::to_string(before.scaleX), std::to_string(after.scaleX));
+    }
+    if (before.scaleY != after.scaleY) {
+        add("Ma\xDF"
+            "stab Y",
+            std::to_string(before.scaleY), std::to_string(after.scaleY));
+    }
+    return "Die Druckerkorrektur f\xFCr " + forms::germanQuoted(printerName) +
+           " wurde ge\xE4ndert und in printers.ini gespeichert: " + changes +
+           " (Ma\xDF"
+           "stab in 1/10000). Sie gilt auf diesem Drucker f\xFCr jeden Ordner.";
+}
 
 void PrinterCorrectionDialog::setup(platform::DialogControls& dialog) {
     dialog.setItemText(resources::kCorrectionPrinterName, printerName_);
@@ -62,20 +107,37 @@ void PrinterCorrectionDialog::notify(platform::DialogControls& dialog,
 
 void PrinterCorrectionDialog::confirm(platform::DialogControls& dialog) {
     using forms::PrinterCorrection;
-    const auto shiftX =
-        readLimited(dialog, resources::kCorrectionShiftXEdit, PrinterCorrection::kMaxShift);
-    const auto shiftY =
-        readLimited(dialog, resources::kCorrectionShiftYEdit, PrinterCorrection::kMaxShift);
-    const auto scaleX =
-        readLimited(dialog, resources::kCorrectionScaleXEdit, PrinterCorrection::kMaxScale);
-    const auto scaleY =
-        readLimited(dialog, resources::kCorrectionScaleYEdit, PrinterCorrection::kMaxScale);
-    if (!shiftX || !shiftY || !scaleX || !scaleY) {
-        dialog.messageBox(kBadNumberMessage, kBadNumberCaption,
-                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return;
+    struct Value {
+        int control;
+        std::string_view name;
+        int limit;
+    };
+    // In the dialog's order, so that the first wrong one is named.
+    constexpr std::array<Value, 4> kValues = {{
+        {resources::kCorrectionShiftXEdit, "Verschiebung X", PrinterCorrection::kMaxShift},
+        {resources::kCorrectionShiftYEdit, "Verschiebung Y", PrinterCorrection::kMaxShift},
+        {resources::kCorrectionScaleXEdit,
+         "Ma\xDF"
+         "stab X",
+         PrinterCorrection::kMaxScale},
+        {resources::kCorrectionScaleYEdit,
+         "Ma\xDF"
+         "stab Y",
+         PrinterCorrection::kMaxScale},
+    }};
+    std::array<std::int16_t, 4> read{};
+    for (std::size_t i = 0; i < kValues.size(); ++i) {
+        const std::optional<std::int16_t> value =
+            readLimited(dialog, kValues[i].control, kValues[i].limit);
+        if (!value) {
+            dialog.messageBox(badCorrectionMessage(kValues[i].name, kValues[i].limit),
+                              kBadNumberCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            dialog.setFocus(kValues[i].control);
+            return;
+        }
+        read[i] = *value;
     }
-    correction_ = PrinterCorrection{*shiftX, *shiftY, *scaleX, *scaleY};
+    correction_ = PrinterCorrection{read[0], read[1], read[2], read[3]};
     dialog.endDialog(platform::kDialogOk);
 }
 
@@ -110,6 +172,12 @@ void TestPrintReadingsDialog::confirm(platform::DialogControls& dialog) {
     if (!topX || !topY || (!noSecond && (!bottomX || !bottomY))) {
         dialog.messageBox(kBadReadingMessage, kBadNumberCaption,
                           platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        // At the first reading to mend.
+        const int wrong = !topX      ? resources::kReadingTopLeftXEdit
+                          : !topY    ? resources::kReadingTopLeftYEdit
+                          : !bottomX ? resources::kReadingBottomRightXEdit
+                                     : resources::kReadingBottomRightYEdit;
+        dialog.setFocus(wrong);
         return;
     }
     std::optional<forms::Reading> second;

@@ -14,9 +14,18 @@ inline constexpr std::string_view kBadReadingMessage =
     "Bitte geben Sie die Werte in Millimetern ein, z. B. -1,5 (h\xF6"
     "chstens 100 mm). Unten rechts d\xFCrfen beide Felder leer bleiben.";
 
+// What the printer-correction dialog says of a value that is no number or beyond its limit:
+// the field's name and what it takes.
+[[nodiscard]] std::string badCorrectionMessage(std::string_view field, int limit);
+
+// What a correction taken from the test-print readings changed in printers.ini, value by value.
+[[nodiscard]] std::string correctionChangeNote(std::string_view printerName,
+                                               const forms::PrinterCorrection& before,
+                                               const forms::PrinterCorrection& after);
+
 // DLG_DRUCKERKORREKTUR: shows the printer's name and lets the user change or reset its
 // correction. Confirming stores the four values in `correction`; a value that is no number or
-// beyond the limits gets the calibration dialogs' message and nothing is stored.
+// beyond the limits is named in a message, gets the focus, and nothing is stored.
 class PrinterCorrectionDialog final : public platform::DialogHandler {
 public:
     PrinterCorrectionDialog(std::string_view printerName, forms::PrinterCorrection& correction)

@@ -85,8 +85,13 @@ void CalibrationCommands::runCorrectFromTestPrint(ApplicationState& state) {
     const printing::ReadingFrame frame = printing::testPageReadingFrame(state.printLayout, form);
     printing::TestPrintReadingsDialog dialog({state.printLayout, state.folderSaved, correction,
                                               frame.corner, frame.width, frame.height});
-    if (runner_.runModal(resources::testPrintReadingsDialog(), dialog) == platform::kDialogOk) {
-        keepCorrection(correction);
+    const forms::PrinterCorrection before = services_.printer->correction();
+    if (runner_.runModal(resources::testPrintReadingsDialog(), dialog) == platform::kDialogOk &&
+        keepCorrection(correction)) {
+        // A file the user does not see changed: say what.
+        services_.messageBoxes->messageBox(
+            printing::correctionChangeNote(services_.printer->deviceName(), before, correction),
+            "Hinweis", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
 }
 
@@ -97,13 +102,13 @@ void CalibrationCommands::runPrinterCorrection(ApplicationState& /*state*/) {
     forms::PrinterCorrection correction = services_.printer->correction();
     printing::PrinterCorrectionDialog dialog(services_.printer->deviceName(), correction);
     if (runner_.runModal(resources::printerCorrectionDialog(), dialog) == platform::kDialogOk) {
-        keepCorrection(correction);
+        (void)keepCorrection(correction);
     }
 }
 
-void CalibrationCommands::keepCorrection(const forms::PrinterCorrection& correction) {
+bool CalibrationCommands::keepCorrection(const forms::PrinterCorrection& correction) {
     if (correction == services_.printer->correction()) {
-        return;
+        return false;
     }
     // It holds for this run even when it cannot be kept for the next.
     services_.printer->setCorrection(correction);
@@ -114,7 +119,9 @@ void CalibrationCommands::keepCorrection(const forms::PrinterCorrection& correct
             "Die Druckerkorrektur kann nicht gespeichert werden. Sie gilt nur, bis Quor beendet "
             "wird.",
             "Fehler !", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
     }
+    return true;
 }
 
 } // namespace quor::shell

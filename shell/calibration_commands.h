@@ -57,7 +57,8 @@ public:
 private:
     // False, after telling the user, when no printer is open.
     bool havePrinter(std::string_view caption);
-    void keepCorrection(const forms::PrinterCorrection& correction);
+    // True when the correction changed and was written to printers.ini.
+    bool keepCorrection(const forms::PrinterCorrection& correction);
 
     platform::DialogRunner& runner_;
     FormServices services_;

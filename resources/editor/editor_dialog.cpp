@@ -41,6 +41,18 @@ constexpr std::array<ControlTemplate, 62> kControls = {{
     {257, Kind::edit, {}, 20, 85, 180, 12, kLeft, false, true},
     {258, Kind::edit, {}, 20, 98, 180, 12, kLeft, false, true},
     {259, Kind::edit, {}, 20, 111, 60, 12, kLeft, false, true},
+    // SEPA, below everything else, which keeps its place: the accounts in a row of their own,
+    // reached by Tab right after the form's fields; the GiroCode button in the free place of
+    // the button column.
+    staticText(-1, "&IBAN des Empf\xE4ngers", 14, 193, 112, 8),
+    {kEditorRecipientIbanEdit, Kind::edit, {}, 14, 202, 112, 12, kLeft, false, true},
+    staticText(kEditorRecipientIbanNote, {}, 14, 215, 112, 16),
+    staticText(-1, "&BIC", 131, 193, 50, 8),
+    {kEditorRecipientBicEdit, Kind::edit, {}, 131, 202, 50, 12, kLeft, false, true},
+    staticText(kEditorRecipientBicNote, {}, 131, 215, 50, 16),
+    staticText(-1, "IBAN des &Kontoinhabers", 186, 193, 112, 8),
+    {kEditorPayerIbanEdit, Kind::edit, {}, 186, 202, 112, 12, kLeft, false, true},
+    staticText(kEditorPayerIbanNote, {}, 186, 215, 112, 16),
     {120, Kind::pictureButton, "drucken", 270, 130, 30, 20, kCentre, false, true},
     {-1, Kind::staticText, "A", 217, 6, 6, 8, kCentre, false, false},
     {210, Kind::verticalScrollBar, {}, 215, 15, 10, 100, kLeft, false, true},
@@ -67,17 +79,7 @@ constexpr std::array<ControlTemplate, 62> kControls = {{
     {104, Kind::shadeFrame, {}, 110, 130, 100, 50, kLeft, false, false},
     {109, Kind::shadeLine, {}, 100, 18, 100, 2, kLeft, false, false},
     {kEditorDividerLine, Kind::shadeLine, {}, 265, 0, 2, 190, kLeft, false, false},
-    // SEPA, below everything above, which keeps its place: the accounts in a row of their own,
-    // and the GiroCode button in the free place of the button column.
-    staticText(-1, "IBAN des Empf\xE4ngers", 14, 193, 112, 8),
-    {kEditorRecipientIbanEdit, Kind::edit, {}, 14, 202, 112, 12, kLeft, false, true},
-    staticText(kEditorRecipientIbanNote, {}, 14, 215, 112, 16),
-    staticText(-1, "BIC", 131, 193, 50, 8),
-    {kEditorRecipientBicEdit, Kind::edit, {}, 131, 202, 50, 12, kLeft, false, true},
-    staticText(kEditorRecipientBicNote, {}, 131, 215, 50, 16),
-    staticText(-1, "IBAN des Kontoinhabers", 186, 193, 112, 8),
-    {kEditorPayerIbanEdit, Kind::edit, {}, 186, 202, 112, 12, kLeft, false, true},
-    staticText(kEditorPayerIbanNote, {}, 186, 215, 112, 16),
+    // The GiroCode button and the frame of the SEPA row.
     {kEditorGiroCodeButton, Kind::pushButton, "&GiroCode", 270, 105, 32, 20, kCentre, false, true},
     {-1, Kind::shadeFrame, {}, 10, 189, 292, 44, kLeft, false, false},
 }};

@@ -17,7 +17,7 @@ constexpr std::string_view kExplanation =
     "Die Angaben werden im Ordner gespeichert.";
 
 constexpr std::string_view kPayerLabel =
-    "IBAN des Kontoinhabers (f\xFCr alle Vordrucke ohne eigene)";
+    "&IBAN des Kontoinhabers (f\xFCr alle Vordrucke ohne eigene)";
 
 // Labels stand before what they name; decoration comes last.
 constexpr std::array<ControlTemplate, 11> kControls = {{

@@ -267,11 +267,22 @@ TEST_F(EditorDialog, TheFormsFieldsTakeNoMoreThanTheirTemplateHolds) {
 }
 
 TEST_F(EditorDialog, TheKeyboardReachesTheControlsInTheTablesOrder) {
-    // Radio groups take one tab stop for the checked button; the arrows move within them.
+    // Radio groups take one tab stop for the checked button; the arrows move within them. The
+    // SEPA accounts follow the form's fields.
     const std::vector<int> expected = {211, 220, 222, 221, 230, 240, 250, 251, 252, 253,
-                                       254, 255, 256, 257, 258, 259, 120, 210, 2,   113,
-                                       114, 111, 212, 119, 243, 112, 260, 261, 262, 121};
+                                       254, 255, 256, 257, 258, 259, 260, 261, 262, 120,
+                                       210, 2,   113, 114, 111, 212, 119, 243, 112, 121};
     EXPECT_EQ(tabChain(), expected);
+    // The scroll bar shows that it has the focus (it draws none of its own): a rim around it.
+    QWidget* bar = dialog->control(kEditorScrollBar);
+    const auto* rim =
+        dialog->window().findChild<QWidget*>(QString::fromLatin1(platform::qt::kFocusRimName));
+    ASSERT_NE(rim, nullptr);
+    bar->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(rim->isVisible());
+    EXPECT_TRUE(rim->geometry().contains(bar->geometry()));
+    dialog->control(kEditorPrintButton)->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(rim->isVisible());
     // A custom percentage leaves no discount button checked; the group keeps its tab stop.
     typeInto(kEditorInvoiceAmountEdit, "100");
     typeInto(kEditorCustomDiscountEdit, "5");

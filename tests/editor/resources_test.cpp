@@ -68,16 +68,15 @@ const std::vector<ExpectedControl> kNumbered = {
     {111, K::shadeLine, "", 265, 0, 2, 190},
 };
 
-// The SEPA additions behind them, in their tab order.
-const std::vector<ExpectedControl> kSepaNumbered = {
-    {260, K::edit, "", 14, 202, 112, 12},
-    {263, K::staticText, "", 14, 215, 112, 16},
-    {261, K::edit, "", 131, 202, 50, 12},
-    {264, K::staticText, "", 131, 215, 50, 16},
-    {262, K::edit, "", 186, 202, 112, 12},
-    {265, K::staticText, "", 186, 215, 112, 16},
-    {121, K::pushButton, "&GiroCode", 270, 105, 32, 20, TextAlign::center},
+// The SEPA accounts right after the form's fields (after 259), in their tab order.
+const std::vector<ExpectedControl> kSepaAccounts = {
+    {260, K::edit, "", 14, 202, 112, 12},  {263, K::staticText, "", 14, 215, 112, 16},
+    {261, K::edit, "", 131, 202, 50, 12},  {264, K::staticText, "", 131, 215, 50, 16},
+    {262, K::edit, "", 186, 202, 112, 12}, {265, K::staticText, "", 186, 215, 112, 16},
 };
+// The GiroCode button behind the table's own controls.
+const ExpectedControl kGiroCodeButton{121, K::pushButton,    "&GiroCode", 270, 105, 32,
+                                      20,  TextAlign::center};
 
 bool takesInput(ControlKind kind) {
     return kind == K::edit || kind == K::pushButton || kind == K::pictureButton ||
@@ -104,7 +103,12 @@ TEST(EditorDialogTable, HoldsEveryNumberedControlInOrderAtItsPlace) {
         }
     }
     std::vector<ExpectedControl> expected = kNumbered;
-    expected.insert(expected.end(), kSepaNumbered.begin(), kSepaNumbered.end());
+    const auto afterPayerAccount =
+        std::find_if(expected.begin(), expected.end(),
+                     [](const ExpectedControl& control) { return control.id == 259; }) +
+        1;
+    expected.insert(afterPayerAccount, kSepaAccounts.begin(), kSepaAccounts.end());
+    expected.push_back(kGiroCodeButton);
     ASSERT_EQ(numbered.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const ExpectedControl& want = expected[i];
@@ -146,9 +150,9 @@ TEST(EditorDialogTable, LabelsStandBeforeWhatTheyNameAndInsideTheDialog) {
         {"gesamt:", 117},
         {"Summe:", 118},
         {"% Skonto", 243},
-        {"IBAN des Empf\xE4ngers", 260},
-        {"BIC", 261},
-        {"IBAN des Kontoinhabers", 262},
+        {"&IBAN des Empf\xE4ngers", 260},
+        {"&BIC", 261},
+        {"IBAN des &Kontoinhabers", 262},
     };
     for (const auto& [labelText, next] : labels) {
         const std::string_view text = labelText;
@@ -160,14 +164,24 @@ TEST(EditorDialogTable, LabelsStandBeforeWhatTheyNameAndInsideTheDialog) {
         EXPECT_EQ((label + 1)->id, next) << text;
         EXPECT_EQ(label->id, -1);
     }
-    // What was there before the SEPA row keeps within the old 190 units.
+    // What was there before the SEPA row keeps within the old 190 units: all but the accounts
+    // (after the form's fields) and what follows the divider.
+    const auto accounts =
+        std::find_if(controls.begin(), controls.end(),
+                     [](const ControlTemplate& c) { return c.text == "&IBAN des Empf\xE4ngers"; });
+    const auto afterAccounts =
+        std::find_if(controls.begin(), controls.end(),
+                     [](const ControlTemplate& c) { return c.id == kEditorPayerIbanNote; }) +
+        1;
     const auto sepaRow = std::find_if(controls.begin(), controls.end(),
                                       [](const ControlTemplate& c) {
                                           return c.id == 111 && c.kind == K::shadeLine;
                                       }) +
                          1;
     for (auto control = controls.begin(); control != controls.end(); ++control) {
-        const int bottom = control < sepaRow ? 190 : 238;
+        const bool inSepaRow =
+            (control >= accounts && control < afterAccounts) || control >= sepaRow;
+        const int bottom = inSepaRow ? 238 : 190;
         EXPECT_LE(control->x + control->width, 305) << control->id << " " << control->text;
         EXPECT_LE(control->y + control->height, bottom) << control->id << " " << control->text;
     }

@@ -37,17 +37,31 @@ TEST(PrinterCorrectionDialog, ShowsChangesAndResetsTheValues) {
     EXPECT_TRUE(correction.isNone());
 }
 
-TEST(PrinterCorrectionDialog, RefusesBadNumbersAndCancelKeepsTheValues) {
+TEST(PrinterCorrectionDialog, RefusesBadNumbersNamingAndFocusingTheField) {
     forms::PrinterCorrection correction{1, 2, 3, 4};
-    for (const char* bad : {"abc", "", "1001", "-1001"}) {
+    struct Case {
+        int edit;
+        const char* bad;
+        const char* named;
+    };
+    const Case cases[] = {
+        {res::kCorrectionScaleYEdit, "abc", "\x84Ma\xDFstab Y\x93"},
+        {res::kCorrectionScaleYEdit, "", "\x84Ma\xDFstab Y\x93"},
+        {res::kCorrectionScaleXEdit, "1001", "\x84Ma\xDFstab X\x93"},
+        {res::kCorrectionShiftYEdit, "-1001", "\x84Verschiebung Y\x93"},
+        {res::kCorrectionShiftXEdit, "1,5", "\x84Verschiebung X\x93"},
+    };
+    for (const Case& c : cases) {
         ScriptedRunner runner;
         EXPECT_EQ(runCorrection(runner, correction,
-                                {ScriptedRunner::type(res::kCorrectionScaleYEdit, bad),
-                                 ScriptedRunner::click(1)}),
+                                {ScriptedRunner::type(c.edit, c.bad), ScriptedRunner::click(1)}),
                   0)
-            << bad;
-        ASSERT_EQ(runner.dialog.messages.size(), 1U) << bad;
-        EXPECT_EQ(runner.dialog.messages[0].text, "Eingabe zu gro\xDF, zu klein oder keine Zahl.");
+            << c.bad;
+        ASSERT_EQ(runner.dialog.messages.size(), 1U) << c.bad;
+        const std::string& text = runner.dialog.messages[0].text;
+        EXPECT_EQ(text.rfind(c.named, 0), 0U) << text;
+        EXPECT_NE(text.find("-1000 bis 1000"), std::string::npos) << text;
+        EXPECT_EQ(runner.dialog.focused, c.edit) << c.bad;
     }
     ScriptedRunner cancel;
     EXPECT_EQ(runCorrection(cancel, correction,
@@ -124,9 +138,20 @@ TEST_F(ReadingsDialogTest, BadOrHalfReadingsAreRefused) {
             << topX << " / " << bottomX;
         ASSERT_EQ(runner.dialog.messages.size(), 1U);
         EXPECT_EQ(runner.dialog.messages[0].text, kBadReadingMessage);
+        EXPECT_EQ(runner.dialog.focused,
+                  topX == "1" ? res::kReadingBottomRightYEdit : res::kReadingTopLeftXEdit)
+            << topX;
     }
     EXPECT_EQ(layout, defaultPrintLayout());
     EXPECT_TRUE(folderSaved);
+}
+
+TEST(TestPrintReadings, TheNoteNamesWhatChangedInPrintersIni) {
+    const std::string note = correctionChangeNote("Buero", {0, 5, 0, 0}, {-30, 5, 0, 41});
+    EXPECT_EQ(note, "Die Druckerkorrektur f\xFCr \x84"
+                    "Buero\x93 wurde ge\xE4ndert und in printers.ini gespeichert: Verschiebung X "
+                    "von 0,0 mm auf -3,0 mm, Ma\xDFstab Y von 0 auf 41 (Ma\xDFstab in 1/10000). "
+                    "Sie gilt auf diesem Drucker f\xFCr jeden Ordner.");
 }
 
 TEST(TestPrintReadings, MillimetresAndComposition) {

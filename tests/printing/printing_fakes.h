@@ -192,7 +192,8 @@ public:
     }
     void setScrollRange(int, int, int, bool) override {}
     void setScrollPos(int, int, bool) override {}
-    void setFocus(int) override {}
+    int focused = 0; // the control last given the focus
+    void setFocus(int control) override { focused = control; }
     void setCursor(platform::CursorShape) override {}
     void messageBeep() override {}
     void endDialog(int result) override { ended = result; }

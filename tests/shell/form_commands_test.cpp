@@ -112,6 +112,28 @@ TEST_F(FormCommandsTest, ReadingsGoIntoTheFolderOffsets) {
     EXPECT_TRUE(printer.correction().isNone());
 }
 
+// Readings that go into the printer correction change printers.ini, which the user does not
+// see: a note says what changed.
+TEST_F(FormCommandsTest, ReadingsIntoThePrinterSayWhatTheyChanged) {
+    MainWindow& main = start(true);
+    runner.actions = {ScriptedRunner::type(421, "1,0"), ScriptedRunner::type(422, "-0,5"),
+                      [](printing::testing::ScriptedDialog& shown, platform::DialogHandler&) {
+                          shown.checkRadioButton(431, 432, 432);
+                      },
+                      ScriptedRunner::click(1)};
+    main.onCommand(cmdCorrectFromTestPrint);
+    EXPECT_EQ(printer.correction(), (forms::PrinterCorrection{10, -5, 0, 0}));
+    EXPECT_EQ(forms::loadPrinterCorrection(dir / "quor" / "printers.ini", "Buero"),
+              printer.correction());
+    ASSERT_EQ(boxes.calls.size(), 1U);
+    EXPECT_EQ(boxes.calls[0].caption, "Hinweis");
+    EXPECT_NE(boxes.calls[0].text.find("Verschiebung X von 0,0 mm auf 1,0 mm, Verschiebung Y von "
+                                       "0,0 mm auf -0,5 mm"),
+              std::string::npos)
+        << boxes.calls[0].text;
+    EXPECT_NE(boxes.calls[0].text.find("printers.ini"), std::string::npos);
+}
+
 TEST_F(FormCommandsTest, TestPrintGoesThroughThePrinterWithTheFormsMessages) {
     MainWindow& main = start(true);
     main.onCommand(cmdTestPrint);

@@ -219,6 +219,9 @@ QtDialog::QtDialog(const resources::DialogTemplate& dialogTemplate,
             if (controls_[i].widget != watched) {
                 continue;
             }
+            if (controls_[i].focusRim != nullptr) {
+                controls_[i].focusRim->setVisible(gained);
+            }
             if (controls_[i].kind == ControlKind::edit) {
                 notify(controls_[i].id, gained ? platform::Notification::setFocus
                                                : platform::Notification::killFocus);
@@ -468,6 +471,20 @@ void QtDialog::connectControl(std::size_t index) {
     }
     case ControlKind::verticalScrollBar: {
         auto* bar = static_cast<QScrollBar*>(control.widget.data());
+        // A scroll bar draws no focus of its own: a rim around it shows that the arrow keys
+        // browse now.
+        auto* rim = new QFrame(window_);
+        rim->setObjectName(QString::fromLatin1(kFocusRimName));
+        // Its own rule, over the look's rule for frames: the focus colour of the look's buttons.
+        rim->setStyleSheet(
+            QStringLiteral("QFrame { border: 2px solid #000080; background: transparent; }"));
+        rim->setAttribute(Qt::WA_TransparentForMouseEvents);
+        rim->setFocusPolicy(Qt::NoFocus);
+        rim->setGeometry(bar->geometry().adjusted(-3, -3, 3, 3));
+        rim->stackUnder(bar);
+        rim->setVisible(bar->hasFocus());
+        control.focusRim = rim;
+        bar->installEventFilter(window_);
         QObject::connect(bar, &QAbstractSlider::actionTriggered, window_,
                          [this, id](int action) { onScrollAction(id, action); });
         QObject::connect(bar, &QAbstractSlider::sliderPressed, window_, [this, id] {

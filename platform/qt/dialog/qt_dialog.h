@@ -27,6 +27,8 @@ using IconProvider = std::function<QPixmap(std::string_view resourceName)>;
 
 // Every control's widget carries its number (-1 for none) in this property.
 inline constexpr char kControlIdProperty[] = "quorControl";
+// The frame that shows around a scroll bar while it has the keyboard focus.
+inline constexpr char kFocusRimName[] = "quorFocusRim";
 
 struct DialogProviders {
     PictureProvider pictures;
@@ -89,11 +91,12 @@ private:
         int id = -1;
         resources::ControlKind kind = resources::ControlKind::staticText;
         QPointer<QWidget> widget;
-        std::string text;          // Windows-1252; edits hold theirs in the widget
-        bool showsPicture = false; // a button that shows a picture instead of its caption
-        bool hasBuddy = false;     // a static text whose mnemonic leads to the next control
-        int scrollPosition = 0;    // where the logic put the slider
-        int trackPosition = 0;     // where the user dragged it
+        std::string text;           // Windows-1252; edits hold theirs in the widget
+        bool showsPicture = false;  // a button that shows a picture instead of its caption
+        bool hasBuddy = false;      // a static text whose mnemonic leads to the next control
+        int scrollPosition = 0;     // where the logic put the slider
+        int trackPosition = 0;      // where the user dragged it
+        QPointer<QWidget> focusRim; // a scroll bar's mark of the keyboard focus
     };
 
     void build(const resources::DialogTemplate& dialogTemplate);
