@@ -1,7 +1,6 @@
 #include "batch/batch_printing.h"
 
-#include "editor/editor_messages.h"
-#include "editor/payment.h"
+#include "fill/payment.h"
 #include "folder/file_keys.h"
 #include "forms/field_overflow.h"
 #include "forms/printer_correction.h"
@@ -187,7 +186,7 @@ int printForms(Console& console, ChosenPrinters& printers, DesktopPrinters& desk
     const int count = static_cast<int>(forms.size());
     printing::PrinterDevice device(printers);
     ErrorBoxes boxes(console);
-    editor::PrintedTotals totals;
+    fill::PrintedTotals totals;
     const auto openDevice = [&](int number) {
         // Every PDF form is a file of its own; a queue is opened once, as the editor does.
         if (printers.printsToPdf()) {
@@ -228,7 +227,7 @@ int printForms(Console& console, ChosenPrinters& printers, DesktopPrinters& desk
             continue;
         }
         if (!totals.add(form.controlsToRecord().amount())) {
-            (void)boxes.messageBox(editor::kSumOverflowMessage, {}, 0);
+            (void)boxes.messageBox(fill::kSumOverflowMessage, {}, 0);
         }
     }
     device.closePrinterDevice();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "batch/console.h"
-#include "batch/payment_form.h"
+#include "batch/filled_form.h"
 #include "folder/print_layout.h"
 #include "folder/transfer_template.h"
 #include "forms/form_description.h"

@@ -2,11 +2,12 @@
 
 #include "batch/batch_printing.h"
 #include "batch/csv.h"
+#include "batch/filled_form.h"
 #include "batch/folder_access.h"
 #include "batch/interrupted_save.h"
-#include "batch/payment_form.h"
 #include "batch/template_table.h"
 #include "batch/value_texts.h"
+#include "fill/payment_input.h"
 #include "folder/folder_file.h"
 #include "folder/folder_header.h"
 #include "platform/file_replace.h"
@@ -943,100 +944,23 @@ int Session::importTable(const Arguments& arguments) {
 
 // ---- Payments ----
 
-// The parts of a payment by their German names, as typed (UTF-8).
-struct PaymentTexts {
-    std::string recipient;
-    std::optional<std::string> invoiceDate;
-    std::optional<std::string> invoiceNumber;
-    std::optional<std::string> amount;
-    std::optional<std::string> term;
-    std::optional<std::string> discount;
-};
-
-constexpr std::string_view kRecipientName = "Empfänger";
-constexpr std::string_view kInvoiceDateName = "Rechnungsdatum";
-constexpr std::string_view kInvoiceNumberName = "Rechnungsnummer";
-constexpr std::string_view kAmountName = "Betrag";
-constexpr std::string_view kTermName = "Zahlungsziel";
-constexpr std::string_view kDiscountName = "Skonto";
-constexpr std::string_view kPaymentColumns[] = {
-    kRecipientName, kInvoiceDateName, kInvoiceNumberName, kAmountName, kTermName, kDiscountName};
-
-// The payment, checked; on failure the message (with `where` in front).
-std::optional<PaymentInput> paymentOf(const PaymentTexts& texts, const std::string& where,
-                                      std::string& error) {
-    const auto bad = [&](std::string_view name, std::string_view text, std::string_view what) {
-        error =
-            where + std::string(name) + " „" + std::string(text) + "“ " + std::string(what) + ".";
-        return std::nullopt;
-    };
-    PaymentInput input;
-    const FieldText recipient = folderTextOf(trimmed(texts.recipient), kRecipientName,
-                                             maxTextLength(TextField::recipientName));
-    if (!recipient.bytes) {
-        error = where + recipient.error;
-        return std::nullopt;
-    }
-    if (recipient.bytes->empty()) {
-        error = where + "Der Empfänger fehlt.";
-        return std::nullopt;
-    }
-    input.recipient = *recipient.bytes;
-    if (texts.invoiceDate && !trimmed(*texts.invoiceDate).empty()) {
-        if (!readDateText(*texts.invoiceDate)) {
-            return bad(kInvoiceDateName, *texts.invoiceDate, "ist kein gültiges Datum");
-        }
-        input.invoiceDate = std::string(trimmed(*texts.invoiceDate));
-    }
-    if (texts.invoiceNumber && !texts.invoiceNumber->empty()) {
-        const FieldText number = folderTextOf(*texts.invoiceNumber, kInvoiceNumberName,
-                                              maxTextLength(TextField::referenceLine));
-        if (!number.bytes) {
-            error = where + number.error;
-            return std::nullopt;
-        }
-        input.invoiceNumber = *number.bytes;
-    }
-    if (texts.amount && !trimmed(*texts.amount).empty()) {
-        const AmountReading amount = readAmount(*texts.amount);
-        input.invoiceAmount = amount.amount;
-        if (!input.invoiceAmount) {
-            return bad(kAmountName, *texts.amount, amount.problem);
-        }
-        input.invoiceAmount = amountAsFormShowsIt(*input.invoiceAmount);
-        if (!amountFitsForm(*input.invoiceAmount)) {
-            return bad(kAmountName, *texts.amount, "ist zu groß");
-        }
-    }
-    if (texts.term && !trimmed(*texts.term).empty()) {
-        input.termDays = readTermText(*texts.term);
-        if (!input.termDays) {
-            return bad(kTermName, *texts.term, "ist nicht 0, 10, 14 oder 30");
-        }
-    }
-    if (texts.discount && !trimmed(*texts.discount).empty()) {
-        input.discountRate = readDiscountText(*texts.discount);
-        if (!input.discountRate) {
-            return bad(kDiscountName, *texts.discount,
-                       "ist nicht 0, 2, 3 oder eine ganze Zahl von 1 bis 32767");
-        }
-    }
-    return input;
-}
+constexpr std::string_view kPaymentColumns[] = {fill::kRecipientName,     fill::kInvoiceDateName,
+                                                fill::kInvoiceNumberName, fill::kAmountName,
+                                                fill::kTermName,          fill::kDiscountName};
 
 std::optional<PaymentInput> Session::paymentInput(const Arguments& arguments, std::string& error) {
     if (!arguments.has("recipient")) {
         error = "Die Option --recipient fehlt.";
         return std::nullopt;
     }
-    PaymentTexts texts;
+    fill::PaymentTexts texts;
     texts.recipient = *arguments.value("recipient");
     texts.invoiceDate = arguments.value("invoice-date");
     texts.invoiceNumber = arguments.value("invoice-number");
     texts.amount = arguments.value("amount");
     texts.term = arguments.value("term");
     texts.discount = arguments.value("discount");
-    return paymentOf(texts, {}, error);
+    return fill::paymentOf(texts, {}, error);
 }
 
 int Session::fill(const Arguments& arguments) {
@@ -1053,7 +977,7 @@ int Session::fill(const Arguments& arguments) {
     if (!loaded.folder) {
         return loaded.status;
     }
-    const FilledForm filled = fillForm(loaded.folder->templates, *input, context_.clock);
+    const FilledForm filled = fill::fillForm(loaded.folder->templates, *input, context_.clock);
     if (!filled.record) {
         return fail(filled.error);
     }
@@ -1142,7 +1066,7 @@ int Session::print(const Arguments& arguments) {
             if (row.fields.size() > columns.columnOfField.size()) {
                 return fail(where + "Die Zeile hat mehr Felder als die Kopfzeile.");
             }
-            PaymentTexts texts;
+            fill::PaymentTexts texts;
             for (std::size_t f = 0; f < row.fields.size(); ++f) {
                 const std::string& text = row.fields[f];
                 switch (columns.columnOfField[f]) {
@@ -1166,7 +1090,7 @@ int Session::print(const Arguments& arguments) {
                     break;
                 }
             }
-            std::optional<PaymentInput> input = paymentOf(texts, where, error);
+            std::optional<PaymentInput> input = fill::paymentOf(texts, where, error);
             if (!input) {
                 return fail(error);
             }
@@ -1188,7 +1112,7 @@ int Session::print(const Arguments& arguments) {
     std::vector<FilledForm> forms;
     std::vector<std::string> places;
     for (const auto& [where, input] : payments) {
-        FilledForm filled = fillForm(loaded.folder->templates, input, context_.clock);
+        FilledForm filled = fill::fillForm(loaded.folder->templates, input, context_.clock);
         if (!filled.record) {
             return fail(where + filled.error);
         }

@@ -1,6 +1,7 @@
 #include "batch/template_table.h"
 
 #include "batch/value_texts.h"
+#include "fill/payment_input.h"
 #include "platform/windows1252.h"
 #include "sepa/iban.h"
 #include "values/amount_text.h"
@@ -17,36 +18,6 @@ namespace {
 
 std::string lineText(int line) {
     return "Zeile " + std::to_string(line) + ": ";
-}
-
-std::string codePoint(char32_t character) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
-    return text;
-}
-
-// The UTF-8 bytes of the character that starts at `offset`.
-std::string_view characterAt(std::string_view utf8, std::size_t offset) {
-    const auto lead = static_cast<unsigned char>(utf8[offset]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return utf8.substr(offset, length);
-}
-
-// Spreadsheets keep line breaks in a cell; the form's fields cannot print them.
-std::string lineBreaksAsBlanks(std::string_view text) {
-    std::string line;
-    line.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-            line += ' ';
-        } else {
-            line += text[i];
-        }
-    }
-    return line;
 }
 
 } // namespace
@@ -150,7 +121,7 @@ ColumnMap mapColumns(const CsvRow& header, std::span<const std::string_view> nam
     ColumnMap map;
     std::vector<bool> seen(names.size(), false);
     for (const std::string& raw : header.fields) {
-        const std::string_view field = trimmed(raw);
+        const std::string_view field = fill::trimmed(raw);
         int found = -1;
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (names[i] == field) {
@@ -170,40 +141,6 @@ ColumnMap mapColumns(const CsvRow& header, std::span<const std::string_view> nam
         map.columnOfField.push_back(found);
     }
     return map;
-}
-
-FieldText folderTextOf(std::string_view cell, std::string_view header, std::size_t maxLength,
-                       bool takeNearest) {
-    const std::string utf8 = lineBreaksAsBlanks(cell);
-    platform::NearestWindows1252 nearest;
-    if (takeNearest) {
-        nearest = platform::utf8ToNearestWindows1252(utf8);
-    } else {
-        nearest.conversion = platform::utf8ToWindows1252(utf8);
-    }
-    const platform::Windows1252Conversion& converted = nearest.conversion;
-    if (converted.malformed) {
-        return {std::nullopt, std::string(header) + ": Der Text ist kein gültiges UTF-8.", {}};
-    }
-    if (!converted.ok()) {
-        return {std::nullopt,
-                std::string(header) + ": Das Zeichen „" +
-                    std::string(characterAt(utf8, converted.failedOffset)) + "“ (" +
-                    codePoint(converted.failedCharacter) +
-                    ") kann ein Quor-Ordner nicht speichern (Windows-1252).",
-                {}};
-    }
-    if (converted.bytes->size() > maxLength) {
-        return {std::nullopt,
-                std::string(header) + " „" + std::string(utf8) + "“ ist länger als " +
-                    std::to_string(maxLength) + " Zeichen.",
-                {}};
-    }
-    std::string note;
-    if (!nearest.replaced.empty()) {
-        note = std::string(header) + ": " + platform::replacementNote(nearest.replaced);
-    }
-    return {converted.bytes, {}, std::move(note)};
 }
 
 std::string badFieldMessage(int line, std::string_view header, std::string_view text,
@@ -237,7 +174,8 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
         const std::string text(isTextColumn(column) ? textOfCsvCell(row.fields[i])
                                                     : std::string_view(row.fields[i]));
         if (const std::optional<TextField> field = textFieldOf(column)) {
-            const FieldText bytes = folderTextOf(text, header, maxTextLength(*field), true);
+            const fill::FieldText bytes =
+                fill::folderTextOf(text, header, maxTextLength(*field), true);
             if (!bytes.bytes) {
                 return rowError(lineText(row.line) + bytes.error);
             }
@@ -247,7 +185,7 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
             (void)record.setText(*field, *bytes.bytes);
             continue;
         }
-        if (trimmed(text).empty()) {
+        if (fill::trimmed(text).empty()) {
             continue;
         }
         if (column == TemplateColumn::recipientIban || column == TemplateColumn::recipientBic ||
@@ -273,19 +211,19 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
         }
         switch (column) {
         case TemplateColumn::amount: {
-            const AmountReading amount = readAmount(text);
+            const fill::AmountReading amount = fill::readAmount(text);
             if (!amount.amount) {
                 return rowError(badFieldMessage(row.line, header, text, amount.problem));
             }
-            const SixByteReal kept = amountAsFormShowsIt(*amount.amount);
-            if (!amountFitsForm(kept)) {
+            const SixByteReal kept = fill::amountAsFormShowsIt(*amount.amount);
+            if (!fill::amountFitsForm(kept)) {
                 return rowError(badFieldMessage(row.line, header, text, "ist zu groß"));
             }
             record.setAmount(kept);
             break;
         }
         case TemplateColumn::formDate: {
-            const std::optional<DateNumber> date = readDateText(text);
+            const std::optional<DateNumber> date = fill::readDateText(text);
             if (!date) {
                 return rowError(badFieldMessage(row.line, header, text, "ist kein gültiges Datum"));
             }
@@ -293,7 +231,7 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
             break;
         }
         case TemplateColumn::termDays: {
-            const std::optional<std::uint8_t> days = readTermText(text);
+            const std::optional<std::uint8_t> days = fill::readTermText(text);
             if (!days) {
                 return rowError(
                     badFieldMessage(row.line, header, text, "ist nicht 0, 10, 14 oder 30"));

@@ -95,18 +95,6 @@ struct ColumnMap {
 };
 [[nodiscard]] ColumnMap mapColumns(const CsvRow& header, std::span<const std::string_view> names);
 
-// Text from a table field for a record field: Windows-1252 and within the field's length. A
-// field of the form is one line, so each line break (CR LF, LF or CR) becomes one blank. With
-// `takeNearest` a character the code page lacks takes its nearest letter where it has one, and
-// `note` says which. On failure the message without the line.
-struct FieldText {
-    std::optional<std::string> bytes;
-    std::string error;
-    std::string note;
-};
-[[nodiscard]] FieldText folderTextOf(std::string_view utf8, std::string_view header,
-                                     std::size_t maxLength, bool takeNearest = false);
-
 // The template of one row and its SEPA accounts; on failure the message, "Zeile N: ..."
 // included. An account that does not look right is taken, as in the editor, with a note.
 struct RowTemplate {

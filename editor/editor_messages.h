@@ -36,8 +36,6 @@ inline constexpr std::string_view kDuplicateNameMessage =
     "Der Vordruck wurde nicht gespeichert.";
 inline constexpr std::string_view kNoMemoryMessage =
     "Nicht genug Speicher frei. Der Vordruck wurde nicht gespeichert.";
-inline constexpr std::string_view kSumOverflowMessage =
-    "Die Summe wird zu gro\xDF. Der Betrag dieses Formulars wurde nicht hinzugez\xE4hlt.";
 
 // The GiroCode window's warnings; the invoice number stands between the two parts, in quotes.
 inline constexpr std::string_view kGiroCodeNumberPrefix = "Die Rechnungsnummer \x84";

@@ -173,7 +173,8 @@ bool TransferEditor::sepaContains(const TransferTemplate& record,
 std::string TransferEditor::giroCodeWarnings() const {
     // The number typed for the invoice, and not in the lines the code carries: the rule of 60
     // characters left it out, or the form was shown anew after it was typed.
-    const std::string typed = dialog_->itemText(kEditorInvoiceNumberEdit, kReferenceLineLimit + 1);
+    const std::string typed =
+        dialog_->itemText(kEditorInvoiceNumberEdit, fill::kReferenceLineLimit + 1);
     const std::size_t first = typed.find_first_not_of(' ');
     if (first == std::string::npos) {
         return {};

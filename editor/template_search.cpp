@@ -1,6 +1,5 @@
 #include "editor/template_search.h"
 
-#include "editor/transfer_editor.h"
 #include "values/amount_text.h"
 #include "values/calendar_date.h"
 
@@ -420,6 +419,29 @@ bool TemplateSearch::matches(const TransferTemplate& record) {
     std::uint64_t amountKey = 0;
     std::memcpy(&amountKey, amount.bytes.data(), amount.bytes.size());
     return amounts_.verdict(amountKey, [&] { return occursIn(quickAmountText(amount).view()); });
+}
+
+bool fieldContains(std::string_view field, std::string_view search) {
+    std::string upperSearch(search);
+    for (char& c : upperSearch) {
+        c = static_cast<char>(upperCaseByte(static_cast<std::uint8_t>(c)));
+    }
+    if (upperSearch.empty() || upperSearch.size() > field.size()) {
+        return false;
+    }
+    const std::size_t lastStart = field.size() - upperSearch.size();
+    for (std::size_t start = 0; start <= lastStart; ++start) {
+        std::size_t matched = 0;
+        while (matched < upperSearch.size() &&
+               static_cast<char>(upperCaseByte(
+                   static_cast<std::uint8_t>(field[start + matched]))) == upperSearch[matched]) {
+            ++matched;
+        }
+        if (matched == upperSearch.size()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool templateContainsPlain(const TransferTemplate& record, std::string_view search) {

@@ -11,6 +11,10 @@
 
 namespace quor::editor {
 
+// Whether the search text occurs in the field text, letters a to z taken as A to Z (every
+// other byte as it is). An empty search text occurs nowhere.
+[[nodiscard]] bool fieldContains(std::string_view field, std::string_view search);
+
 // One run of "Suche" over many templates. A template matches exactly when fieldContains holds
 // for one of its texts: the eight text fields, the dateText of formDate and the amountText of
 // amount. The text fields are scanned where they lie in the record, sixteen bytes at a time;

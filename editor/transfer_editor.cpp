@@ -18,8 +18,8 @@ namespace {
 using namespace resources;
 
 // What each read of a control may take: buffer sizes, terminator included.
-constexpr std::size_t kValueBuffer = kValueTextLimit + 1;
-constexpr std::size_t kInvoiceNumberBuffer = kReferenceLineLimit + 1;
+constexpr std::size_t kValueBuffer = fill::kValueTextLimit + 1;
+constexpr std::size_t kInvoiceNumberBuffer = fill::kReferenceLineLimit + 1;
 
 struct FormField {
     int control;
@@ -42,61 +42,12 @@ constexpr unsigned kNoteFlags = platform::MB_OK | platform::MB_ICONEXCLAMATION;
 constexpr unsigned kQuestionFlags =
     platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2;
 
-constexpr char upperCaseLetter(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-}
-
-std::string upperCased(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        c = upperCaseLetter(c);
-    }
-    return upper;
-}
-
-// The search proper, with the search text upper-cased already.
-bool containsUpperCased(std::string_view field, std::string_view upperSearch) {
-    if (upperSearch.empty() || upperSearch.size() > field.size()) {
-        return false;
-    }
-    const std::size_t lastStart = field.size() - upperSearch.size();
-    for (std::size_t start = 0; start <= lastStart; ++start) {
-        std::size_t matched = 0;
-        while (matched < upperSearch.size() &&
-               upperCaseLetter(field[start + matched]) == upperSearch[matched]) {
-            ++matched;
-        }
-        if (matched == upperSearch.size()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A collection that takes each name once refuses a record whose name it holds.
 bool refusesName(const TemplateCollection& templates, const TransferTemplate& record) {
     return !templates.equalKeysAllowed() && templates.indexOf(&record) != -1;
 }
 
 } // namespace
-
-bool fieldContains(std::string_view field, std::string_view search) {
-    return containsUpperCased(field, upperCased(search));
-}
-
-int recipientJumpIndex(const TemplateCollection& templates, std::string_view typed) {
-    // compareNames takes a to z as A to Z on both sides.
-    const std::string wanted = upperCased(typed);
-    // The first in collection order, found by position, so that a folder whose file held the
-    // records out of order still yields the place of the template shown.
-    const int count = templates.count();
-    for (int i = 0; i < count; ++i) {
-        if (compareNames(templates.at(i)->recipientName(), wanted) >= 0) {
-            return i;
-        }
-    }
-    return count - 1;
-}
 
 // One handler per control number.
 struct TransferEditor::Binding {
@@ -122,9 +73,9 @@ void TransferEditor::notify(platform::DialogControls& dialog, const platform::Co
         {kEditorTerm30Radio, [](TransferEditor& e, Event) { e.selectTerm(30); }},
         {kEditorNoDiscountRadio, [](TransferEditor& e, Event) { e.selectDiscount(realZero()); }},
         {kEditorDiscount2Radio,
-         [](TransferEditor& e, Event) { e.selectDiscount(kRateTwoPercent); }},
+         [](TransferEditor& e, Event) { e.selectDiscount(fill::kRateTwoPercent); }},
         {kEditorDiscount3Radio,
-         [](TransferEditor& e, Event) { e.selectDiscount(kRateThreePercent); }},
+         [](TransferEditor& e, Event) { e.selectDiscount(fill::kRateThreePercent); }},
         {kEditorCustomDiscountEdit, [](TransferEditor& e, Event) { e.applyCustomDiscount(); }},
         {kEditorReplaceButton, [](TransferEditor& e, Event) { e.replaceTemplate(); }},
         {kEditorEraseButton, [](TransferEditor& e, Event) { e.eraseForm(); }},
@@ -178,7 +129,7 @@ void TransferEditor::setup(platform::DialogControls& dialog) {
     workRecord_.setDiscountRate(realZero());
     workRecord_.setTermDays(0);
     invoiceAmount_ = realZero();
-    totals_ = PrintedTotals{};
+    totals_ = fill::PrintedTotals{};
     updateTotals();
 }
 
@@ -188,7 +139,8 @@ void TransferEditor::recordToControls() {
     for (const FormField& form : kFormFields) {
         setText(form.control, workRecord_.text(form.field));
     }
-    reference_ = ReferenceParts{std::string(workRecord_.text(TextField::referenceLine)), {}, {}};
+    reference_ =
+        fill::ReferenceParts{std::string(workRecord_.text(TextField::referenceLine)), {}, {}};
     sepaToControls();
 }
 
@@ -282,8 +234,8 @@ void TransferEditor::jumpToRecipient() {
         return;
     }
     keepSepaEdits();
-    const int index = recipientJumpIndex(context_.templates,
-                                         dialog_->itemText(kEditorRecipientJumpEdit, kValueBuffer));
+    const int index = fill::recipientJumpIndex(
+        context_.templates, dialog_->itemText(kEditorRecipientJumpEdit, kValueBuffer));
     takeTemplate(index);
     recordToControls();
     currentIndex_ = static_cast<std::int16_t>(index);
@@ -463,7 +415,7 @@ void TransferEditor::searchTemplates() {
 
 void TransferEditor::computeTransferAmount() {
     const std::optional<SixByteReal> amount =
-        transferAmount(invoiceAmount_, workRecord_.discountRate());
+        fill::transferAmount(invoiceAmount_, workRecord_.discountRate());
     if (!amount) {
         // Beyond the range of the numbers: no amount rather than a wrong one.
         setText(kEditorAmountEdit, {});
@@ -474,13 +426,13 @@ void TransferEditor::computeTransferAmount() {
 }
 
 void TransferEditor::computeDueDate() {
-    const std::optional<DateNumber> due =
-        dueDate(dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer), workRecord_.termDays());
+    const std::optional<DateNumber> due = fill::dueDate(
+        dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer), workRecord_.termDays());
     setText(kEditorFormDateEdit, due ? dateText(*due) : std::string());
 }
 
 void TransferEditor::selectTermImmediate() {
-    workRecord_.setFormDate(immediateDate(context_.clock));
+    workRecord_.setFormDate(fill::immediateDate(context_.clock));
     setText(kEditorFormDateEdit, dateText(workRecord_.formDate()));
     workRecord_.setTermDays(0);
 }
@@ -501,7 +453,7 @@ void TransferEditor::applyCustomDiscount() {
     if (!percent) {
         return;
     }
-    const std::optional<SixByteReal> rate = customDiscountRate(*percent);
+    const std::optional<SixByteReal> rate = fill::customDiscountRate(*percent);
     if (!rate) {
         return;
     }
@@ -513,8 +465,8 @@ void TransferEditor::applyCustomDiscount() {
 }
 
 void TransferEditor::onInvoiceAmountChanged() {
-    const InvoiceAmount invoice =
-        readInvoiceAmount(dialog_->itemText(kEditorInvoiceAmountEdit, kValueBuffer));
+    const fill::InvoiceAmount invoice =
+        fill::readInvoiceAmount(dialog_->itemText(kEditorInvoiceAmountEdit, kValueBuffer));
     invoiceAmount_ = invoice.value;
     if (!invoice.usable) {
         setText(kEditorAmountEdit, {});
@@ -524,10 +476,10 @@ void TransferEditor::onInvoiceAmountChanged() {
         selectDiscount(realZero());
     }
     if (dialog_->isButtonChecked(kEditorDiscount2Radio)) {
-        selectDiscount(kRateTwoPercent);
+        selectDiscount(fill::kRateTwoPercent);
     }
     if (dialog_->isButtonChecked(kEditorDiscount3Radio)) {
-        selectDiscount(kRateThreePercent);
+        selectDiscount(fill::kRateThreePercent);
     }
     // Computes the amount only while a custom percentage is in force: a discount button has
     // just emptied 243 otherwise.
@@ -536,7 +488,7 @@ void TransferEditor::onInvoiceAmountChanged() {
 
 void TransferEditor::onInvoiceDateChanged() {
     reference_.dateSuffix =
-        editor::invoiceDateSuffix(dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer));
+        fill::invoiceDateSuffix(dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer));
     if (reference_.fits()) {
         composeReferenceLine();
     }
@@ -596,7 +548,7 @@ void TransferEditor::printForm() {
         printing::runPrintJob(context_.printer, context_.printLayout, *this, *dialog_);
     // Only a form that reached the printer counts; the job has told the user otherwise.
     if (job.reachedDevice && !totals_.add(workRecord_.amount())) {
-        note(kSumOverflowMessage, kWarningCaption);
+        note(fill::kSumOverflowMessage, kWarningCaption);
     }
     updateTotals();
 }

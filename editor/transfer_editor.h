@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editor/payment.h"
 #include "editor/template_search.h"
+#include "fill/payment.h"
+#include "fill/recipient_jump.h"
 #include "folder/print_layout.h"
 #include "folder/template_collection.h"
 #include "folder/transfer_template.h"
@@ -37,18 +38,6 @@ struct EditorContext {
     // its field.
     const forms::FormDescription* form = nullptr;
 };
-
-// What the editor reads of its date, amount, jump and search edits.
-inline constexpr std::size_t kValueTextLimit = 15;
-
-// The template that typing the start of a name into 211 selects: the first in collection order
-// whose name is at or after the typed text, a to z taken as A to Z; the last when there is none.
-// -1 for an empty collection.
-[[nodiscard]] int recipientJumpIndex(const TemplateCollection& templates, std::string_view typed);
-
-// Whether the search text occurs in the field text, letters a to z taken as A to Z (every
-// other byte as it is). An empty search text occurs nowhere.
-[[nodiscard]] bool fieldContains(std::string_view field, std::string_view search);
 
 // DLG_AUSFUELLEN: browses, edits, searches and prints the templates of the open folder. It
 // works on a copy of one template, workRecord, and copies records into and out of the
@@ -158,9 +147,9 @@ private:
     std::int16_t scrollPos_ = 0;
     bool suppressRecipientJump_ = false;
 
-    ReferenceParts reference_;
+    fill::ReferenceParts reference_;
     SixByteReal invoiceAmount_{};
-    PrintedTotals totals_;
+    fill::PrintedTotals totals_;
 };
 
 // Runs the editor modally over the open folder; returns what ended the dialog (1).

@@ -1,6 +1,6 @@
 #include "batch_run.h"
 
-#include "editor/payment.h"
+#include "fill/payment.h"
 #include "values/amount_text.h"
 
 #include <array>
@@ -150,11 +150,11 @@ TransferTemplate makeTemplate(const TemplateFields& fields) {
     record.setFormDate(fields.formDate);
     record.setTermDays(fields.termDays);
     if (fields.discountPercent == 2) {
-        record.setDiscountRate(editor::kRateTwoPercent);
+        record.setDiscountRate(fill::kRateTwoPercent);
     } else if (fields.discountPercent == 3) {
-        record.setDiscountRate(editor::kRateThreePercent);
+        record.setDiscountRate(fill::kRateThreePercent);
     } else if (fields.discountPercent != 0) {
-        record.setDiscountRate(*editor::customDiscountRate(fields.discountPercent));
+        record.setDiscountRate(*fill::customDiscountRate(fields.discountPercent));
     }
     return record;
 }

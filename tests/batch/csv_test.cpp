@@ -4,7 +4,7 @@
 #include "../printing/pdf_readback.h"
 #include "batch/csv.h"
 #include "batch_fixture.h"
-#include "editor/payment.h"
+#include "fill/payment.h"
 #include "platform/windows1252.h"
 #include "values/amount_text.h"
 
@@ -338,7 +338,7 @@ TEST_F(Tables, ImportReadsWhatAGermanSpreadsheetWrites) {
     EXPECT_EQ(amountText(mueller.amount()), "1234.56");
     EXPECT_EQ(mueller.formDate(), 19930201);
     EXPECT_EQ(mueller.termDays(), 14);
-    EXPECT_EQ(mueller.discountRate(), editor::kRateThreePercent);
+    EXPECT_EQ(mueller.discountRate(), fill::kRateThreePercent);
     EXPECT_EQ(mueller.text(TextField::bankName), "");
 }
 

@@ -1,7 +1,8 @@
 // The texts of amounts, dates, terms and discounts that the batch tool reads and writes.
 #include "batch/csv.h"
 #include "batch/value_texts.h"
-#include "editor/payment.h"
+#include "fill/payment.h"
+#include "fill/payment_input.h"
 #include "values/amount_text.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(BatchValueTexts, Amounts) {
         {"1.2.3", std::nullopt}, {"--1", std::nullopt},
     };
     for (const auto& c : cases) {
-        const std::optional<SixByteReal> read = readAmountText(c.text);
+        const std::optional<SixByteReal> read = fill::readAmountText(c.text);
         ASSERT_EQ(read.has_value(), c.amount.has_value()) << c.text;
         if (read) {
             EXPECT_EQ(amountText(*read), *c.amount) << c.text;
@@ -54,13 +55,13 @@ TEST(BatchValueTexts, AmountsThatWouldBeRoundedOrGuessedAreRefusedWithTheReason)
         {"1.2.3", "ist keine Zahl"},
     };
     for (const auto& c : cases) {
-        const AmountReading read = readAmount(c.text);
+        const fill::AmountReading read = fill::readAmount(c.text);
         EXPECT_FALSE(read.amount.has_value()) << c.text;
         EXPECT_EQ(read.problem, c.problem) << c.text;
     }
     for (const char* fine : {"1.234,50", "1.234.567", "12.34", "1234,5", "12,"}) {
-        EXPECT_TRUE(readAmount(fine).amount.has_value()) << fine;
-        EXPECT_EQ(readAmount(fine).problem, "") << fine;
+        EXPECT_TRUE(fill::readAmount(fine).amount.has_value()) << fine;
+        EXPECT_EQ(fill::readAmount(fine).problem, "") << fine;
     }
 }
 
@@ -89,38 +90,38 @@ TEST(BatchValueTexts, ControlCharactersAreShownVisibly) {
 }
 
 TEST(BatchValueTexts, DatesAndTerms) {
-    EXPECT_EQ(readDateText("01.02.1993"), 19930201);
-    EXPECT_EQ(readDateText(" 1.2.1993 "), 19930201);
-    EXPECT_EQ(readDateText("29.02.1993"), std::nullopt);
-    EXPECT_EQ(readDateText("1.2.93"), std::nullopt);
+    EXPECT_EQ(fill::readDateText("01.02.1993"), 19930201);
+    EXPECT_EQ(fill::readDateText(" 1.2.1993 "), 19930201);
+    EXPECT_EQ(fill::readDateText("29.02.1993"), std::nullopt);
+    EXPECT_EQ(fill::readDateText("1.2.93"), std::nullopt);
     EXPECT_EQ(dateField(19930201), "01.02.1993");
     EXPECT_EQ(dateField(0), "");
     for (const int days : {0, 10, 14, 30}) {
-        EXPECT_EQ(readTermText(std::to_string(days)), days);
+        EXPECT_EQ(fill::readTermText(std::to_string(days)), days);
     }
     for (const char* bad : {"7", "-10", "10 Tage", "", "300"}) {
-        EXPECT_EQ(readTermText(bad), std::nullopt) << bad;
+        EXPECT_EQ(fill::readTermText(bad), std::nullopt) << bad;
     }
 }
 
 TEST(BatchValueTexts, DiscountsAreTheEditorsRates) {
-    EXPECT_EQ(readDiscountText("0"), realZero());
-    EXPECT_EQ(readDiscountText("2"), editor::kRateTwoPercent);
-    EXPECT_EQ(readDiscountText("3"), editor::kRateThreePercent);
-    EXPECT_EQ(readDiscountText("5"), editor::customDiscountRate(5));
-    EXPECT_EQ(readDiscountText("32767"), editor::customDiscountRate(32767));
+    EXPECT_EQ(fill::readDiscountText("0"), realZero());
+    EXPECT_EQ(fill::readDiscountText("2"), fill::kRateTwoPercent);
+    EXPECT_EQ(fill::readDiscountText("3"), fill::kRateThreePercent);
+    EXPECT_EQ(fill::readDiscountText("5"), fill::customDiscountRate(5));
+    EXPECT_EQ(fill::readDiscountText("32767"), fill::customDiscountRate(32767));
     for (const char* bad : {"32768", "-1", "2,5", "x", ""}) {
-        EXPECT_EQ(readDiscountText(bad), std::nullopt) << bad;
+        EXPECT_EQ(fill::readDiscountText(bad), std::nullopt) << bad;
     }
     // Every rate the editor can give is written as its whole percentage and read back to the
     // same bits.
     for (int percent = 0; percent <= 400; ++percent) {
-        const SixByteReal rate = *readDiscountText(std::to_string(percent));
+        const SixByteReal rate = *fill::readDiscountText(std::to_string(percent));
         EXPECT_EQ(discountField(rate, true), std::to_string(percent));
         EXPECT_EQ(readDiscountField(discountField(rate, true)), rate) << percent;
     }
     // A rate no editor choice gives keeps two decimals of its percentage.
-    const SixByteReal odd = *realDivide(parseAmount("2.5").value, editor::kPercentDivisor);
+    const SixByteReal odd = *realDivide(parseAmount("2.5").value, fill::kPercentDivisor);
     EXPECT_EQ(discountField(odd, true), "2,50");
     EXPECT_EQ(discountField(odd, false), "2.50");
 }

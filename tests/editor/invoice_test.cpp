@@ -130,7 +130,7 @@ TEST_F(Discount, ACustomPercentageClearsTheButtonsAndAButtonClearsThePercentage)
     dialog.click(kEditorDiscount2Radio);
     EXPECT_EQ(shown(kEditorCustomDiscountEdit), "");
     EXPECT_EQ(shown(kEditorAmountEdit), "98.00");
-    EXPECT_EQ(editor->workRecord().discountRate(), kRateTwoPercent);
+    EXPECT_EQ(editor->workRecord().discountRate(), fill::kRateTwoPercent);
 }
 
 TEST_F(Discount, RefusedPercentagesLeaveTheRateAsItWas) {
@@ -140,7 +140,7 @@ TEST_F(Discount, RefusedPercentagesLeaveTheRateAsItWas) {
         dialog.paste(kEditorCustomDiscountEdit, refused);
         EXPECT_EQ(shown(kEditorAmountEdit), "98.00") << refused;
         EXPECT_TRUE(dialog.checked(kEditorDiscount2Radio)) << refused;
-        EXPECT_EQ(editor->workRecord().discountRate(), kRateTwoPercent) << refused;
+        EXPECT_EQ(editor->workRecord().discountRate(), fill::kRateTwoPercent) << refused;
     }
     // The largest that counts.
     dialog.paste(kEditorCustomDiscountEdit, "32767");
@@ -155,9 +155,9 @@ TEST_F(Discount, AButtonBeforeAnyAmountShowsZero) {
 
 TEST_F(Discount, CustomPercentagesOfTwoAndThreeGiveTheButtonsRates) {
     dialog.type(kEditorCustomDiscountEdit, "2");
-    EXPECT_EQ(editor->workRecord().discountRate(), kRateTwoPercent);
+    EXPECT_EQ(editor->workRecord().discountRate(), fill::kRateTwoPercent);
     dialog.retype(kEditorCustomDiscountEdit, "3");
-    EXPECT_EQ(editor->workRecord().discountRate(), kRateThreePercent);
+    EXPECT_EQ(editor->workRecord().discountRate(), fill::kRateThreePercent);
 }
 
 class ReferenceLine : public EditorFixture {
@@ -317,7 +317,7 @@ TEST_F(EditorFixture, ASumBeyondTheNumbersKeepsTheLastSumAndTells) {
     EXPECT_EQ(shown(kEditorPrintedCountText), "2");
     EXPECT_EQ(shown(kEditorPrintedSumText), first);
     ASSERT_EQ(dialog.messages.size(), 1U);
-    EXPECT_EQ(lastMessage().text, kSumOverflowMessage);
+    EXPECT_EQ(lastMessage().text, fill::kSumOverflowMessage);
     EXPECT_EQ(lastMessage().caption, "Achtung!");
 }
 

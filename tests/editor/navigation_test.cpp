@@ -33,7 +33,7 @@ TEST_P(Opening, ShowsTheFirstTemplateTheCountAndEmptyInvoiceFields) {
     if (c.count > 0) {
         // The stored rate and term are loaded but set from the buttons at once.
         TransferTemplate first = *templates.at(0);
-        first.setDiscountRate(kRateThreePercent);
+        first.setDiscountRate(fill::kRateThreePercent);
         first.setTermDays(30);
         ASSERT_TRUE(templates.removeAt(0));
         ASSERT_TRUE(templates.insert(first).ok());

@@ -1,5 +1,6 @@
 // Insert, replace, delete, erase and search.
 #include "editor/editor_messages.h"
+#include "editor/template_search.h"
 #include "editor_test_support.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST_F(EditorFixture, InsertKeepsRateAndTermAsTheButtonsSetThem) {
     dialog.retype(kEditorRecipientNameEdit, "Neu");
     dialog.click(kEditorInsertButton);
     const TransferTemplate& stored = *templates.at(editor->currentIndex());
-    EXPECT_EQ(stored.discountRate(), kRateThreePercent);
+    EXPECT_EQ(stored.discountRate(), fill::kRateThreePercent);
     EXPECT_EQ(stored.termDays(), 14);
 }
 

@@ -12,7 +12,7 @@
 // The arithmetic of one payment: due date, transfer amount, reference line and the running
 // totals of printed forms. The transfer editor and the batch tool both compute through it, so
 // the two give the same bits for the same input.
-namespace quor::editor {
+namespace quor::fill {
 
 // Rates and factors of the discount, as six-byte reals.
 inline constexpr SixByteReal kRateTwoPercent = realFromBytes(0x7B, 0x71, 0x3D, 0x0A, 0xD7, 0x23);
@@ -80,4 +80,8 @@ private:
     SixByteReal sum_{};
 };
 
-} // namespace quor::editor
+// What is said when PrintedTotals::add refuses, Windows-1252.
+inline constexpr std::string_view kSumOverflowMessage =
+    "Die Summe wird zu gro\xDF. Der Betrag dieses Formulars wurde nicht hinzugez\xE4hlt.";
+
+} // namespace quor::fill

@@ -1,10 +1,10 @@
 // The selection that typing into 211 makes, on its own: the batch tool selects through it too.
-#include "editor/transfer_editor.h"
+#include "fill/recipient_jump.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-namespace quor::editor {
+namespace quor::fill {
 namespace {
 
 TransferTemplate named(std::string_view name) {
@@ -33,4 +33,4 @@ TEST(RecipientJump, FirstNameAtOrAfterTheTextElseTheLast) {
 }
 
 } // namespace
-} // namespace quor::editor
+} // namespace quor::fill

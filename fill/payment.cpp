@@ -1,8 +1,8 @@
-#include "editor/payment.h"
+#include "fill/payment.h"
 
 #include "values/amount_text.h"
 
-namespace quor::editor {
+namespace quor::fill {
 
 InvoiceAmount readInvoiceAmount(std::string_view text) {
     const AmountParse parsed = parseAmount(text);
@@ -70,4 +70,4 @@ bool PrintedTotals::add(SixByteReal amount) {
     return true;
 }
 
-} // namespace quor::editor
+} // namespace quor::fill

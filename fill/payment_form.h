@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 // One payment filled in on a template, as the transfer editor fills it in.
-namespace quor::batch {
+namespace quor::fill {
 
 // What the user would type and pick in the editor; each part that is not given is left as
 // the editor shows it. Texts in Windows-1252.
@@ -33,9 +32,6 @@ struct FilledForm {
     std::string error; // German, UTF-8
 };
 
-// The ten texts the form carries, in its order, Windows-1252.
-[[nodiscard]] std::vector<std::string> formTexts(const FilledForm& form);
-
 // Selects the template as the recipient jump does and fills it in: invoice date, then number,
 // then amount, then term and discount, as the editor computes them. The jump's text is cut
 // to what the editor's field takes; a template whose name does not start with it is refused,
@@ -44,9 +40,4 @@ struct FilledForm {
 [[nodiscard]] FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& input,
                                   const Clock& clock);
 
-// Why the transfer amount of a filled form does not go out: as the form shows it, it is less
-// than 0.01 (a discount of more than 100 %, an amount below zero); nothing when it is 0.01 or
-// more. The editor prints such amounts; the batch tool asks for --trotzdem first. UTF-8.
-[[nodiscard]] std::optional<std::string> smallAmountRefusal(const FilledForm& form);
-
-} // namespace quor::batch
+} // namespace quor::fill

@@ -1,11 +1,11 @@
 // The payment model on its own: the numbers and texts the editor and the batch tool share.
-#include "editor/payment.h"
+#include "fill/payment.h"
 #include "values/amount_text.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-namespace quor::editor {
+namespace quor::fill {
 namespace {
 
 SixByteReal amountOf(std::string_view text) {
@@ -133,4 +133,4 @@ TEST(PaymentModel, PrintedTotalsOverflowCountsButKeepsTheSum) {
 }
 
 } // namespace
-} // namespace quor::editor
+} // namespace quor::fill

@@ -1,13 +1,11 @@
-#include "batch/payment_form.h"
+#include "fill/payment_form.h"
 
-#include "editor/payment.h"
-#include "editor/transfer_editor.h"
+#include "fill/payment.h"
+#include "fill/recipient_jump.h"
 #include "platform/windows1252.h"
-#include "printing/print_job.h"
-#include "printing/sepa_print.h"
 #include "values/amount_text.h"
 
-namespace quor::batch {
+namespace quor::fill {
 
 namespace {
 
@@ -20,9 +18,8 @@ bool startsWithName(std::string_view name, std::string_view typed) {
 FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& input,
                     const Clock& clock) {
     FilledForm filled;
-    const std::string_view typed =
-        std::string_view(input.recipient).substr(0, editor::kValueTextLimit);
-    filled.index = editor::recipientJumpIndex(templates, typed);
+    const std::string_view typed = std::string_view(input.recipient).substr(0, kValueTextLimit);
+    filled.index = recipientJumpIndex(templates, typed);
     if (filled.index < 0) {
         filled.error = "Der Ordner enthält keine Vorlage.";
         return filled;
@@ -35,18 +32,18 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
     }
 
     // The reference line: the date's notification first, then the number's.
-    editor::ReferenceParts reference{std::string(record.text(TextField::referenceLine)), {}, {}};
+    ReferenceParts reference{std::string(record.text(TextField::referenceLine)), {}, {}};
     std::string line = reference.base;
     const std::string invoiceDate =
-        input.invoiceDate ? input.invoiceDate->substr(0, editor::kValueTextLimit) : std::string();
+        input.invoiceDate ? input.invoiceDate->substr(0, kValueTextLimit) : std::string();
     if (input.invoiceDate) {
-        reference.dateSuffix = editor::invoiceDateSuffix(invoiceDate);
+        reference.dateSuffix = invoiceDateSuffix(invoiceDate);
         if (reference.fits()) {
             line = reference.composed();
         }
     }
     if (input.invoiceNumber) {
-        reference.invoiceNumber = input.invoiceNumber->substr(0, editor::kReferenceLineLimit);
+        reference.invoiceNumber = input.invoiceNumber->substr(0, kReferenceLineLimit);
         line = reference.afterNumber();
     }
     (void)record.setText(TextField::referenceLine, line);
@@ -56,9 +53,9 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
         const std::uint8_t days = input.termDays.value_or(0);
         record.setTermDays(days);
         if (days == 0) {
-            record.setFormDate(editor::immediateDate(clock));
+            record.setFormDate(immediateDate(clock));
         } else {
-            record.setFormDate(editor::dueDate(invoiceDate, days).value_or(0));
+            record.setFormDate(dueDate(invoiceDate, days).value_or(0));
         }
     }
 
@@ -67,7 +64,7 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
         // Without an invoice amount, the amount the form shows is taken, as if typed.
         const SixByteReal invoice =
             input.invoiceAmount.value_or(parseAmount(amountText(record.amount()).view()).value);
-        const std::optional<SixByteReal> amount = editor::transferAmount(invoice, rate);
+        const std::optional<SixByteReal> amount = transferAmount(invoice, rate);
         if (!amount || !parseAmount(amountText(*amount).view()).valid) {
             filled.error = "Der Betrag liegt außerhalb des Zahlenbereichs.";
             return filled;
@@ -93,25 +90,4 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
     return filled;
 }
 
-std::vector<std::string> formTexts(const FilledForm& form) {
-    std::vector<std::string> texts;
-    for (std::size_t field = 0; field < PrintLayout::fieldCount; ++field) {
-        texts.push_back(form.sepa ? printing::sepaFieldText(*form.record, *form.sepa, field)
-                                  : printing::printedFieldText(*form.record, field));
-    }
-    return texts;
-}
-
-std::optional<std::string> smallAmountRefusal(const FilledForm& form) {
-    // The text as printed: a minus sign, or no digit but zeros, is below one cent.
-    const std::string text = amountText(form.record->amount()).str();
-    const bool positive =
-        text.find('-') == std::string::npos && text.find_first_of("123456789") != std::string::npos;
-    if (positive) {
-        return std::nullopt;
-    }
-    return "Der Überweisungsbetrag " + text +
-           " ist kleiner als 0.01; mit --trotzdem wird er dennoch übernommen.";
-}
-
-} // namespace quor::batch
+} // namespace quor::fill
