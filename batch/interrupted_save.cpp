@@ -1,9 +1,9 @@
 #include "batch/interrupted_save.h"
 
 #include "batch/commands.h"
+#include "folder/folder_messages.h"
 #include "platform/file_replace.h"
 #include "platform/windows1252.h"
-#include "shell/folder_messages.h"
 
 #include <filesystem>
 
@@ -12,7 +12,7 @@ namespace quor::batch {
 namespace {
 
 std::string reasonOf(int errorNumber) {
-    const std::string_view reason = shell::systemReason(errorNumber);
+    const std::string_view reason = systemReason(errorNumber);
     if (!reason.empty()) {
         return platform::windows1252ToUtf8(reason);
     }

@@ -1,7 +1,7 @@
 #include "shell/folder_commands.h"
 
 #include "folder/folder_file.h"
-#include "shell/folder_messages.h"
+#include "folder/folder_messages.h"
 #include "shell/interrupted_save.h"
 #include "shell/messages.h"
 

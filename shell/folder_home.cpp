@@ -1,7 +1,7 @@
 #include "shell/folder_home.h"
 
+#include "folder/folder_messages.h"
 #include "platform/windows1252.h"
-#include "shell/folder_messages.h"
 #include "shell/messages.h"
 
 #include <algorithm>

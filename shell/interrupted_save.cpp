@@ -1,7 +1,7 @@
 #include "shell/interrupted_save.h"
 
+#include "folder/folder_messages.h"
 #include "platform/file_replace.h"
-#include "shell/folder_messages.h"
 #include "shell/messages.h"
 #include "shell/path_buffer.h"
 

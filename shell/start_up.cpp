@@ -1,10 +1,10 @@
 #include "shell/start_up.h"
 
 #include "folder/folder_file.h"
+#include "folder/folder_messages.h"
 #include "platform/file_dialog.h"
 #include "platform/file_replace.h"
 #include "platform/windows1252.h"
-#include "shell/folder_messages.h"
 #include "shell/interrupted_save.h"
 #include "shell/messages.h"
 

@@ -1,6 +1,6 @@
 #include "platform/file_dialog.h"
 #include "shell/folder_home.h"
-#include "shell/folder_messages.h"
+#include "folder/folder_messages.h"
 #include "shell/messages.h"
 #include "shell_test_support.h"
 #include "tests/support/unprivileged.h"

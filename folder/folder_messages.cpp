@@ -1,10 +1,10 @@
-#include "shell/folder_messages.h"
+#include "folder/folder_messages.h"
 
 #include "platform/windows1252.h"
 
 #include <cerrno>
 
-namespace quor::shell {
+namespace quor {
 
 std::string_view systemReason(int errorNumber) {
     switch (errorNumber) {
@@ -76,6 +76,16 @@ std::string messagePath(const std::filesystem::path& path) {
     return shown;
 }
 
+// The fixed texts around the path, in the message's text; the path as it is given.
+std::string framed(std::string_view before, std::string_view path, std::string_view after,
+                   MessageText text) {
+    if (text == MessageText::windows1252) {
+        return std::string(before) + std::string(path) + std::string(after);
+    }
+    return platform::windows1252ToUtf8(before) + std::string(path) +
+           platform::windows1252ToUtf8(after);
+}
+
 } // namespace
 
 bool isDamagedFolder(ReadFolderStatus status) {
@@ -96,21 +106,20 @@ bool isDamagedFolder(ReadFolderStatus status) {
     return false;
 }
 
-std::string writeFailureMessage(std::string_view path, const WriteFolderResult& result) {
+std::string writeFailureMessage(std::string_view path, const WriteFolderResult& result,
+                                MessageText message) {
     std::string_view reason = systemReason(result.errorNumber);
     if (reason.empty() || result.status == WriteFolderStatus::outOfMemory) {
         reason = writeStatusReason(result.status);
     }
-    std::string text = "Der Ordner ";
-    text += path;
-    text += " konnte nicht gespeichert werden: ";
+    std::string text = " konnte nicht gespeichert werden: ";
     if (result.status == WriteFolderStatus::cannotKeepCopy) {
         // The file must be written in place, and only a copy makes that safe.
         text += "vor dem \xDC"
                 "berschreiben ist keine Kopie des bisherigen Stands m\xF6glich (";
         text += reason;
         text += "). Der Ordner ist unver\xE4ndert.";
-        return text;
+        return framed("Der Ordner ", path, text, message);
     }
     text += reason;
     text += ".";
@@ -120,13 +129,14 @@ std::string writeFailureMessage(std::string_view path, const WriteFolderResult& 
                 "chsten \xD6"
                 "ffnen angeboten.";
     }
-    return text;
+    return framed("Der Ordner ", path, text, message);
 }
 
-std::string sepaDamagedMessage(std::string_view path) {
-    return "Die SEPA-Angaben im Ordner " + std::string(path) +
-           " sind besch\xE4"
-           "digt und werden nicht verwendet.";
+std::string sepaDamagedMessage(std::string_view path, MessageText text) {
+    return framed("Die SEPA-Angaben im Ordner ", path,
+                  " sind besch\xE4"
+                  "digt und werden nicht verwendet.",
+                  text);
 }
 
 std::string sepaDropQuestion(std::string_view path) {
@@ -140,9 +150,9 @@ bool isMissingFolder(const ReadFolderResult& result) {
            (result.errorNumber == ENOENT || result.errorNumber == ENOTDIR);
 }
 
-std::string readFailureMessage(std::string_view path, const ReadFolderResult& result) {
-    std::string text = "Der Ordner ";
-    text += path;
+std::string readFailureMessage(std::string_view path, const ReadFolderResult& result,
+                               MessageText message) {
+    std::string text;
     if (isDamagedFolder(result.status)) {
         text += " ist besch\xE4"
                 "digt und kann nicht gelesen werden";
@@ -154,7 +164,7 @@ std::string readFailureMessage(std::string_view path, const ReadFolderResult& re
                     ", ihr Kopf z\xE4hlt nur " + std::to_string(result.countedRecords);
         }
         text += ".";
-        return text;
+        return framed("Der Ordner ", path, text, message);
     }
     std::string_view reason = systemReason(result.errorNumber);
     if (result.status == ReadFolderStatus::cannotOpen ||
@@ -169,7 +179,7 @@ std::string readFailureMessage(std::string_view path, const ReadFolderResult& re
             text += reason;
         }
         text += ".";
-        return text;
+        return framed("Der Ordner ", path, text, message);
     }
     if (result.status == ReadFolderStatus::outOfMemory) {
         reason = "nicht genug Arbeitsspeicher";
@@ -179,7 +189,7 @@ std::string readFailureMessage(std::string_view path, const ReadFolderResult& re
     text += " kann nicht gelesen werden: ";
     text += reason;
     text += ".";
-    return text;
+    return framed("Der Ordner ", path, text, message);
 }
 
 std::string changedOnDiskQuestion(std::string_view path) {
@@ -220,4 +230,4 @@ std::string inUseElsewhereNotice(std::string_view path) {
     return text;
 }
 
-} // namespace quor::shell
+} // namespace quor

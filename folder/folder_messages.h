@@ -6,17 +6,25 @@
 #include <string>
 #include <string_view>
 
-namespace quor::shell {
+namespace quor {
+
+// The text a message is made in. QUOR's messages are Windows-1252 and name the folder by the
+// path it keeps (Windows-1252); quor-batch's are UTF-8 and name it as it was typed (UTF-8). The
+// path goes into the message as it is given, in either.
+enum class MessageText { windows1252, utf8 };
 
 // The German messages for a folder file that could not be written or read, naming the file and
-// the reason. Windows-1252 bytes.
+// the reason.
 [[nodiscard]] std::string writeFailureMessage(std::string_view path,
-                                              const WriteFolderResult& result);
-[[nodiscard]] std::string readFailureMessage(std::string_view path, const ReadFolderResult& result);
+                                              const WriteFolderResult& result,
+                                              MessageText text = MessageText::windows1252);
+[[nodiscard]] std::string readFailureMessage(std::string_view path, const ReadFolderResult& result,
+                                             MessageText text = MessageText::windows1252);
 
 // A SEPA block that could not be read: the note when the folder opens and the question before a
-// save drops it.
-[[nodiscard]] std::string sepaDamagedMessage(std::string_view path);
+// save drops it. Windows-1252 unless said otherwise.
+[[nodiscard]] std::string sepaDamagedMessage(std::string_view path,
+                                             MessageText text = MessageText::windows1252);
 [[nodiscard]] std::string sepaDropQuestion(std::string_view path);
 
 // The reason of a failed system call, where there is a plain German word for it; else empty.
@@ -42,4 +50,4 @@ namespace quor::shell {
 // The note when another Quor holds the lock of a folder that is being opened.
 [[nodiscard]] std::string inUseElsewhereNotice(std::string_view path);
 
-} // namespace quor::shell
+} // namespace quor

@@ -1,0 +1,106 @@
+#include "batch/batch_session.h"
+
+#include "batch/interrupted_save.h"
+#include "folder/folder_messages.h"
+#include "platform/windows1252.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace quor::batch {
+
+std::string Session::reasonOf(int errorNumber) {
+    const std::string_view reason = systemReason(errorNumber);
+    if (!reason.empty()) {
+        return platform::windows1252ToUtf8(reason);
+    }
+    return "Fehler " + std::to_string(errorNumber);
+}
+
+std::string Session::readReasonOf(int errorNumber) {
+    return errorNumber == ENOENT ? std::string("die Datei gibt es nicht") : reasonOf(errorNumber);
+}
+
+bool Session::headerAccepted(const std::string& path, const FolderHeader& header) {
+    CollectedBoxes boxes;
+    if (checkFolderHeader(header, boxes)) {
+        return true;
+    }
+    for (const std::string& note : boxes.notes) {
+        (void)fail(path + ": " + note);
+    }
+    return false;
+}
+
+Session::LoadedFolder Session::loadChecked(const std::string& path, bool forEditing) {
+    LoadedFolder loaded = load(path, forEditing);
+    if (loaded.folder && !headerAccepted(path, loaded.folder->header)) {
+        return {std::nullopt, kExitUserError, loaded.sepaDamaged};
+    }
+    return loaded;
+}
+
+// Reads a folder. One that is to be changed is read as Quor reads it, opened for reading and
+// writing; one that is only looked at or printed needs no more than to be readable. Folders
+// that are edited or printed must pass the header check, as for the editor.
+Session::LoadedFolder Session::load(const std::string& path, bool forEditing) {
+    if (const std::optional<std::string> refusal = interruptedSaveRefusal(path)) {
+        return {std::nullopt, fail(*refusal)};
+    }
+    ReadFolderResult read;
+    if (forEditing) {
+        read = readFolder(std::filesystem::path(path));
+    } else {
+        const FileContent content = readWholeFile(path);
+        if (content.bytes) {
+            read =
+                readFolder(std::span(reinterpret_cast<const std::uint8_t*>(content.bytes->data()),
+                                     content.bytes->size()));
+        } else {
+            read.status = ReadFolderStatus::cannotOpen;
+            read.errorNumber = content.errorNumber;
+        }
+    }
+    if (!read.ok()) {
+        if (read.status == ReadFolderStatus::cannotOpen) {
+            return {std::nullopt, fail("Der Ordner " + path + " kann nicht geöffnet werden: " +
+                                       readReasonOf(read.errorNumber) + ".")};
+        }
+        return {std::nullopt, fail(readFailureMessage(path, read, MessageText::utf8))};
+    }
+    const bool sepaDamaged = read.sepaBlock == SepaBlockStatus::damaged;
+    if (sepaDamaged) {
+        tell(sepaDamagedMessage(path, MessageText::utf8));
+    }
+    return {std::move(read.folder), kExitOk, sepaDamaged, std::move(read.file)};
+}
+
+bool Session::lockForChange(FolderLock& lock, const std::string& path, const Arguments& arguments) {
+    const FolderLockResult locked = lockFolderForChange(lock, path, arguments.has("trotzdem"));
+    if (!locked.goOn) {
+        (void)fail(locked.message);
+        return false;
+    }
+    if (!locked.message.empty()) {
+        tell(locked.message);
+    }
+    return true;
+}
+
+std::optional<std::string> Session::choice(const Arguments& arguments, std::string_view option,
+                                           std::initializer_list<std::string_view> allowed,
+                                           std::string_view fallback, std::string& error) {
+    const std::string value = arguments.value(option).value_or(std::string(fallback));
+    if (std::find(allowed.begin(), allowed.end(), value) != allowed.end()) {
+        return value;
+    }
+    std::string names;
+    for (const std::string_view name : allowed) {
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    error = "Ungültiger Wert „" + value + "“ für --" + std::string(option) + " (möglich: " + names +
+            ").";
+    return std::nullopt;
+}
+
+} // namespace quor::batch
