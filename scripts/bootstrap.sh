@@ -1,21 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quor needs to build, test and run, when they are missing.
-# Works as root or through sudo; otherwise it says what to run and stops.
+# Installs the Debian packages Quor needs, when they are missing. Works as root or through sudo;
+# otherwise it says what to run and stops.
+#   scripts/bootstrap.sh          what building and running QUOR needs (the start command)
+#   scripts/bootstrap.sh --test   that and what the tests need (the test command)
+#   scripts/bootstrap.sh [--test] --list   only names the packages
 set -euo pipefail
 
+# Building and running: compiler, Qt, CUPS, the GiroCode library, the fonts QUOR prints and
+# shows with (fonts-liberation also holds the dialogs' text font, Liberation Sans Narrow), and
+# rsvg-convert for the icons.
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-translations-l10n fonts-dejavu-core
-  # fonts-liberation also holds the dialogs' text font, Liberation Sans Narrow.
-  libcups2-dev cups printer-driver-cups-pdf poppler-utils fonts-liberation
-  fonts-liberation2
-  xvfb xauth x11-utils imagemagick openbox xdotool
-  dpkg-dev librsvg2-bin lintian appstream debootstrap inotify-tools file shared-mime-info
-  desktop-file-utils
-  libqrcodegencpp-dev qt6-svg-dev zbar-tools
-  libacl1-dev
+  cmake ninja-build g++
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n
+  libcups2-dev libqrcodegencpp-dev libacl1-dev
+  fonts-dejavu-core fonts-liberation fonts-liberation2
+  librsvg2-bin
 )
+# The tests: sanitizers and fuzzing, GoogleTest and Google Benchmark, a print server, an X server
+# with a window manager, the package tools and a fresh Debian root.
+test_packages=(
+  clang libclang-rt-14-dev clang-format
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  cups printer-driver-cups-pdf poppler-utils
+  xvfb xauth x11-utils imagemagick openbox xdotool
+  dpkg-dev lintian appstream debootstrap desktop-file-utils
+  inotify-tools file shared-mime-info zbar-tools python3
+)
+
+list=0
+for argument in "$@"; do
+  case "$argument" in
+  --test) packages+=("${test_packages[@]}") ;;
+  --list) list=1 ;;
+  *)
+    echo "usage: $0 [--test] [--list]" >&2
+    exit 2
+    ;;
+  esac
+done
+if ((list)); then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

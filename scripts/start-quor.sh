@@ -3,10 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Only what building and running QUOR needs, and only what the start needs is configured and
+# built (the program, the files it finds beside it and the demonstration folder); the test
+# command installs, configures and builds the tests and benchmarks.
 scripts/bootstrap.sh
-cmake --preset default
-# Only what the start needs (the program, the files it finds beside it and the demonstration
-# folder), not the tests and benchmarks; scripts/test.sh builds those.
+cmake --preset default -DQUOR_TESTS=OFF -DQUOR_BENCH=OFF
 cmake --build --preset default --target quor_start -j "$(nproc)"
 
 top=$(pwd)

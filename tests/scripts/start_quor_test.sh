@@ -28,7 +28,7 @@ mkdir -p "$repo/scripts" "$stubs"
 cp "$source_dir/scripts/start-quor.sh" "$repo/scripts/"
 cat >"$repo/scripts/bootstrap.sh" <<EOF
 #!/usr/bin/env bash
-echo bootstrap >>"$log"
+echo "bootstrap \$*" >>"$log"
 EOF
 # The build "makes" the program and the demonstration folder where the real build puts them.
 cat >"$stubs/cmake" <<EOF
@@ -58,8 +58,8 @@ fi
 
 mapfile -t steps <"$log"
 expected=(
-  "bootstrap"
-  "cmake --preset default"
+  "bootstrap "
+  "cmake --preset default -DQUOR_TESTS=OFF -DQUOR_BENCH=OFF"
   "cmake --build --preset default --target quor_start -j $(nproc)"
   "xvfb-run -a -s -screen 0 1280x1024x24 $repo/build/default/QUOR"
   "QUOR in $repo/run, settings 86 bytes"
@@ -74,6 +74,20 @@ fi
 if [[ "$(tr -d '\0' <"$repo/run/Quor.INI")" != "$repo/run/DEMO.DAT" ]]; then
   fail "run/Quor.INI does not name run/DEMO.DAT"
 fi
+
+# The start installs what building and running QUOR needs, the test command all the rest.
+start_packages=$(bash "$source_dir/scripts/bootstrap.sh" --list)
+test_packages=$(bash "$source_dir/scripts/bootstrap.sh" --test --list)
+for needed in g++ cmake qt6-base-dev libcups2-dev fonts-liberation2 librsvg2-bin; do
+  grep -qx -- "$needed" <<<"$start_packages" || fail "the start does not install $needed"
+done
+for tool in clang googletest libbenchmark-dev cups lintian debootstrap xvfb openbox; do
+  grep -qx -- "$tool" <<<"$start_packages" && fail "the start installs $tool, which only the tests need"
+  grep -qx -- "$tool" <<<"$test_packages" || fail "the test command does not install $tool"
+done
+while read -r package; do
+  grep -qx -- "$package" <<<"$test_packages" || fail "the test command lacks $package"
+done <<<"$start_packages"
 
 # 2. What the start target builds.
 commands=$("$ninja" -C "$build_dir" -t commands quor_start)
