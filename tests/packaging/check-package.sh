@@ -125,8 +125,8 @@ page de/man1/quor.1.gz | grep -q '„Hilfe“' || fail "quor.1 (German) lacks th
 page de/man1/quor.1.gz | grep -q '‚' && fail "quor.1 (German) has a single low quote"
 for lang in man1 de/man1; do
   text=$(page "$lang/quor.1.gz")
-  for word in Quor.INI desktop.ini printers.ini forms.ini .DAT.quor-tmp XDG_CONFIG_HOME \
-    XDG_DATA_HOME PRINTER LPDEST; do
+  for word in Quor.INI desktop.ini printers.ini forms.ini .DAT.quor-tmp .DAT.quor-alt XDG_CONFIG_HOME \
+    XDG_DATA_HOME XDG_STATE_HOME PRINTER LPDEST; do
     grep -qF -- "$word" <<<"$text" || fail "$lang/quor.1 does not name $word"
   done
 done
