@@ -186,8 +186,9 @@ std::string TransferEditor::giroCodeWarnings() const {
     }
     std::string warning(kGiroCodeNumberPrefix);
     warning += number;
-    warning += reference_.invoiceNumber == typed && !reference_.fits() ? kGiroCodeNumberLeftOut
-                                                                       : kGiroCodeNumberNotInLine;
+    const fill::ReferenceParts& reference = fill_.reference();
+    warning += reference.invoiceNumber == typed && !reference.fits() ? kGiroCodeNumberLeftOut
+                                                                     : kGiroCodeNumberNotInLine;
     return warning;
 }
 

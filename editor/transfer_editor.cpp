@@ -128,7 +128,7 @@ void TransferEditor::setup(platform::DialogControls& dialog) {
 
     workRecord_.setDiscountRate(realZero());
     workRecord_.setTermDays(0);
-    invoiceAmount_ = realZero();
+    fill_.setInvoiceAmount(realZero());
     totals_ = fill::PrintedTotals{};
     updateTotals();
 }
@@ -139,8 +139,7 @@ void TransferEditor::recordToControls() {
     for (const FormField& form : kFormFields) {
         setText(form.control, workRecord_.text(form.field));
     }
-    reference_ =
-        fill::ReferenceParts{std::string(workRecord_.text(TextField::referenceLine)), {}, {}};
+    fill_.showTemplate(workRecord_.text(TextField::referenceLine));
     sepaToControls();
 }
 
@@ -414,8 +413,7 @@ void TransferEditor::searchTemplates() {
 // ---- Invoice data, term, discount, reference line, totals ----
 
 void TransferEditor::computeTransferAmount() {
-    const std::optional<SixByteReal> amount =
-        fill::transferAmount(invoiceAmount_, workRecord_.discountRate());
+    const std::optional<SixByteReal> amount = fill_.transferAmountAt(workRecord_.discountRate());
     if (!amount) {
         // Beyond the range of the numbers: no amount rather than a wrong one.
         setText(kEditorAmountEdit, {});
@@ -426,13 +424,14 @@ void TransferEditor::computeTransferAmount() {
 }
 
 void TransferEditor::computeDueDate() {
-    const std::optional<DateNumber> due = fill::dueDate(
-        dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer), workRecord_.termDays());
+    const std::optional<DateNumber> due = fill::FillSession::termDate(
+        workRecord_.termDays(), dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer),
+        context_.clock);
     setText(kEditorFormDateEdit, due ? dateText(*due) : std::string());
 }
 
 void TransferEditor::selectTermImmediate() {
-    workRecord_.setFormDate(fill::immediateDate(context_.clock));
+    workRecord_.setFormDate(fill::FillSession::termDate(0, {}, context_.clock).value_or(0));
     setText(kEditorFormDateEdit, dateText(workRecord_.formDate()));
     workRecord_.setTermDays(0);
 }
@@ -465,10 +464,7 @@ void TransferEditor::applyCustomDiscount() {
 }
 
 void TransferEditor::onInvoiceAmountChanged() {
-    const fill::InvoiceAmount invoice =
-        fill::readInvoiceAmount(dialog_->itemText(kEditorInvoiceAmountEdit, kValueBuffer));
-    invoiceAmount_ = invoice.value;
-    if (!invoice.usable) {
+    if (!fill_.invoiceAmountTyped(dialog_->itemText(kEditorInvoiceAmountEdit, kValueBuffer))) {
         setText(kEditorAmountEdit, {});
         return;
     }
@@ -487,10 +483,10 @@ void TransferEditor::onInvoiceAmountChanged() {
 }
 
 void TransferEditor::onInvoiceDateChanged() {
-    reference_.dateSuffix =
-        fill::invoiceDateSuffix(dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer));
-    if (reference_.fits()) {
-        composeReferenceLine();
+    // The reference line first, then the picked term's date.
+    if (const std::optional<std::string> line =
+            fill_.invoiceDateTyped(dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer))) {
+        setText(kEditorReferenceLineEdit, *line);
     }
     if (dialog_->isButtonChecked(kEditorTermImmediateRadio)) {
         selectTermImmediate();
@@ -507,14 +503,8 @@ void TransferEditor::onInvoiceDateChanged() {
 }
 
 void TransferEditor::onInvoiceNumberChanged() {
-    reference_.invoiceNumber = dialog_->itemText(kEditorInvoiceNumberEdit, kInvoiceNumberBuffer);
-    // Without room the number is left out; the line may still exceed the field, which the
-    // next read of the form cuts.
-    setText(kEditorReferenceLineEdit, reference_.afterNumber());
-}
-
-void TransferEditor::composeReferenceLine() {
-    setText(kEditorReferenceLineEdit, reference_.composed());
+    setText(kEditorReferenceLineEdit, fill_.invoiceNumberTyped(dialog_->itemText(
+                                          kEditorInvoiceNumberEdit, kInvoiceNumberBuffer)));
 }
 
 bool TransferEditor::confirmOverflow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/template_search.h"
+#include "fill/fill_session.h"
 #include "fill/payment.h"
 #include "fill/recipient_jump.h"
 #include "folder/print_layout.h"
@@ -66,10 +67,14 @@ public:
     [[nodiscard]] const TransferTemplate& workRecord() const { return workRecord_; }
     // The SEPA accounts of the form, as last read or shown.
     [[nodiscard]] const SepaAccounts& workSepa() const { return workSepa_; }
-    [[nodiscard]] std::string_view referenceBase() const { return reference_.base; }
-    [[nodiscard]] std::string_view invoiceNumberText() const { return reference_.invoiceNumber; }
-    [[nodiscard]] std::string_view invoiceDateSuffix() const { return reference_.dateSuffix; }
-    [[nodiscard]] SixByteReal invoiceAmount() const { return invoiceAmount_; }
+    [[nodiscard]] std::string_view referenceBase() const { return fill_.reference().base; }
+    [[nodiscard]] std::string_view invoiceNumberText() const {
+        return fill_.reference().invoiceNumber;
+    }
+    [[nodiscard]] std::string_view invoiceDateSuffix() const {
+        return fill_.reference().dateSuffix;
+    }
+    [[nodiscard]] SixByteReal invoiceAmount() const { return fill_.invoiceAmount(); }
     [[nodiscard]] std::uint16_t printedCount() const { return totals_.count(); }
 
 private:
@@ -100,7 +105,6 @@ private:
     void onInvoiceAmountChanged();
     void onInvoiceDateChanged();
     void onInvoiceNumberChanged();
-    void composeReferenceLine();
     void printForm();
     // False when a text overflows its field and the user chose not to print.
     [[nodiscard]] bool confirmOverflow();
@@ -147,8 +151,8 @@ private:
     std::int16_t scrollPos_ = 0;
     bool suppressRecipientJump_ = false;
 
-    fill::ReferenceParts reference_;
-    SixByteReal invoiceAmount_{};
+    // The reference line's parts and the invoice amount, as the user typed them.
+    fill::FillSession fill_;
     fill::PrintedTotals totals_;
 };
 

@@ -1,9 +1,12 @@
 #include "fill/payment_form.h"
 
+#include "fill/fill_session.h"
 #include "fill/payment.h"
 #include "fill/recipient_jump.h"
 #include "platform/windows1252.h"
 #include "values/amount_text.h"
+
+#include <utility>
 
 namespace quor::fill {
 
@@ -31,20 +34,20 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
         return filled;
     }
 
-    // The reference line: the date's notification first, then the number's.
-    ReferenceParts reference{std::string(record.text(TextField::referenceLine)), {}, {}};
-    std::string line = reference.base;
+    // The steps of the editor's notifications: the date's (its reference line, then the picked
+    // term's date), the number's, then the amount's and the discount's.
+    FillSession session;
+    session.showTemplate(record.text(TextField::referenceLine));
+    std::string line(record.text(TextField::referenceLine));
     const std::string invoiceDate =
         input.invoiceDate ? input.invoiceDate->substr(0, kValueTextLimit) : std::string();
     if (input.invoiceDate) {
-        reference.dateSuffix = invoiceDateSuffix(invoiceDate);
-        if (reference.fits()) {
-            line = reference.composed();
+        if (std::optional<std::string> shown = session.invoiceDateTyped(invoiceDate)) {
+            line = std::move(*shown);
         }
     }
     if (input.invoiceNumber) {
-        reference.invoiceNumber = input.invoiceNumber->substr(0, kReferenceLineLimit);
-        line = reference.afterNumber();
+        line = session.invoiceNumberTyped(input.invoiceNumber->substr(0, kReferenceLineLimit));
     }
     (void)record.setText(TextField::referenceLine, line);
 
@@ -52,19 +55,15 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
     if (input.invoiceDate || input.termDays) {
         const std::uint8_t days = input.termDays.value_or(0);
         record.setTermDays(days);
-        if (days == 0) {
-            record.setFormDate(immediateDate(clock));
-        } else {
-            record.setFormDate(dueDate(invoiceDate, days).value_or(0));
-        }
+        record.setFormDate(FillSession::termDate(days, invoiceDate, clock).value_or(0));
     }
 
     if (input.invoiceAmount || input.discountRate) {
         const SixByteReal rate = input.discountRate.value_or(realZero());
         // Without an invoice amount, the amount the form shows is taken, as if typed.
-        const SixByteReal invoice =
-            input.invoiceAmount.value_or(parseAmount(amountText(record.amount()).view()).value);
-        const std::optional<SixByteReal> amount = transferAmount(invoice, rate);
+        session.setInvoiceAmount(
+            input.invoiceAmount.value_or(parseAmount(amountText(record.amount()).view()).value));
+        const std::optional<SixByteReal> amount = session.transferAmountAt(rate);
         if (!amount || !parseAmount(amountText(*amount).view()).valid) {
             filled.error = "Der Betrag liegt außerhalb des Zahlenbereichs.";
             return filled;
