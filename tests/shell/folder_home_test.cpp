@@ -1,6 +1,6 @@
+#include "folder/folder_messages.h"
 #include "platform/file_dialog.h"
 #include "shell/folder_home.h"
-#include "folder/folder_messages.h"
 #include "shell/messages.h"
 #include "shell_test_support.h"
 #include "tests/support/unprivileged.h"
