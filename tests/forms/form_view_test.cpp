@@ -24,7 +24,9 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -553,6 +555,38 @@ TEST_F(FormViewWithoutPrinter, ThePictureIsPlacedRemovedAndKeptOnlyByOK) {
     EXPECT_FALSE(kept[0].has_value());
 }
 
+// Answers the file dialog of "Eigenes Formular..." with `file`, and the resolution question,
+// should one come, with `dotsPerInch`, from a timer while the view's button runs.
+class PictureChooser {
+public:
+    PictureChooser(const fs::path& file, int dotsPerInch) {
+        timer_.setInterval(30);
+        QObject::connect(&timer_, &QTimer::timeout, [this, file, dotsPerInch] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* files = qobject_cast<QFileDialog*>(modal); files && files->isVisible()) {
+                // Typed as a user would: the dialog may not have read the directory yet.
+                if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                    name->setText(QString::fromStdString(file.string()));
+                }
+                QMetaObject::invokeMethod(files, "accept");
+            } else if (auto* question = qobject_cast<QInputDialog*>(modal);
+                       question && question->isVisible()) {
+                askedFixed = question->minimumSize() == question->maximumSize();
+                asked = true;
+                question->setIntValue(dotsPerInch);
+                question->accept();
+            }
+        });
+        timer_.start();
+    }
+
+    bool asked = false;
+    bool askedFixed = false;
+
+private:
+    QTimer timer_;
+};
+
 // A picture chosen anew and then cancelled is not kept: the folder keeps the one it had.
 TEST_F(FormViewWithoutPrinter, CancelUndoesANewlyChosenPicture) {
     const fs::path file = scratchFile("neu.png");
@@ -571,21 +605,32 @@ TEST_F(FormViewWithoutPrinter, CancelUndoesANewlyChosenPicture) {
                         nullptr, actions);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    support::ModalScript script({[&](QWidget* modal) {
-        auto* files = qobject_cast<QFileDialog*>(modal);
-        if (files == nullptr) {
-            return false;
-        }
-        files->selectFile(QString::fromStdString(file.string()));
-        QMetaObject::invokeMethod(files, "accept");
-        return true;
-    }});
+    PictureChooser chooser(file, 300);
     buttonNamed(view, QStringLiteral("Eigenes For&mular..."))->click();
     ASSERT_TRUE(view.canvas().picture().has_value());
     EXPECT_NEAR(view.canvas().picture()->dotsPerInch, 150.0, 0.1);
     view.reject();
     EXPECT_TRUE(kept.empty());
     EXPECT_FALSE(view.canvas().picture().has_value());
+}
+
+// A picture that does not say its resolution is asked for it, in a box that keeps its size
+// (no resize grip).
+TEST_F(FormViewWithoutPrinter, TheResolutionQuestionKeepsItsSize) {
+    const fs::path file = scratchFile("ohne.png");
+    QImage scan(300, 200, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    ASSERT_TRUE(scan.save(QString::fromStdString(file.string())));
+    FormViewDialog view(layout, saved, printer, forms::classicForm(), printing::sampleFormRecord(),
+                        nullptr);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    PictureChooser chooser(file, 200);
+    buttonNamed(view, QStringLiteral("Eigenes For&mular..."))->click();
+    EXPECT_TRUE(chooser.asked);
+    EXPECT_TRUE(chooser.askedFixed);
+    ASSERT_TRUE(view.canvas().picture().has_value());
+    EXPECT_DOUBLE_EQ(view.canvas().picture()->dotsPerInch, 200.0);
 }
 
 // 300 dots per inch: tenths of a millimetre to points on the page.
