@@ -1,8 +1,10 @@
 // The program's own dialog tables, built by the dialog layer as the programs build them.
 #include "dialog_test_support.h"
 #include "resources/editor/editor_dialog.h"
+#include "resources/forms/form_dialogs.h"
 #include "resources/help/info_dialogs.h"
 #include "resources/install/install_dialogs.h"
+#include "resources/printing/form_choice_template.h"
 #include "resources/printing/print_dialogs.h"
 
 #include <QFontMetricsF>
@@ -105,6 +107,9 @@ TEST_F(ProgramDialogTest, EveryTextFitsItsControl) {
         {resources::installSetupDialog(), {}},
         {resources::printPositionDialog(), {}},
         {resources::paperCrumpledDialog(), {}},
+        {resources::printerCorrectionDialog(), {}},
+        {resources::testPrintReadingsDialog(), {}},
+        {resources::formChoiceDialog(), {}},
     };
     int checked = 0;
     for (const Case& c : cases) {
