@@ -1,5 +1,6 @@
 #include "batch/console.h"
 
+#include "platform/bounded_read.h"
 #include "platform/file_replace.h"
 
 #include <cerrno>
@@ -14,27 +15,6 @@ namespace {
 
 bool writeText(int fd, std::string_view text) {
     return platform::writeAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-}
-
-// Reads to the end, or to one byte beyond `limit`. Nothing on a failed read.
-std::optional<std::string> readUpTo(int fd, std::size_t limit) {
-    std::string bytes;
-    constexpr std::size_t kChunk = 1 << 16;
-    std::size_t used = 0;
-    while (used <= limit) {
-        bytes.resize(used + kChunk);
-        const ssize_t got =
-            platform::readFully(fd, reinterpret_cast<std::uint8_t*>(bytes.data() + used), kChunk);
-        if (got < 0) {
-            return std::nullopt;
-        }
-        used += static_cast<std::size_t>(got);
-        if (static_cast<std::size_t>(got) < kChunk) {
-            break;
-        }
-    }
-    bytes.resize(used);
-    return bytes;
 }
 
 } // namespace
@@ -67,39 +47,26 @@ FileContent readWholeFile(const std::filesystem::path& path) {
     if (!S_ISREG(info.st_mode)) {
         return {std::nullopt, S_ISDIR(info.st_mode) ? EISDIR : EINVAL};
     }
-    std::optional<std::string> bytes = readUpTo(fd.get(), static_cast<std::size_t>(-1) - 1);
-    if (!bytes) {
-        return {std::nullopt, errno};
+    platform::BoundedRead read = platform::readBounded(fd.get(), SIZE_MAX - 1);
+    if (!read.ok()) {
+        return {std::nullopt,
+                read.status == platform::BoundedReadStatus::tooLarge ? EFBIG : read.errorNumber};
     }
-    return {std::move(bytes), 0};
+    return {std::move(read.bytes), 0};
 }
 
 TableContent readTableFile(const std::string& path, std::size_t maxBytes) {
-    const bool standardInput = path == "-";
-    platform::FileDescriptor opened(standardInput ? -1
-                                                  : ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    const int fd = standardInput ? STDIN_FILENO : opened.get();
-    if (fd < 0) {
-        return {std::nullopt, errno, false};
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        return {std::nullopt, errno, false};
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return {std::nullopt, EISDIR, false};
-    }
-    if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    platform::BoundedRead read = path == "-" ? platform::readBounded(STDIN_FILENO, maxBytes)
+                                             : platform::readFileBounded(path, maxBytes);
+    switch (read.status) {
+    case platform::BoundedReadStatus::ok:
+        return {std::move(read.bytes), 0, false};
+    case platform::BoundedReadStatus::tooLarge:
         return {std::nullopt, 0, true};
+    case platform::BoundedReadStatus::cannotRead:
+        break;
     }
-    std::optional<std::string> bytes = readUpTo(fd, maxBytes);
-    if (!bytes) {
-        return {std::nullopt, errno, false};
-    }
-    if (bytes->size() > maxBytes) {
-        return {std::nullopt, 0, true};
-    }
-    return {std::move(bytes), 0, false};
+    return {std::nullopt, read.errorNumber, false};
 }
 
 } // namespace quor::batch
