@@ -1,5 +1,7 @@
 #include "platform/qt/custom_look.h"
 
+#include "platform/desktop_places.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QResource>
@@ -16,12 +18,7 @@ QString& loadedFile() {
 } // namespace
 
 QString systemDirectory() {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    // XDG says a relative value is to be ignored.
-    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome)) {
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return dataHome + QStringLiteral("/quor/system");
+    return QFile::decodeName(DesktopPlaces::fromEnvironment().systemDirectory().c_str());
 }
 
 QStringList customLookSearchPath() {

@@ -1,10 +1,9 @@
 #include "platform/qt/printing/desktop_config.h"
 
-#include <cstdlib>
+#include "platform/desktop_places.h"
+
 #include <fstream>
 #include <iterator>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace quor::platform::qt {
 
@@ -36,26 +35,10 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string homeDirectory() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') {
-        return home;
-    }
-    const passwd* user = getpwuid(getuid());
-    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
-}
-
 } // namespace
 
 std::filesystem::path quorConfigDirectory() {
-    std::filesystem::path base;
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome != nullptr && *configHome == '/') {
-        base = configHome;
-    } else {
-        base = std::filesystem::path(homeDirectory()) / ".config";
-    }
-    return base / "quor";
+    return DesktopPlaces::fromEnvironment().quorConfig();
 }
 
 std::filesystem::path printerCorrectionsPath() {

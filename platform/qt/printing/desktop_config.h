@@ -7,14 +7,13 @@
 
 namespace quor::platform::qt {
 
-// ${XDG_CONFIG_HOME:-~/.config}/quor/, where Quor keeps what belongs to the computer rather
-// than to a folder.
+// ${XDG_CONFIG_HOME:-~/.config}/quor/ (DesktopPlaces::quorConfig), where Quor keeps what belongs
+// to the computer rather than to a folder.
 [[nodiscard]] std::filesystem::path quorConfigDirectory();
 // printers.ini there: the printer corrections.
 [[nodiscard]] std::filesystem::path printerCorrectionsPath();
 
-// ${XDG_CONFIG_HOME:-~/.config}/quor/desktop.ini; a relative XDG_CONFIG_HOME is ignored, as
-// the base-directory rules ask.
+// desktop.ini there.
 [[nodiscard]] std::filesystem::path desktopConfigPath();
 
 // The value of `key` in `[section]` of an ini file, read as bytes (Windows-1252), like the old
