@@ -108,12 +108,7 @@ int Session::exportTable(const Arguments& arguments) {
         return kExitOk;
     }
     const platform::FileReplaceResult replaced =
-        platform::replaceFile(std::filesystem::path(*output), [&](int fd) {
-            return platform::writeAll(fd, reinterpret_cast<const std::uint8_t*>(table.data()),
-                                      table.size())
-                       ? 0
-                       : errno;
-        });
+        platform::replaceFile(std::filesystem::path(*output), table);
     if (!replaced.ok()) {
         return fail("Die Datei " + *output +
                         " kann nicht geschrieben werden: " + reasonOf(replaced.errorNumber) + ".",

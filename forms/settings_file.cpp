@@ -123,12 +123,7 @@ platform::FileReplaceResult updateSettingsFile(const std::filesystem::path& file
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     const std::string content = formatSettings(sections);
-    return platform::replaceFile(file, [&](int fd) {
-        return platform::writeAll(fd, reinterpret_cast<const std::uint8_t*>(content.data()),
-                                  content.size())
-                   ? 0
-                   : errno;
-    });
+    return platform::replaceFile(file, content);
 }
 
 std::optional<int> settingInteger(const SettingsSection& section, std::string_view key, int minimum,

@@ -1,6 +1,7 @@
 #include "platform/file_replace.h"
 
 #include "platform/desktop_places.h"
+#include "platform/file_calls.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,6 @@
 #include <string>
 #include <string_view>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -23,6 +23,48 @@
 #include <vector>
 
 namespace quor::platform {
+
+namespace {
+
+// open(2) and openat2(2) as plain functions with fixed arguments.
+int openPath(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+
+long openAt2(int directory, const char* path, open_how* how, std::size_t size) {
+    return ::syscall(SYS_openat2, directory, path, how, size);
+}
+
+constexpr FileCalls kSystemCalls = {
+    .open = openPath,
+    .openat2 = openAt2,
+    .read = ::read,
+    .write = ::write,
+    .lseek = ::lseek,
+    .fstat = ::fstat,
+    .stat = ::stat,
+    .lstat = ::lstat,
+    .readlink = ::readlink,
+    .flock = ::flock,
+    .fsync = ::fsync,
+    .sync_file_range = ::sync_file_range,
+    .fallocate = ::fallocate,
+    .ftruncate = ::ftruncate,
+    .rename = ::rename,
+    .unlink = ::unlink,
+    .fchown = ::fchown,
+    .fchmod = ::fchmod,
+    .listxattr = ::listxattr,
+    .flistxattr = ::flistxattr,
+    .getxattr = ::getxattr,
+    .fsetxattr = ::fsetxattr,
+    .fremovexattr = ::fremovexattr,
+};
+
+} // namespace
+
+constinit const FileCalls kSystemFileCalls = kSystemCalls;
+constinit FileCalls fileCalls = kSystemCalls;
 
 namespace {
 
@@ -39,7 +81,7 @@ std::optional<std::filesystem::path> resolveLinks(const std::filesystem::path& p
     std::filesystem::path current = path;
     for (int depth = 0; depth < 40; ++depth) {
         struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0) {
+        if (fileCalls.lstat(current.c_str(), &info) != 0) {
             if (errno == ENOENT) {
                 return current;
             }
@@ -50,7 +92,7 @@ std::optional<std::filesystem::path> resolveLinks(const std::filesystem::path& p
             return current;
         }
         std::array<char, PATH_MAX> target{};
-        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        const ssize_t length = fileCalls.readlink(current.c_str(), target.data(), target.size());
         if (length < 0) {
             error = errno;
             return std::nullopt;
@@ -71,16 +113,17 @@ std::optional<std::filesystem::path> resolveLinks(const std::filesystem::path& p
 bool stillNamed(int fd, const std::filesystem::path& path) {
     struct stat open {};
     struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
+    return fileCalls.fstat(fd, &open) == 0 && fileCalls.lstat(path.c_str(), &named) == 0 &&
+           sameFile(open, named);
 }
 
 // Makes a rename or removal in the directory durable. Some file systems refuse to sync a
 // directory; what was done stays done, so that is no failure.
 void syncDirectory(const std::filesystem::path& directory) {
-    const int dirFd =
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = fileCalls.open(directory.empty() ? "." : directory.c_str(),
+                                     O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dirFd >= 0) {
-        (void)::fsync(dirFd);
+        (void)fileCalls.fsync(dirFd);
         ::close(dirFd);
     }
 }
@@ -119,7 +162,7 @@ constexpr std::string_view kTemporarySuffix = ".quor-tmp";
 constexpr std::string_view kSafetyCopySuffix = ".quor-alt";
 
 std::filesystem::path stateDirectory() {
-    return DesktopPlaces::fromEnvironment().stateHome / "quor";
+    return DesktopPlaces::fromEnvironment().quorState();
 }
 
 std::string stateCopyStem(const struct stat& target) {
@@ -140,8 +183,9 @@ std::vector<std::filesystem::path> copyPlaces(const std::filesystem::path& targe
                  directory.empty() ? std::filesystem::path(".") : directory, error)) {
             const std::filesystem::path name = directory / entry.path().filename();
             struct stat other {};
-            if (name.filename() != target.filename() && ::lstat(name.c_str(), &other) == 0 &&
-                other.st_dev == info.st_dev && other.st_ino == info.st_ino) {
+            if (name.filename() != target.filename() &&
+                fileCalls.lstat(name.c_str(), &other) == 0 && other.st_dev == info.st_dev &&
+                other.st_ino == info.st_ino) {
                 places.push_back(safetyCopyPathFor(name));
             }
         }
@@ -151,12 +195,13 @@ std::vector<std::filesystem::path> copyPlaces(const std::filesystem::path& targe
 
 // Whether another save holds the file under `path` locked right now.
 bool lockedByASave(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    const int fd =
+        fileCalls.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0);
     if (fd < 0) {
         return false;
     }
     const FileDescriptor file(fd);
-    return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    return fileCalls.flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 // The temporary file of one save. While it is being written it is locked (flock), which tells
@@ -174,13 +219,13 @@ public:
     // it.
     bool create(mode_t mode, int& error) {
         for (int attempt = 0; attempt < 8; ++attempt) {
-            const int fd =
-                ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+            const int fd = fileCalls.open(path_.c_str(),
+                                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
             if (fd >= 0) {
                 FileDescriptor file(fd);
                 // Another save may have taken the new file for a left-over one and removed it
                 // before the lock was had: then it is made again.
-                if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path_)) {
+                if (fileCalls.flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path_)) {
                     file_ = std::move(file);
                     return true;
                 }
@@ -208,7 +253,7 @@ public:
     // Removes the name and closes the file; the lock is held until then.
     void discard() {
         if (file_.valid() && named_) {
-            ::unlink(path_.c_str());
+            fileCalls.unlink(path_.c_str());
         }
         named_ = false;
         file_.reset();
@@ -221,25 +266,25 @@ public:
 private:
     // A file under the temporary name that no save holds locked is a left-over: it goes.
     bool removeLeftOver(int& error) {
-        const int fd =
-            ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+        const int fd = fileCalls.open(path_.c_str(),
+                                      O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0);
         if (fd < 0) {
             if (errno == ENOENT) {
                 return true;
             }
             // A link, a pipe or another user's file that cannot be opened: only the name goes.
-            if (::unlink(path_.c_str()) == 0 || errno == ENOENT) {
+            if (fileCalls.unlink(path_.c_str()) == 0 || errno == ENOENT) {
                 return true;
             }
             error = errno;
             return false;
         }
         FileDescriptor file(fd);
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (fileCalls.flock(fd, LOCK_EX | LOCK_NB) != 0) {
             error = errno == EWOULDBLOCK ? EBUSY : errno;
             return false;
         }
-        if (stillNamed(fd, path_) && ::unlink(path_.c_str()) != 0 && errno != ENOENT) {
+        if (stillNamed(fd, path_) && fileCalls.unlink(path_.c_str()) != 0 && errno != ENOENT) {
             error = errno;
             return false;
         }
@@ -305,7 +350,7 @@ public:
     void remove() {
         if (file_.valid()) {
             if (stillNamed(file_.get(), path_)) {
-                ::unlink(path_.c_str());
+                fileCalls.unlink(path_.c_str());
                 syncDirectory(path_.parent_path());
             }
             file_.reset();
@@ -319,15 +364,15 @@ private:
     // the errno of a copy that cannot be read. Nothing when there is none.
     std::optional<int> adopt(const std::filesystem::path& path, std::vector<std::uint8_t>& old) {
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fileCalls.lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
             return std::nullopt;
         }
-        FileDescriptor file(
-            ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
-        if (!file.valid() || ::fstat(file.get(), &info) != 0) {
+        FileDescriptor file(fileCalls.open(
+            path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0));
+        if (!file.valid() || fileCalls.fstat(file.get(), &info) != 0) {
             return errno;
         }
-        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (fileCalls.flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
             return errno == EWOULDBLOCK ? EBUSY : errno;
         }
         std::vector<std::uint8_t> content(static_cast<std::size_t>(info.st_size));
@@ -351,8 +396,9 @@ private:
         if (!temporary.create(mode, error)) {
             return error;
         }
-        if (!writeAll(temporary.fd(), old.data(), old.size()) || ::fsync(temporary.fd()) != 0 ||
-            ::rename(temporaryPath.c_str(), finalPath.c_str()) != 0) {
+        if (!writeAll(temporary.fd(), old.data(), old.size()) ||
+            fileCalls.fsync(temporary.fd()) != 0 ||
+            fileCalls.rename(temporaryPath.c_str(), finalPath.c_str()) != 0) {
             return errno;
         }
         temporary.renamed();
@@ -405,8 +451,10 @@ bool notSupported(int error) {
 // takes away those it came with that the old one lacks (a directory's default ACL). False when
 // one of them cannot be read or set.
 bool copyAttributes(const std::filesystem::path& from, int to) {
-    const std::optional<std::vector<std::string>> names = attributeNames(
-        [&](char* list, std::size_t size) { return ::listxattr(from.c_str(), list, size); });
+    const std::optional<std::vector<std::string>> names =
+        attributeNames([&](char* list, std::size_t size) {
+            return fileCalls.listxattr(from.c_str(), list, size);
+        });
     if (!names && !notSupported(errno)) {
         return false;
     }
@@ -414,26 +462,26 @@ bool copyAttributes(const std::filesystem::path& from, int to) {
     for (const std::string& name : names.value_or(std::vector<std::string>{})) {
         ssize_t size = 0;
         for (;;) {
-            size = ::getxattr(from.c_str(), name.c_str(), nullptr, 0);
+            size = fileCalls.getxattr(from.c_str(), name.c_str(), nullptr, 0);
             if (size < 0) {
                 return false;
             }
             value.resize(static_cast<std::size_t>(size));
-            size = ::getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+            size = fileCalls.getxattr(from.c_str(), name.c_str(), value.data(), value.size());
             if (size >= 0 || errno != ERANGE) {
                 break;
             }
         }
-        if (size < 0 ||
-            ::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(size), 0) != 0) {
+        if (size < 0 || fileCalls.fsetxattr(to, name.c_str(), value.data(),
+                                            static_cast<std::size_t>(size), 0) != 0) {
             return false;
         }
     }
-    const std::optional<std::vector<std::string>> own =
-        attributeNames([&](char* list, std::size_t size) { return ::flistxattr(to, list, size); });
+    const std::optional<std::vector<std::string>> own = attributeNames(
+        [&](char* list, std::size_t size) { return fileCalls.flistxattr(to, list, size); });
     for (const std::string& name : own.value_or(std::vector<std::string>{})) {
         if (!names || std::find(names->begin(), names->end(), name) == names->end()) {
-            (void)::fremovexattr(to, name.c_str());
+            (void)fileCalls.fremovexattr(to, name.c_str());
         }
     }
     return true;
@@ -443,19 +491,19 @@ bool copyAttributes(const std::filesystem::path& from, int to) {
 // done in full: then only an overwrite in place keeps it.
 bool carryMetadata(int fd, const std::filesystem::path& old, const struct stat& oldInfo) {
     struct stat made {};
-    if (::fstat(fd, &made) != 0) {
+    if (fileCalls.fstat(fd, &made) != 0) {
         return false;
     }
     // Owner and group first: a change of owner clears the set-id bits that the mode restores.
     if (made.st_uid != oldInfo.st_uid || made.st_gid != oldInfo.st_gid) {
         const uid_t owner = made.st_uid != oldInfo.st_uid ? oldInfo.st_uid : static_cast<uid_t>(-1);
         const gid_t group = made.st_gid != oldInfo.st_gid ? oldInfo.st_gid : static_cast<gid_t>(-1);
-        if (::fchown(fd, owner, group) != 0) {
+        if (fileCalls.fchown(fd, owner, group) != 0) {
             return false;
         }
     }
     // The mode last, so that it also sets the ACL's mask as it was.
-    return copyAttributes(old, fd) && ::fchmod(fd, oldInfo.st_mode & 07777) == 0;
+    return copyAttributes(old, fd) && fileCalls.fchmod(fd, oldInfo.st_mode & 07777) == 0;
 }
 
 // Writes all of `content` to the new file, asking the kernel after each piece to start putting
@@ -468,8 +516,8 @@ bool writeFlushingAhead(int fd, std::span<const std::uint8_t> content) {
         if (!writeAll(fd, content.data() + at, length)) {
             return false;
         }
-        (void)::sync_file_range(fd, static_cast<off_t>(at), static_cast<off_t>(length),
-                                SYNC_FILE_RANGE_WRITE);
+        (void)fileCalls.sync_file_range(fd, static_cast<off_t>(at), static_cast<off_t>(length),
+                                        SYNC_FILE_RANGE_WRITE);
     }
     return true;
 }
@@ -487,8 +535,8 @@ FileReplaceResult written(int fd, const std::filesystem::path& target, FileRepla
 // with the reason in `error`, when it cannot be opened or is no plain file.
 FileDescriptor openPlainFile(const std::filesystem::path& target, int flags, struct stat& info,
                              int& error) {
-    FileDescriptor file(::open(target.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666));
-    if (!file.valid() || ::fstat(file.get(), &info) != 0) {
+    FileDescriptor file(fileCalls.open(target.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666));
+    if (!file.valid() || fileCalls.fstat(file.get(), &info) != 0) {
         error = errno;
         return {};
     }
@@ -502,9 +550,10 @@ FileDescriptor openPlainFile(const std::filesystem::path& target, int flags, str
 // Claims the space for growing the file from `size` to `newSize` before a byte changes, where
 // the file system can; 0, or the errno of a full disk or a size limit.
 int claimSpace(int fd, off_t size, off_t newSize) {
-    if (newSize > size && ::fallocate(fd, 0, size, newSize - size) != 0 && !notSupported(errno)) {
+    if (newSize > size && fileCalls.fallocate(fd, 0, size, newSize - size) != 0 &&
+        !notSupported(errno)) {
         const int error = errno;
-        (void)::ftruncate(fd, size);
+        (void)fileCalls.ftruncate(fd, size);
         return error;
     }
     return 0;
@@ -514,13 +563,13 @@ int claimSpace(int fd, off_t size, off_t newSize) {
 // it; ok, or the failure with its errno.
 FileReplaceResult overwrite(int fd, std::span<const std::uint8_t> content) {
     struct stat info {};
-    if (::lseek(fd, 0, SEEK_SET) != 0 || !writeAll(fd, content.data(), content.size()) ||
-        ::fstat(fd, &info) != 0 ||
+    if (fileCalls.lseek(fd, 0, SEEK_SET) != 0 || !writeAll(fd, content.data(), content.size()) ||
+        fileCalls.fstat(fd, &info) != 0 ||
         (info.st_size != static_cast<off_t>(content.size()) &&
-         ::ftruncate(fd, static_cast<off_t>(content.size())) != 0)) {
+         fileCalls.ftruncate(fd, static_cast<off_t>(content.size())) != 0)) {
         return failed(FileReplaceStatus::cannotWrite, errno);
     }
-    if (::fsync(fd) != 0) {
+    if (fileCalls.fsync(fd) != 0) {
         return failed(FileReplaceStatus::cannotSync, errno);
     }
     return {};
@@ -583,7 +632,8 @@ FileReplaceResult writeInPlace(const std::filesystem::path& target,
 void removeStaleCopies(const std::filesystem::path& target, const struct stat& old) {
     for (const std::filesystem::path& copy : {safetyCopyPathFor(target), stateCopyPathFor(old)}) {
         struct stat info {};
-        if (::lstat(copy.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !lockedByASave(copy)) {
+        if (fileCalls.lstat(copy.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            !lockedByASave(copy)) {
             (void)discardSafetyCopy(copy);
         }
     }
@@ -593,7 +643,7 @@ void removeStaleCopies(const std::filesystem::path& target, const struct stat& o
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
     while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
+        const ssize_t written = fileCalls.write(fd, data, length);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -614,7 +664,7 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
 ssize_t readFully(int fd, std::uint8_t* data, std::size_t length) {
     std::size_t have = 0;
     while (have < length) {
-        const ssize_t got = ::read(fd, data + have, length - have);
+        const ssize_t got = fileCalls.read(fd, data + have, length - have);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -637,7 +687,7 @@ FileStamp stampFrom(const struct stat& info) {
 
 bool stampOf(int fd, FileStamp& stamp) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    if (fileCalls.fstat(fd, &info) != 0) {
         return false;
     }
     stamp = stampFrom(info);
@@ -653,14 +703,14 @@ int openFile(const std::filesystem::path& path, int flags, PathLinks& links) {
     how.flags = static_cast<std::uint64_t>(flags);
     how.resolve = RESOLVE_NO_SYMLINKS;
     do {
-        fd = static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
+        fd = static_cast<int>(fileCalls.openat2(AT_FDCWD, path.c_str(), &how, sizeof how));
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
         links = PathLinks::none;
         return fd;
     }
     do {
-        fd = ::open(path.c_str(), flags);
+        fd = fileCalls.open(path.c_str(), flags, 0);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -681,7 +731,7 @@ std::filesystem::path pathOfOpenFile(int fd, const std::filesystem::path& opened
     }
     std::array<char, PATH_MAX> buffer{};
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    const ssize_t length = fileCalls.readlink(link.c_str(), buffer.data(), buffer.size());
     if (length > 0 && static_cast<std::size_t>(length) < buffer.size() && buffer[0] == '/') {
         return std::filesystem::path(std::string(buffer.data(), static_cast<std::size_t>(length)));
     }
@@ -715,14 +765,15 @@ FileReplaceResult replaceFile(const std::filesystem::path& path,
 
     struct stat old {};
     bool exists = false;
-    if (::stat(target->c_str(), &old) == 0) {
+    if (fileCalls.stat(target->c_str(), &old) == 0) {
         exists = true;
         // A directory, device or pipe is no file to replace.
         if (!S_ISREG(old.st_mode)) {
             return failed(FileReplaceStatus::cannotCreate, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
         }
         // A file that may not be written stays as it is, as it would with an overwrite in place.
-        const int probe = ::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const int probe =
+            fileCalls.open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
         if (probe < 0) {
             return failed(FileReplaceStatus::cannotCreate, errno);
         }
@@ -755,11 +806,11 @@ FileReplaceResult replaceFile(const std::filesystem::path& path,
     if (!writeFlushingAhead(fd, content)) {
         return failed(FileReplaceStatus::cannotWrite, errno);
     }
-    if (::fsync(fd) != 0) {
+    if (fileCalls.fsync(fd) != 0) {
         return failed(FileReplaceStatus::cannotSync, errno);
     }
     // The file stays open, and locked, until it has taken the target's place.
-    if (::rename(temporary.path().c_str(), target->c_str()) != 0) {
+    if (fileCalls.rename(temporary.path().c_str(), target->c_str()) != 0) {
         return failed(FileReplaceStatus::cannotReplace, errno);
     }
     temporary.renamed();
@@ -775,35 +826,16 @@ FileReplaceResult replaceFile(const std::filesystem::path& path,
     return result;
 }
 
-FileReplaceResult replaceFile(const std::filesystem::path& path, const ContentWriter& write,
-                              WhenNoTemporary whenNoTemporary) {
-    const int fd = ::memfd_create("quor-content", MFD_CLOEXEC);
-    if (fd < 0) {
-        return failed(FileReplaceStatus::cannotWrite, errno);
-    }
-    const FileDescriptor memory(fd);
-    if (const int error = write(fd); error != 0) {
-        return failed(FileReplaceStatus::cannotWrite, error);
-    }
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    std::vector<std::uint8_t> content(static_cast<std::size_t>(std::max<off_t>(size, 0)));
-    if (size < 0 || ::lseek(fd, 0, SEEK_SET) != 0 ||
-        readFully(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
-        return failed(FileReplaceStatus::cannotWrite, errno);
-    }
-    return replaceFile(path, content, whenNoTemporary);
-}
-
 SafetyCopy findSafetyCopy(const std::filesystem::path& target) {
     int error = 0;
     const std::optional<std::filesystem::path> real = resolveLinks(target, error);
     struct stat info {};
-    if (!real || ::stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!real || fileCalls.stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return {};
     }
     for (const std::filesystem::path& copy : copyPlaces(*real, info)) {
         struct stat found {};
-        if (::lstat(copy.c_str(), &found) == 0 && S_ISREG(found.st_mode)) {
+        if (fileCalls.lstat(copy.c_str(), &found) == 0 && S_ISREG(found.st_mode)) {
             return {lockedByASave(copy) ? SafetyCopyState::inUse : SafetyCopyState::left, copy};
         }
     }
@@ -812,19 +844,20 @@ SafetyCopy findSafetyCopy(const std::filesystem::path& target) {
 
 FileReplaceResult restoreSafetyCopy(const std::filesystem::path& target,
                                     const std::filesystem::path& copy) {
-    const int copyFd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    const int copyFd =
+        fileCalls.open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0);
     if (copyFd < 0) {
         return failed(FileReplaceStatus::cannotWrite, errno);
     }
     const FileDescriptor copyFile(copyFd);
     struct stat copyInfo {};
-    if (::fstat(copyFd, &copyInfo) != 0) {
+    if (fileCalls.fstat(copyFd, &copyInfo) != 0) {
         return failed(FileReplaceStatus::cannotWrite, errno);
     }
     if (!S_ISREG(copyInfo.st_mode)) {
         return failed(FileReplaceStatus::cannotWrite, EINVAL);
     }
-    if (::flock(copyFd, LOCK_EX | LOCK_NB) != 0) {
+    if (fileCalls.flock(copyFd, LOCK_EX | LOCK_NB) != 0) {
         return failed(FileReplaceStatus::cannotWrite, errno == EWOULDBLOCK ? EBUSY : errno);
     }
     std::vector<std::uint8_t> content(static_cast<std::size_t>(copyInfo.st_size));
@@ -852,23 +885,24 @@ FileReplaceResult restoreSafetyCopy(const std::filesystem::path& target,
     }
     result = written(fd, *real, FileReplaceWay::inPlace);
     if (stillNamed(copyFd, copy)) {
-        ::unlink(copy.c_str());
+        fileCalls.unlink(copy.c_str());
         syncDirectory(copy.parent_path());
     }
     return result;
 }
 
 int discardSafetyCopy(const std::filesystem::path& copy) {
-    const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    const int fd =
+        fileCalls.open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0);
     FileDescriptor file(fd);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd >= 0 && fileCalls.flock(fd, LOCK_EX | LOCK_NB) != 0) {
         return errno == EWOULDBLOCK ? EBUSY : errno;
     }
     if (fd < 0 && errno == ENOENT) {
         return 0;
     }
     // A copy that cannot be opened (another user's) may still be removed by name.
-    if (::unlink(copy.c_str()) != 0 && errno != ENOENT) {
+    if (fileCalls.unlink(copy.c_str()) != 0 && errno != ENOENT) {
         return errno;
     }
     syncDirectory(copy.parent_path());

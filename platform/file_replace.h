@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <span>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -150,9 +150,6 @@ enum class InPlaceCopy : std::uint8_t {
     keep,
 };
 
-// Writes the whole new content to the descriptor; returns 0, or the errno of the failure.
-using ContentWriter = std::function<int(int fd)>;
-
 // Gives the file at `path` the new content, so that it holds either the old or the whole new
 // content: the content goes into a temporary file beside the target (temporaryPathFor), which
 // is flushed and renamed over it. A symbolic link is written through to the file it finally
@@ -173,10 +170,15 @@ using ContentWriter = std::function<int(int fd)>;
                                             std::span<const std::uint8_t> content,
                                             WhenNoTemporary whenNoTemporary = WhenNoTemporary::fail,
                                             InPlaceCopy copy = InPlaceCopy::none);
-// The same with the content that `write` produces; it is collected in memory first.
-[[nodiscard]] FileReplaceResult
-replaceFile(const std::filesystem::path& path, const ContentWriter& write,
-            WhenNoTemporary whenNoTemporary = WhenNoTemporary::fail);
+// The same for content held as text.
+[[nodiscard]] inline FileReplaceResult
+replaceFile(const std::filesystem::path& path, std::string_view content,
+            WhenNoTemporary whenNoTemporary = WhenNoTemporary::fail,
+            InPlaceCopy copy = InPlaceCopy::none) {
+    return replaceFile(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
+        whenNoTemporary, copy);
+}
 
 // --- a copy left by an overwrite in place that did not finish ---
 

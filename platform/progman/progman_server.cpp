@@ -61,13 +61,7 @@ bool makeDirectories(const std::filesystem::path& directory) {
 } // namespace
 
 bool writeFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
-    const auto write = [bytes](int descriptor) {
-        return platform::writeAll(descriptor, reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                  bytes.size())
-                   ? 0
-                   : errno;
-    };
-    return platform::replaceFile(path, write).ok();
+    return platform::replaceFile(path, bytes).ok();
 }
 
 ProgmanServer::ProgmanServer(DdeExchange& exchange, DriveMap drives, DesktopPlaces places,

@@ -1,5 +1,7 @@
 // The SEPA fields in the real dialog: typed, left with the Tab key, shown grouped with a note
 // beside what looks wrong; reachable by keyboard and named for screen readers.
+#include "platform/file_calls.h"
+#include "platform/file_replace.h"
 #include "platform/qt/giro_code/giro_code_window.h"
 #include "qt_editor_test_support.h"
 #include "sepa/epc_payload.h"
@@ -200,6 +202,34 @@ TEST_F(GiroCodeWindowTest, NamesTheMissingFieldInsteadOfACode) {
     EXPECT_FALSE(window.savePicture(dir.filePath(QStringLiteral("none.png"))));
     for (const QPushButton* button : window.findChildren<QPushButton*>()) {
         EXPECT_FALSE(button->text().contains(QStringLiteral("speichern")));
+    }
+}
+
+// A picture is saved whole or not at all: a save that fails on the way (here the last step)
+// keeps the picture that was there and leaves no other file.
+TEST_F(GiroCodeWindowTest, AFailedSaveKeepsTheOldPictureAndLeavesNoTemporary) {
+    ASSERT_TRUE(dir.isValid());
+    GiroCodeWindow window(contentOf(sampleForm()), nullptr);
+    ASSERT_TRUE(window.hasCode());
+    for (const QString& name : {QStringLiteral("old.png"), QStringLiteral("old.svg")}) {
+        const QString path = dir.filePath(name);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old picture");
+        }
+        platform::fileCalls.rename = [](const char*, const char*) {
+            errno = EIO;
+            return -1;
+        };
+        const bool saved = window.savePicture(path);
+        platform::fileCalls = platform::kSystemFileCalls;
+        EXPECT_FALSE(saved) << name.toStdString();
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old picture"));
+        EXPECT_FALSE(std::filesystem::exists(
+            platform::temporaryPathFor(QFile::encodeName(path).toStdString())));
     }
 }
 

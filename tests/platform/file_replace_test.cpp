@@ -245,20 +245,12 @@ TEST_F(FileReplaceTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     }
 }
 
-// A writer's content is collected before the file is touched; a failing writer changes nothing.
-TEST_F(FileReplaceTest, AWritersContentReplacesTheFileAndAFailingWriterChangesNothing) {
+// Text is saved as its bytes, a zero byte among them.
+TEST_F(FileReplaceTest, TextReplacesTheFileByteForByte) {
     writeText(file, "old");
-    ASSERT_TRUE(replaceFile(file, [&](int fd) {
-                    return writeAll(fd, bytesOf(newText).data(), newText.size()) ? 0 : errno;
-                }).ok());
-    EXPECT_EQ(readText(file), newText);
-    const FileReplaceResult result = replaceFile(file, [](int fd) {
-        (void)writeAll(fd, reinterpret_cast<const std::uint8_t*>("ne"), 2);
-        return ENOSPC;
-    });
-    EXPECT_EQ(result.status, FileReplaceStatus::cannotWrite);
-    EXPECT_EQ(result.errorNumber, ENOSPC);
-    EXPECT_EQ(readText(file), newText);
+    const std::string text("ne\0w\xe4", 5);
+    ASSERT_TRUE(replaceFile(file, text).ok());
+    EXPECT_EQ(readText(file), text);
     EXPECT_EQ(entries(), (std::vector<std::string>{"F.DAT"}));
 }
 

@@ -1,6 +1,8 @@
 // The overwrite in place with a copy of the old content, against writes that fail at every block
-// and saves killed at every block. The program's calls of write(2) and fallocate(2) go through
-// the wrappers below (linked with --wrap), which fail or kill where a case says.
+// and saves killed at every block. The replacement's calls of write(2) and fallocate(2) go
+// through the functions below (put into its table of system calls), which fail or kill where a
+// case says.
+#include "platform/file_calls.h"
 #include "platform/file_replace.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/unprivileged.h"
@@ -37,47 +39,45 @@ struct WriteFault {
 
 WriteFault fault;
 
-} // namespace
+using quor::platform::kSystemFileCalls;
 
-extern "C" {
-ssize_t __real_write(int fd, const void* data, std::size_t length);
-int __real_fallocate(int fd, int mode, off_t offset, off_t length);
-
-ssize_t __wrap_write(int fd, const void* data, std::size_t length) {
+ssize_t faultyWrite(int fd, const void* data, std::size_t length) {
     if (fault.armed && fault.kill) {
         if (length >= fault.killAfter) {
             if (fault.killAfter > 0) {
-                (void)__real_write(fd, data, fault.killAfter);
+                (void)kSystemFileCalls.write(fd, data, fault.killAfter);
             }
             ::raise(SIGKILL);
         }
         fault.killAfter -= length;
-        return __real_write(fd, data, length);
+        return kSystemFileCalls.write(fd, data, length);
     }
     struct stat info {};
     if (fault.armed && ::fstat(fd, &info) == 0 && info.st_ino == fault.inode) {
         const off_t at = ::lseek(fd, 0, SEEK_CUR);
         if (at + static_cast<off_t>(length) > fault.failFrom) {
             if (at < fault.failFrom) {
-                return __real_write(fd, data, static_cast<std::size_t>(fault.failFrom - at));
+                return kSystemFileCalls.write(fd, data,
+                                              static_cast<std::size_t>(fault.failFrom - at));
             }
             fault.armed = !fault.once;
             errno = ENOSPC;
             return -1;
         }
     }
-    return __real_write(fd, data, length);
+    return kSystemFileCalls.write(fd, data, length);
 }
 
 // As on ext2 or ramfs: no space can be claimed ahead.
-int __wrap_fallocate(int fd, int mode, off_t offset, off_t length) {
+int faultyFallocate(int fd, int mode, off_t offset, off_t length) {
     if (fault.armed) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    return __real_fallocate(fd, mode, offset, length);
+    return kSystemFileCalls.fallocate(fd, mode, offset, length);
 }
-}
+
+} // namespace
 
 namespace quor::platform {
 namespace {
@@ -125,9 +125,12 @@ protected:
         struct stat info {};
         ASSERT_EQ(::stat(file.c_str(), &info), 0);
         inode = info.st_ino;
+        fileCalls.write = faultyWrite;
+        fileCalls.fallocate = faultyFallocate;
     }
     void TearDown() override {
         fault = {};
+        fileCalls = kSystemFileCalls;
         ::unsetenv("XDG_STATE_HOME");
         std::error_code ec;
         fs::remove_all(dir, ec);

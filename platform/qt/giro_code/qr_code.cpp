@@ -1,7 +1,10 @@
 #include "platform/qt/giro_code/qr_code.h"
 
+#include "platform/file_replace.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 #include <qrcodegen.hpp>
@@ -15,6 +18,14 @@ constexpr int kMaxGiroCodeVersion = 13;
 
 int sideModules(const QrMatrix& code) {
     return code.size + 2 * kQrQuietZone;
+}
+
+// The picture goes into the file whole or not at all, as every save of Quor does.
+bool saveWhole(const QString& path, const QByteArray& bytes) {
+    return platform::replaceFile(
+               std::filesystem::path(QFile::encodeName(path).toStdString()),
+               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+        .ok();
 }
 
 } // namespace
@@ -77,14 +88,14 @@ bool saveQrCodePng(const QrMatrix& code, const QString& path, int modulePixels) 
     }
     // Black and white only: one bit per pixel keeps the file small.
     const QImage mono = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && mono.save(&file, "PNG") && file.commit();
+    QBuffer png;
+    return png.open(QIODevice::WriteOnly) && mono.save(&png, "PNG") && saveWhole(path, png.data());
 }
 
 bool saveQrCodeSvg(const QrMatrix& code, const QString& path, int modulePixels,
                    const QString& title) {
     const int side = sideModules(code) * modulePixels;
-    QSaveFile file(path);
+    QBuffer file;
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
@@ -106,7 +117,7 @@ bool saveQrCodeSvg(const QrMatrix& code, const QString& path, int modulePixels,
         paintQrCode(painter, code, QRectF(0, 0, side, side));
         painter.end();
     }
-    return file.commit();
+    return saveWhole(path, file.data());
 }
 
 } // namespace quor::platform::qt
