@@ -1,6 +1,7 @@
 #include "shell/folder_home.h"
 
 #include "folder/folder_messages.h"
+#include "platform/desktop_places.h"
 #include "platform/windows1252.h"
 #include "shell/messages.h"
 
@@ -239,15 +240,12 @@ fs::path documentsDirectory(const fs::path& home, const fs::path& configHome) {
 }
 
 fs::path userDocumentsDirectory() {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home != '/') {
+    const platform::DesktopPlaces places = platform::DesktopPlaces::fromEnvironment();
+    // The root directory stands in for a user without a home: no documents to move into.
+    if (places.home == "/") {
         return {};
     }
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    const fs::path config = configHome != nullptr && *configHome == '/'
-                                ? fs::path(configHome)
-                                : fs::path(home) / ".config";
-    return documentsDirectory(home, config);
+    return documentsDirectory(places.home, places.configHome);
 }
 
 std::string moveFileInto(const fs::path& file, const fs::path& directory) {

@@ -23,7 +23,8 @@ struct FolderHome {
 // names the home directory itself (which the file means as "none"), home/Dokumente.
 [[nodiscard]] std::filesystem::path documentsDirectory(const std::filesystem::path& home,
                                                        const std::filesystem::path& configHome);
-// The same from HOME and XDG_CONFIG_HOME (a relative one is ignored); empty without HOME.
+// The same for the user's home and config directory (platform::DesktopPlaces); empty for a
+// user without a home.
 [[nodiscard]] std::filesystem::path userDocumentsDirectory();
 
 // The file in the start directory that remembers the user's answer "no" to the move question.
