@@ -21,7 +21,7 @@
 
 // What the commands of quor-batch share: the run's console, the folder as a command reads it,
 // the messages. The commands themselves are in batch_folder_commands.cpp,
-// batch_table_commands.cpp and batch_form_commands.cpp.
+// batch_table_commands.cpp, batch_form_commands.cpp and invoice_command.cpp.
 namespace quor::batch {
 
 // One run of a command: the console and printers it works with, and what the commands share.
@@ -38,6 +38,7 @@ public:
     int fill(const Arguments& arguments);
     int print(const Arguments& arguments);
     int restore(const Arguments& arguments);
+    int invoice(const Arguments& arguments);
 
     int fail(std::string_view message, int status = kExitUserError) {
         context_.console.writeError(std::string(kProgramName) + ": " + std::string(message) + "\n");

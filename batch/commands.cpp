@@ -2,6 +2,7 @@
 
 #include "batch/batch_options.h"
 #include "batch/batch_session.h"
+#include "batch/invoice_command.h"
 
 #include <cstddef>
 #include <limits>
@@ -34,6 +35,7 @@ struct Command {
     CommandRun run;
 };
 
+constexpr OptionRule kInvoiceOptions[] = {{"folder", 0, true}, {"format", 0, true}};
 constexpr OptionRule kListOptions[] = {{"format", 0, true}};
 constexpr OptionRule kNewOptions[] = {{"force", 0, false}, {"trotzdem", 0, false}};
 constexpr OptionRule kExportOptions[] = {
@@ -66,6 +68,7 @@ constexpr std::string_view kOverview =
     "  fill     ein Formular ausfüllen und seine Felder zeigen\n"
     "  print    Formulare drucken\n"
     "  restore  den Stand vor einem unterbrochenen Speichern wiederherstellen\n"
+    "  invoice  Rechnungen lesen (XRechnung, ZUGFeRD, GiroCode) und zeigen, was sie sagen\n"
     "\n"
     "Befehle, die einen Ordner ändern (import, new --force), sperren ihn wie Quor. Ist er in\n"
     "einem Quor-Fenster geöffnet, brechen sie ab; auf einen anderen quor-batch warten sie bis\n"
@@ -197,6 +200,11 @@ constexpr Command kCommands[] = {
      "und behält den Ordner, wie er jetzt ist. Wie import sperrt restore den Ordner;\n"
      "--trotzdem schreibt auch, wenn er in einem Quor-Fenster geöffnet ist.\n",
      kOneFolder, kRestoreOptions, &Session::restore},
+    {"invoice",
+     kInvoiceHelp,
+     {1, std::numeric_limits<std::size_t>::max(), "invoice braucht wenigstens eine Datei."},
+     kInvoiceOptions,
+     &Session::invoice},
 };
 
 const Command* findCommand(std::string_view name) {

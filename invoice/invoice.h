@@ -103,8 +103,8 @@ struct Invoice {
 
     [[nodiscard]] bool has(Warning warning) const;
     void add(Warning warning); // once each
-    // The name the account is held in: BT-85 of the first account, else BT-59, else BT-27;
-    // for a GiroCode its name.
+    // The name the account is held in, which a new template takes: BT-85 of the first account,
+    // else BT-59, else BT-27; for a GiroCode its name.
     [[nodiscard]] std::string holderName() const;
     // The IBAN proposed: the first account's, else the GiroCode's.
     [[nodiscard]] std::string proposedIban() const;
@@ -114,6 +114,7 @@ struct Invoice {
 struct ReadResult {
     std::optional<Invoice> invoice;
     std::string message;
+    int errorNumber = 0; // errno when the file could not be opened or read
 
     [[nodiscard]] bool ok() const { return invoice.has_value(); }
 };

@@ -1,7 +1,10 @@
 // Reads the sample invoices beside the checkout in place and checks the facts their XML holds.
+#include "invoice/epc_reader.h"
+#include "invoice/read_invoice.h"
 #include "invoice/xml_invoice.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -26,15 +29,10 @@ std::string readFile(const fs::path& path) {
     return out.str();
 }
 
+std::vector<fs::path> filesEndingIn(const std::string& folder, const std::string& extension);
+
 std::vector<fs::path> xmlFiles(const std::string& folder) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(kShared / folder)) {
-        if (entry.path().extension() == ".xml") {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return filesEndingIn(folder, ".xml");
 }
 
 std::set<std::string> codesOf(const Invoice& invoice) {
@@ -57,6 +55,25 @@ std::string firstMatch(const std::string& bytes, const std::string& pattern) {
     return std::regex_search(bytes, match, re) ? match[1].str() : std::string();
 }
 
+// The facts the reader took are those the XML's bytes hold.
+void expectFactsOf(const Invoice& invoice, const std::string& bytes, const std::string& name) {
+    EXPECT_FALSE(invoice.invoiceNumber.empty()) << name;
+    EXPECT_NE(bytes.find(">" + invoice.invoiceNumber + "<"), std::string::npos) << name;
+    EXPECT_NE(invoice.issueDate, 0) << name;
+    const std::string due =
+        firstMatch(bytes, R"(<(?:\w+:)?(?:DuePayableAmount|PayableAmount)\b[^>]*>\s*([^<]*?)\s*<)");
+    ASSERT_TRUE(invoice.amountDue) << name;
+    ASSERT_TRUE(readDecimal(due)) << name << ": " << due;
+    EXPECT_EQ(invoice.amountDue->text(), readDecimal(due)->text()) << name;
+    const std::string currency = firstMatch(
+        bytes, R"(<(?:\w+:)?(?:DocumentCurrencyCode|InvoiceCurrencyCode)>\s*([A-Z]{3})\s*<)");
+    EXPECT_EQ(invoice.currency, currency) << name;
+    const std::string flat = withoutBlanks(bytes);
+    for (const Account& account : invoice.accounts) {
+        EXPECT_NE(flat.find(">" + account.iban + "<"), std::string::npos) << name;
+    }
+}
+
 // The files that are wrong on purpose, with the warnings each must carry.
 const std::map<std::string, std::set<std::string>> kWarned = {
     {"xrechnung/02.03a-INVOICE_ubl.xml", {"nothing-due"}},
@@ -73,6 +90,7 @@ const std::map<std::string, std::set<std::string>> kWarned = {
     {"zugferd/not_validating_full_invoice_based_onTest_EeISI_300_CENfullmodel.cii.xml",
      {"iban-length"}},
     {"zugferd/ubl-tc434-creditnote1.xml", {"credit-note"}},
+    {"zugferd/EN16931_Innergemeinschaftliche_Lieferungen.pdf", {"iban-length"}},
 };
 
 class SharedInvoices : public ::testing::Test {
@@ -94,22 +112,7 @@ TEST_F(SharedInvoices, EveryXmlFileIsReadWithTheFactsItHolds) {
             ASSERT_TRUE(result.ok()) << name << ": " << result.message;
             const Invoice& invoice = *result.invoice;
             ++read;
-            EXPECT_FALSE(invoice.invoiceNumber.empty()) << name;
-            EXPECT_NE(bytes.find(">" + invoice.invoiceNumber + "<"), std::string::npos) << name;
-            EXPECT_NE(invoice.issueDate, 0) << name;
-            const std::string due = firstMatch(
-                bytes, R"(<(?:\w+:)?(?:DuePayableAmount|PayableAmount)\b[^>]*>\s*([^<]*?)\s*<)");
-            ASSERT_TRUE(invoice.amountDue) << name;
-            ASSERT_TRUE(readDecimal(due)) << name << ": " << due;
-            EXPECT_EQ(invoice.amountDue->text(), readDecimal(due)->text()) << name;
-            const std::string currency = firstMatch(
-                bytes,
-                R"(<(?:\w+:)?(?:DocumentCurrencyCode|InvoiceCurrencyCode)>\s*([A-Z]{3})\s*<)");
-            EXPECT_EQ(invoice.currency, currency) << name;
-            const std::string flat = withoutBlanks(bytes);
-            for (const Account& account : invoice.accounts) {
-                EXPECT_NE(flat.find(">" + account.iban + "<"), std::string::npos) << name;
-            }
+            expectFactsOf(invoice, bytes, name);
             const auto warned = kWarned.find(name);
             const std::set<std::string> expected =
                 warned == kWarned.end() ? std::set<std::string>{} : warned->second;
@@ -174,6 +177,106 @@ TEST_F(SharedInvoices, BothSyntaxesOfACaseAgree) {
     EXPECT_EQ(skonto.invoice->discounts[0].days, 7);
     EXPECT_EQ(skonto.invoice->discounts[0].percent.text(), "2.00");
     EXPECT_EQ(skonto.invoice->discounts[2].days, 30);
+}
+
+std::vector<fs::path> filesEndingIn(const std::string& folder, const std::string& extension) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kShared / folder)) {
+        if (entry.path().extension() == extension) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The invoice XML among a PDF's attachments, taken out by poppler-utils' pdfdetach.
+std::string attachedXml(const fs::path& pdf) {
+    const fs::path dir = fs::temp_directory_path() / ("quor-invoice-" + pdf.stem().string());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string command =
+        "pdfdetach -saveall -o '" + dir.string() + "' '" + pdf.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string bytes = readFile(entry.path());
+        if (invoiceXmlKind(bytes) != XmlKind::none) {
+            found = bytes;
+        }
+    }
+    fs::remove_all(dir);
+    return found;
+}
+
+TEST_F(SharedInvoices, EveryZugferdPdfIsReadFromItsAttachedXml) {
+    std::size_t read = 0;
+    for (const fs::path& file : filesEndingIn("zugferd", ".pdf")) {
+        const std::string name = "zugferd/" + file.filename().string();
+        const ReadResult result = readInvoiceFile(file);
+        ASSERT_TRUE(result.ok()) << name << ": " << result.message;
+        const Invoice& invoice = *result.invoice;
+        EXPECT_EQ(invoice.source, Source::pdf) << name;
+        const std::string xml = attachedXml(file);
+        ASSERT_FALSE(xml.empty()) << name;
+        expectFactsOf(invoice, xml, name);
+        const auto warned = kWarned.find(name);
+        EXPECT_EQ(codesOf(invoice),
+                  warned == kWarned.end() ? std::set<std::string>{} : warned->second)
+            << name;
+        ++read;
+    }
+    EXPECT_GT(read, 0U);
+}
+
+std::string fromHex(const std::string& hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return out;
+}
+
+std::string jsonField(const std::string& json, const std::string& key) {
+    return firstMatch(json, "\"" + key + "\"\\s*:\\s*\"([^\"]*)\"");
+}
+
+// Raster and vector PDFs, a screenshot and a scan: each code read with its exact payload.
+TEST_F(SharedInvoices, EveryGiroCodeIsReadAsItsPayloadSays) {
+    std::size_t read = 0;
+    for (const auto& entry : fs::directory_iterator(kShared / "girocode")) {
+        if (entry.path().extension() == ".json") {
+            continue;
+        }
+        const std::string name = "girocode/" + entry.path().filename().string();
+        const std::string json = readFile(entry.path().string() + ".json");
+        const GiroCodeRead expected = readGiroCode(fromHex(jsonField(json, "payload_hex")));
+        ASSERT_TRUE(expected.ok()) << name << ": " << expected.message;
+        const ReadResult result = readInvoiceFile(entry.path());
+        ASSERT_TRUE(result.ok()) << name << ": " << result.message;
+        ASSERT_TRUE(result.invoice->girocode) << name;
+        const GiroCodeFields& code = *result.invoice->girocode;
+        const GiroCodeFields& want = *expected.fields;
+        EXPECT_EQ(code.version, want.version) << name;
+        EXPECT_EQ(code.charset, want.charset) << name;
+        EXPECT_EQ(code.bic, want.bic) << name;
+        EXPECT_EQ(code.name, want.name) << name;
+        EXPECT_EQ(code.iban, want.iban) << name;
+        EXPECT_EQ(code.amount, want.amount) << name;
+        EXPECT_EQ(code.purpose, want.purpose) << name;
+        EXPECT_EQ(code.creditorReference, want.creditorReference) << name;
+        EXPECT_EQ(code.remittance, want.remittance) << name;
+        // The JSON's own fields say the same.
+        EXPECT_EQ(code.name, jsonField(json, "name")) << name;
+        EXPECT_EQ(code.iban, jsonField(json, "iban")) << name;
+        EXPECT_EQ("EUR" + code.amount, jsonField(json, "amount")) << name;
+        EXPECT_EQ(code.remittance, jsonField(json, "remittance")) << name;
+        const bool isPdf = entry.path().extension() == ".pdf";
+        EXPECT_EQ(result.invoice->source, isPdf ? Source::pdf : Source::girocode) << name;
+        EXPECT_TRUE(result.invoice->warnings.empty()) << name;
+        ++read;
+    }
+    EXPECT_GT(read, 0U);
 }
 
 } // namespace

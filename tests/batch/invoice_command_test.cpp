@@ -1,0 +1,186 @@
+// quor-batch invoice as built: what it reads from invoice files, as text and JSON, the match to
+// a folder's template and the warnings.
+#include "batch_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quor::batch::testing {
+namespace {
+
+std::string ublInvoice(std::string_view iban, std::string_view seller, std::string_view means) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+           "xmlns:cac=\"a\" xmlns:cbc=\"b\">\n"
+           "<cbc:ID>R-17</cbc:ID><cbc:IssueDate>2026-12-14</cbc:IssueDate>"
+           "<cbc:DueDate>2027-01-13</cbc:DueDate><cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>"
+           "<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>"
+           "<cac:AccountingSupplierParty><cac:Party><cac:PartyLegalEntity><cbc:RegistrationName>" +
+           std::string(seller) +
+           "</cbc:RegistrationName></cac:PartyLegalEntity></cac:Party></"
+           "cac:AccountingSupplierParty>"
+           "<cac:PaymentMeans><cbc:PaymentMeansCode>" +
+           std::string(means) +
+           "</cbc:PaymentMeansCode><cbc:PaymentID>Kd 4711 \"R-17\"</cbc:PaymentID>"
+           "<cac:PayeeFinancialAccount><cbc:ID>" +
+           std::string(iban) +
+           "</cbc:ID><cbc:Name>Meier &amp; Söhne</cbc:Name><cac:FinancialInstitutionBranch>"
+           "<cbc:ID>COBADEFFXXX</cbc:ID></cac:FinancialInstitutionBranch>"
+           "</cac:PayeeFinancialAccount></cac:PaymentMeans>"
+           "<cac:PaymentTerms><cbc:Note>#SKONTO#TAGE=7#PROZENT=2.00#\n"
+           "#SKONTO#TAGE=14#PROZENT=1.00#BASISBETRAG=100.00#\n</cbc:Note></cac:PaymentTerms>"
+           "<cac:LegalMonetaryTotal><cbc:PayableAmount currencyID=\"EUR\">2594.2"
+           "</cbc:PayableAmount></cac:LegalMonetaryTotal></Invoice>\n";
+}
+
+class InvoiceCommand : public BatchFixture {
+protected:
+    void SetUp() override {
+        BatchFixture::SetUp();
+        FolderFile folder = readTestFolder(dir / "F.DAT");
+        ASSERT_TRUE(folder.templates.setSepaAccountsAt(1, {"DE89370400440532013000", "", ""}));
+        ASSERT_TRUE(folder.templates.setSepaAccountsAt(2, {"DE02120300000000202051", "", ""}));
+        ASSERT_TRUE(
+            writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
+        writeBytes(dir / "meier.xml", ublInvoice("DE89 3704 0044 0532 0130 00", "Meier KG", "58"));
+        // Nagel by name, with another IBAN than its template's.
+        writeBytes(dir / "nagel.xml", ublInvoice("DE75512108001245126199", "NAGEL", "30"));
+        writeBytes(dir / "debit.xml", ublInvoice("DE75512108001245126199", "Adler", "59"));
+    }
+};
+
+TEST_F(InvoiceCommand, JsonHasExactlyTheKeysOfEveryFile) {
+    const ProgramRun read = run({"invoice", "meier.xml", "--format", "json"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.err, "");
+    EXPECT_EQ(
+        read.out,
+        R"({"file": "meier.xml", "source": "ubl", "type": "invoice", )"
+        R"("invoiceNumber": "R-17", "issueDate": "2026-12-14", "dueDate": "2027-01-13", )"
+        R"("currency": "EUR", "amountDue": "2594.20", "seller": "Meier KG", "payee": null, )"
+        R"("reference": "Kd 4711 \"R-17\"", "accounts": [{"iban": "DE89370400440532013000", )"
+        "\"bic\": \"COBADEFFXXX\", \"name\": \"Meier & S\xC3\xB6hne\", \"meansCode\": \"58\"}], "
+        R"("discounts": [{"days": 7, "percent": "2.00", "base": null}, )"
+        R"({"days": 14, "percent": "1.00", "base": "100.00"}], "girocode": null, )"
+        R"("warnings": []})"
+        "\n");
+}
+
+TEST_F(InvoiceCommand, WithAFolderThePayeeIsMatchedAndAChangedIbanWarned) {
+    const ProgramRun read =
+        run({"invoice", "meier.xml", "nagel.xml", "debit.xml", "--folder", "F.DAT"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("meier.xml:\n"), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("  Vordruck: 2 \xE2\x80\x9EMeier\xE2\x80\x9C (nach IBAN)\n"),
+              std::string::npos)
+        << read.out;
+    EXPECT_NE(read.out.find("  Vordruck: 3 \xE2\x80\x9ENagel\xE2\x80\x9C (nach Name)\n"),
+              std::string::npos)
+        << read.out;
+    EXPECT_NE(read.out.find("  Warnung iban-changed: Die IBAN von \xE2\x80\x9ENagel\xE2\x80\x9C "
+                            "weicht vom Vordruck ab (bisher DE02 1203 0000 0000 2020 51, jetzt "
+                            "DE75 5121 0800 1245 1261 99). Bei ge\xC3\xA4nderter Bankverbindung "
+                            "bitte beim Empf\xC3\xA4nger auf bekanntem Weg nachfragen.\n"),
+              std::string::npos)
+        << read.out;
+    EXPECT_NE(read.out.find("  Warnung direct-debit: Der Betrag wird abgebucht \xE2\x80\x93 "
+                            "nicht \xC3\xBC"
+                            "berweisen.\n"),
+              std::string::npos)
+        << read.out;
+    EXPECT_NE(read.out.find("  Skonto: 14 Tage 1.00 % von 100.00\n"), std::string::npos);
+    EXPECT_NE(read.out.find("  Betrag: 2594.20 EUR\n"), std::string::npos);
+    EXPECT_NE(read.out.find("  Rechnungsdatum: 14.12.2026\n"), std::string::npos);
+
+    const ProgramRun json = run({"invoice", "nagel.xml", "--folder=F.DAT", "--format=json"});
+    EXPECT_NE(json.out.find(R"("warnings": ["iban-changed"]})"), std::string::npos) << json.out;
+    // Without the folder nothing is compared.
+    EXPECT_NE(run({"invoice", "nagel.xml", "--format=json"}).out.find(R"("warnings": []})"),
+              std::string::npos);
+}
+
+TEST_F(InvoiceCommand, AFileThatCannotBeReadIsNamedAndTheOthersStillRead) {
+    writeBytes(dir / "bad.xml",
+               "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><Invoice/>");
+    writeBytes(dir / "nothing.txt", "Hallo");
+    const ProgramRun read =
+        run({"invoice", "bad.xml", "meier.xml", "fehlt.xml", "nothing.txt", "--format", "json"});
+    EXPECT_EQ(read.status, 1);
+    EXPECT_NE(read.err.find("quor-batch: bad.xml: Die XML-Datei enth\xC3\xA4lt eine DOCTYPE-"),
+              std::string::npos)
+        << read.err;
+    EXPECT_NE(read.err.find("quor-batch: fehlt.xml: Die Datei kann nicht gelesen werden: die "
+                            "Datei gibt es nicht.\n"),
+              std::string::npos)
+        << read.err;
+    EXPECT_NE(read.err.find("quor-batch: nothing.txt: Die Datei ist weder"), std::string::npos);
+    EXPECT_EQ(std::count(read.out.begin(), read.out.end(), '\n'), 1) << read.out;
+    EXPECT_TRUE(read.out.starts_with(R"({"file": "meier.xml")"));
+}
+
+TEST_F(InvoiceCommand, WrongCallsAreRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"invoice"}, "quor-batch: invoice braucht wenigstens eine Datei."},
+        {{"invoice", "meier.xml", "--format", "csv"},
+         "quor-batch: Ung\xC3\xBCltiger Wert \xE2\x80\x9E"
+         "csv\xE2\x80\x9C f\xC3\xBCr --format"},
+        {{"invoice", "meier.xml", "--seite", "2"},
+         "quor-batch: Unbekannte Option \xE2\x80\x9E--seite"},
+        {{"invoice", "meier.xml", "--folder"},
+         "quor-batch: Die Option \xE2\x80\x9E--folder\xE2\x80\x9C braucht"},
+        {{"invoice", "meier.xml", "--folder", "X.DAT"}, "quor-batch: "},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun read = run(c.arguments);
+        EXPECT_EQ(read.status, 1) << c.message;
+        EXPECT_TRUE(read.err.starts_with(c.message)) << read.err;
+        EXPECT_EQ(read.out, "");
+    }
+    const ProgramRun help = run({"invoice", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Aufruf: quor-batch invoice DATEI..."));
+    EXPECT_NE(run({"--help"}).out.find("  invoice  Rechnungen lesen"), std::string::npos);
+}
+
+// The samples beside the checkout: every file read, the codes with the payload their JSON gives.
+TEST_F(InvoiceCommand, ReadsTheSharedSamples) {
+    const std::filesystem::path shared = QUOR_SHARED_INVOICES;
+    if (!std::filesystem::is_directory(shared)) {
+        GTEST_SKIP() << "Keine Beispielrechnungen unter " << shared << ".";
+    }
+    std::vector<std::string> arguments = {"invoice", "--format", "json"};
+    std::size_t files = 0;
+    for (const std::string folder : {"xrechnung", "zugferd", "girocode", "skonto"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(shared / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension == ".xml" || extension == ".pdf" || extension == ".png" ||
+                extension == ".jpg") {
+                arguments.push_back(entry.path().string());
+                ++files;
+            }
+        }
+    }
+    const ProgramRun read = run(arguments);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.err, "");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(read.out.begin(), read.out.end(), '\n')), files);
+    const std::string scan = "\"girocode\": {\"version\": \"002\", \"charset\": \"1\", \"bic\": "
+                             "null, \"name\": \"Sanit\xC3\xA4r \xC3\x96zt\xC3\xBCrk e.K.\", "
+                             "\"iban\": \"DE75512108001245126199\", \"amount\": \"1234.56\", "
+                             "\"purpose\": null, \"creditorReference\": null, \"remittance\": "
+                             "\"RE 0815 vom 14.12.2026\"}";
+    EXPECT_NE(read.out.find(scan), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("\"source\": \"pdf\""), std::string::npos);
+    EXPECT_NE(read.out.find("\"source\": \"cii\""), std::string::npos);
+    EXPECT_NE(read.out.find("\"source\": \"girocode\""), std::string::npos);
+}
+
+} // namespace
+} // namespace quor::batch::testing
