@@ -79,7 +79,7 @@ void BM_ReadXRechnung(benchmark::State& state) {
         benchmark::DoNotOptimize(read.invoice);
     }
 }
-BENCHMARK(BM_ReadXRechnung)->Repetitions(5);
+BENCHMARK(BM_ReadXRechnung);
 
 // Peer: pugixml parsing the same bytes into its DOM with the same options, nothing taken out.
 void BM_PugixmlDom(benchmark::State& state) {
@@ -92,7 +92,7 @@ void BM_PugixmlDom(benchmark::State& state) {
         benchmark::DoNotOptimize(parsed.status);
     }
 }
-BENCHMARK(BM_PugixmlDom)->Repetitions(5);
+BENCHMARK(BM_PugixmlDom);
 
 constexpr std::string_view kPayload =
     "BCD\n002\n1\nSCT\n\nSanit\xC3\xA4r \xC3\x96zt\xC3\xBCrk e.K.\nDE75512108001245126199\n"
@@ -120,7 +120,7 @@ void BM_GiroCodeFromScan(benchmark::State& state) {
         benchmark::DoNotOptimize(iban);
     }
 }
-BENCHMARK(BM_GiroCodeFromScan)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GiroCodeFromScan)->Unit(benchmark::kMillisecond);
 
 // Peer: ZXing's own reading of QR codes on the same picture.
 void BM_ZxingOnScan(benchmark::State& state) {
@@ -137,7 +137,7 @@ void BM_ZxingOnScan(benchmark::State& state) {
         benchmark::DoNotOptimize(results);
     }
 }
-BENCHMARK(BM_ZxingOnScan)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZxingOnScan)->Unit(benchmark::kMillisecond);
 
 // A ZUGFeRD PDF: a page of text and the invoice attached.
 void BM_ZugferdPdf(benchmark::State& state) {
@@ -152,7 +152,7 @@ void BM_ZugferdPdf(benchmark::State& state) {
         benchmark::DoNotOptimize(read.invoice);
     }
 }
-BENCHMARK(BM_ZugferdPdf)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZugferdPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

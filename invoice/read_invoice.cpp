@@ -71,15 +71,15 @@ bool looksLikeXml(std::string_view bytes) {
 } // namespace
 
 ReadResult readInvoice(std::string_view bytes) {
-    // A PDF may have a few bytes before its header.
-    if (bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos) {
-        return readInvoicePdf(bytes);
-    }
     if (pictureKind(bytes) != PictureKind::none) {
         return fromPicture(bytes);
     }
     if (invoiceXmlKind(bytes) != XmlKind::none || looksLikeXml(bytes)) {
         return readInvoiceXml(bytes);
+    }
+    // A PDF may have a few bytes before its header.
+    if (bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos) {
+        return readInvoicePdf(bytes);
     }
     ReadResult result;
     result.message = "Die Datei ist weder eine elektronische Rechnung (XML oder PDF) noch ein "

@@ -310,28 +310,27 @@ std::string parseProblem(pugi::xml_parse_status status) {
     }
 }
 
-// Deepest nesting of elements, walked without recursion.
-std::size_t depthOf(pugi::xml_node root) {
-    std::size_t depth = 0;
-    std::size_t deepest = 0;
-    pugi::xml_node node = root;
-    while (node) {
-        if (node.first_child()) {
-            node = node.first_child();
-            ++depth;
-            deepest = depth > deepest ? depth : deepest;
-            continue;
-        }
-        while (node && node != root && !node.next_sibling()) {
-            node = node.parent();
-            --depth;
-        }
-        if (!node || node == root) {
-            break;
-        }
-        node = node.next_sibling();
+// Deepest level of a node below the root (an element's text counts as a level of its own). The
+// library's own traversal walks without recursion and with one call per node.
+class DepthWalker final : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& /*node*/) override {
+        const int level = depth() + 1;
+        deepest = level > deepest ? level : deepest;
+        return true;
     }
-    return deepest;
+
+    int deepest = 0;
+};
+
+std::size_t depthOfTree(pugi::xml_node root) {
+    DepthWalker walker;
+    root.traverse(walker);
+    return static_cast<std::size_t>(walker.deepest) + 1;
+}
+
+bool startsWithAt(std::string_view text, std::size_t at, std::string_view word) {
+    return text.substr(at, word.size()) == word;
 }
 
 XmlKind kindOfName(std::string_view name) {
@@ -345,10 +344,6 @@ XmlKind kindOfName(std::string_view name) {
         return XmlKind::cii;
     }
     return XmlKind::none;
-}
-
-bool startsWithAt(std::string_view text, std::size_t at, std::string_view word) {
-    return text.substr(at, word.size()) == word;
 }
 
 } // namespace
@@ -407,7 +402,7 @@ ReadResult readInvoiceXml(std::string_view bytes) {
         }
     }
     const pugi::xml_node root = document.document_element();
-    if (depthOf(root) > maxXmlDepth) {
+    if (depthOfTree(root) > maxXmlDepth) {
         result.message = "Die XML-Datei ist tiefer als " + std::to_string(maxXmlDepth) +
                          " Ebenen verschachtelt und wird nicht gelesen.";
         return result;

@@ -283,6 +283,36 @@ TEST(InvoiceXml, RefusesHostileAndDamagedFilesWithAGermanMessage) {
     EXPECT_NE(readInvoiceXml(huge).message.find("32 MB"), std::string::npos);
 }
 
+// The bound counts levels exactly: the root is level 1, and a text inside an element is a level
+// below it; the same in UTF-16.
+TEST(InvoiceXml, TheDepthBoundCountsElementsExactly) {
+    const auto nested = [](std::size_t levels) {
+        std::string xml = "<Invoice><!-- <a> --><![CDATA[<b>]]><?pi <c>?><e a=\"/>\" b='>'/>";
+        // Invoice, levels - 3 of a, f and its text at the bottom.
+        for (std::size_t i = 3; i < levels; ++i) {
+            xml += "<a x=\">/\">text<f/>";
+        }
+        xml += "<f>text</f>";
+        for (std::size_t i = 3; i < levels; ++i) {
+            xml += "</a>";
+        }
+        return xml + "</Invoice>";
+    };
+    const auto utf16 = [](const std::string& ascii) {
+        std::string out = "\xFF\xFE";
+        for (const char c : ascii) {
+            out += c;
+            out += '\0';
+        }
+        return out;
+    };
+    EXPECT_TRUE(readInvoiceXml(nested(maxXmlDepth)).ok())
+        << readInvoiceXml(nested(maxXmlDepth)).message;
+    EXPECT_FALSE(readInvoiceXml(nested(maxXmlDepth + 1)).ok());
+    EXPECT_TRUE(readInvoiceXml(utf16(nested(maxXmlDepth))).ok());
+    EXPECT_FALSE(readInvoiceXml(utf16(nested(maxXmlDepth + 1))).ok());
+}
+
 TEST(InvoiceXml, AnUndeclaredEntityStaysText) {
     std::string xml = ubl(ublMeans("58", "DE89370400440532013000"));
     xml.replace(xml.find("R-2026-0815"), 11, "&x;");
