@@ -44,13 +44,17 @@ std::string_view takeDigits(std::string_view& text) {
     return digits;
 }
 
-// Digits, a point and exactly two digits, with a minus in front where allowed.
-std::optional<Money> takeTwoDecimals(std::string_view& text, bool signAllowed) {
+// Digits, a point and exactly two digits, with a minus in front where allowed. More whole
+// digits than `maxWhole` make a number the six-byte amount cannot hold exactly (or a percentage
+// beyond any sense): the line is broken rather than rounded.
+std::optional<Money> takeTwoDecimals(std::string_view& text, bool signAllowed,
+                                     std::size_t maxWhole) {
     const std::string_view start = text;
     if (signAllowed) {
         take(text, "-");
     }
-    if (takeDigits(text).empty() || !take(text, ".")) {
+    const std::size_t whole = takeDigits(text).size();
+    if (whole == 0 || whole > maxWhole || !take(text, ".")) {
         return std::nullopt;
     }
     if (takeDigits(text).size() != 2) {
@@ -75,13 +79,13 @@ std::optional<Discount> readLine(std::string_view line) {
     if (!take(line, "#PROZENT=")) {
         return std::nullopt;
     }
-    const std::optional<Money> percent = takeTwoDecimals(line, false);
+    const std::optional<Money> percent = takeTwoDecimals(line, false, 3);
     if (!percent) {
         return std::nullopt;
     }
     offer.percent = *percent;
     if (take(line, "#BASISBETRAG=")) {
-        offer.base = takeTwoDecimals(line, true);
+        offer.base = takeTwoDecimals(line, true, 9);
         if (!offer.base) {
             return std::nullopt;
         }

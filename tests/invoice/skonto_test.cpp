@@ -40,6 +40,13 @@ TEST(SkontoTerms, ReadsEveryOfferWithFreeTextAndBlanksAround) {
     EXPECT_EQ(offers[1].base, "-3.21");
     EXPECT_EQ(offers[2].days, 30);
     EXPECT_EQ(offers[2].base, "1200.00");
+    // The largest numbers the lines may carry are read exactly.
+    const SkontoTerms large =
+        readSkontoTerms("#SKONTO#TAGE=99999#PROZENT=100.00#BASISBETRAG=-999999999.99#\n");
+    ASSERT_EQ(large.offers.size(), 1U);
+    EXPECT_EQ(large.offers[0].days, 99999);
+    EXPECT_EQ(large.offers[0].percent.text(), "100.00");
+    EXPECT_EQ(large.offers[0].base->text(), "-999999999.99");
 }
 
 TEST(SkontoTerms, FreeTextAloneHasNoOfferAndNothingBroken) {
@@ -79,6 +86,8 @@ TEST(SkontoTerms, ReportsABrokenLineAndKeepsItOut) {
         {"#SKONTO#TAGE=123456#PROZENT=1.00#", "too many days"},
         {"#SKONTO#TAGE=7#PROZENT=2.00##SKONTO#TAGE=14#PROZENT=1.00#", "two offers on one line"},
         {"siehe #SKONTO#TAGE=7#PROZENT=2.00#", "text before the keyword"},
+        {"#SKONTO#TAGE=14#PROZENT=1000.00#", "a percentage beyond three digits"},
+        {"#SKONTO#TAGE=14#PROZENT=1.00#BASISBETRAG=1234567890.00#", "a base beyond nine digits"},
     };
     for (const Case& c : cases) {
         const std::string text = "#SKONTO#TAGE=7#PROZENT=2.00#\n  " + std::string(c.broken) + "\n";
