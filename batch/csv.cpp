@@ -11,10 +11,6 @@ namespace quor::batch {
 
 namespace {
 
-bool needsQuotes(std::string_view text) {
-    return text.find_first_of(";\"\r\n") != std::string_view::npos;
-}
-
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
@@ -78,13 +74,6 @@ std::string hexByte(unsigned value, int digits = 2) {
     char text[16];
     std::snprintf(text, sizeof text, "%0*X", digits, value);
     return text;
-}
-
-constexpr std::string_view kFormulaStarts = "=+-@\t\r";
-
-bool startsFormulaOrApostrophe(std::string_view text) {
-    return !text.empty() &&
-           (text.front() == '\'' || kFormulaStarts.find(text.front()) != std::string_view::npos);
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -247,46 +236,6 @@ std::string controlCharacterError(std::string_view text, bool mayBeUtf16) {
 }
 
 } // namespace
-
-std::string csvTextCell(std::string_view text) {
-    return startsFormulaOrApostrophe(text) ? "'" + std::string(text) : std::string(text);
-}
-
-std::string_view textOfCsvCell(std::string_view cell) {
-    if (cell.starts_with('\'') && startsFormulaOrApostrophe(cell.substr(1))) {
-        cell.remove_prefix(1);
-    }
-    return cell;
-}
-
-std::string csvField(std::string_view text) {
-    if (!needsQuotes(text)) {
-        return std::string(text);
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    quoted += '"';
-    return quoted;
-}
-
-void appendCsvLine(std::string& out, std::span<const std::string> fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) {
-            out += ';';
-        }
-        if (needsQuotes(fields[i])) {
-            out += csvField(fields[i]);
-        } else {
-            out += fields[i];
-        }
-    }
-    out += "\r\n";
-}
 
 CsvReadResult readCsv(std::string_view bytes, const CsvReadOptions& options) {
     CsvTable table;

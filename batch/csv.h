@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/csv_cells.h"
+
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -21,21 +23,11 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // at its longest, in UTF-8) is some 21 MB; nothing a folder can take is larger.
 inline constexpr std::size_t kMaxTableBytes = std::size_t{32} << 20;
 
-// A text cell that a spreadsheet would take for a formula (it begins with '=', '+', '-', '@', a
-// tab or a carriage return) is written with an apostrophe in front, as spreadsheets write them
-// themselves; so is one that begins with an apostrophe, so that every text reads back as it was.
-// Numbers are no text cells: "-12,50" stays as it is.
-[[nodiscard]] std::string csvTextCell(std::string_view text);
-// The text of such a cell: without the one apostrophe in front of one of these characters or
-// of another apostrophe. Any other apostrophe is part of the text.
-[[nodiscard]] std::string_view textOfCsvCell(std::string_view cell);
-
-// The field as written: in double quotes, inner quotes doubled, when it holds a ';', a quote
-// or a line break; as it is otherwise.
-[[nodiscard]] std::string csvField(std::string_view text);
-
-// Appends the fields joined by ';' and a CRLF.
-void appendCsvLine(std::string& out, std::span<const std::string> fields);
+// The cell writers are shared with the payment journal (platform/csv_cells.h).
+using platform::appendCsvLine;
+using platform::csvField;
+using platform::csvTextCell;
+using platform::textOfCsvCell;
 
 // One record of a table: the line of the file it starts on (from 1) and its fields in UTF-8.
 struct CsvRow {

@@ -27,6 +27,8 @@ test_packages=(
   xvfb xauth x11-utils imagemagick openbox xdotool
   dpkg-dev lintian appstream debootstrap desktop-file-utils
   inotify-tools file shared-mime-info zbar-tools python3
+  # xmllint checks the SEPA transfer files the tests write against the bank's schema.
+  libxml2-utils
 )
 
 list=0

@@ -1,0 +1,582 @@
+#include "payments/sepa_file.h"
+
+#include "payments/banking_calendar.h"
+#include "platform/windows1252.h"
+#include "sepa/iban.h"
+#include "values/amount_text.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace quor::payments {
+
+namespace {
+
+// The nearest Latin text of each Windows-1252 byte from 0x80 that German banks do not take;
+// nullptr for none. The umlauts and ß stay as they are (their entry is the byte itself).
+constexpr std::array<const char*, 128> kHighReplacements = {
+    // 0x80
+    "EUR", nullptr, ",", "f", "'", "...", nullptr, nullptr, "'", nullptr, "S", "'", "OE", nullptr,
+    "Z", nullptr,
+    // 0x90
+    nullptr, "'", "'", "'", "'", ".", "-", "-", "-", "TM", "s", "'", "oe", nullptr, "z", "Y",
+    // 0xA0
+    " ", "", nullptr, nullptr, nullptr, nullptr, "/", nullptr, "", "(c)", "a", "'", "-", "-", "(R)",
+    "-",
+    // 0xB0
+    nullptr, "+/-", "2", "3", "'", "u", nullptr, ".", "", "1", "o", "'", "1/4", "1/2", "3/4", "",
+    // 0xC0
+    "A", "A", "A", "A", "\xC4", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+    // 0xD0
+    "D", "N", "O", "O", "O", "O", "\xD6", "x", "O", "U", "U", "U", "\xDC", "Y", "TH", "\xDF",
+    // 0xE0
+    "a", "a", "a", "a", "\xE4", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    // 0xF0
+    "d", "n", "o", "o", "o", "o", "\xF6", ":", "o", "u", "u", "u", "\xFC", "y", "th", "y"};
+
+bool isSepaAscii(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           std::string_view("/-?:().,'+ &").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// The nearest text of an ASCII character outside the set; nullptr for none.
+const char* asciiReplacement(unsigned char c) {
+    switch (c) {
+    case '"':
+    case '`':
+        return "'";
+    case ';':
+        return ",";
+    case '!':
+        return ".";
+    case '_':
+    case '~':
+        return "-";
+    case '[':
+    case '{':
+    case '<':
+        return "(";
+    case ']':
+    case '}':
+    case '>':
+        return ")";
+    case '\\':
+    case '|':
+        return "/";
+    case '#':
+        return "Nr.";
+    case '%':
+        return "Prozent";
+    case '@':
+        return "(at)";
+    case '*':
+        return ".";
+    case '=':
+        return "-";
+    default:
+        return nullptr;
+    }
+}
+
+void appendEscaped(std::string& out, std::string_view utf8) {
+    for (const char c : utf8) {
+        if (c == '&') {
+            out += "&amp;";
+        } else {
+            out += c;
+        }
+    }
+}
+
+std::size_t characterCount(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The first `limit` characters.
+std::string_view firstCharacters(std::string_view utf8, std::size_t limit) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+            if (count == limit) {
+                return utf8.substr(0, i);
+            }
+            ++count;
+        }
+    }
+    return utf8;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string isoDate(DateNumber date) {
+    const std::string text = journalDateText(date); // TT.MM.JJJJ
+    return text.substr(6) + "-" + text.substr(3, 2) + "-" + text.substr(0, 2);
+}
+
+std::string twoDigits(unsigned value) {
+    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
+std::string quotedName(std::string_view windows1252) {
+    return "„" + platform::windows1252ToUtf8(windows1252) + "“";
+}
+
+void addNote(std::vector<std::string>& notes, std::set<std::string>& seen, std::string note) {
+    if (seen.insert(note).second) {
+        notes.push_back(std::move(note));
+    }
+}
+
+// A prepared transfer: its texts as the file writes them.
+struct Prepared {
+    std::string name;
+    std::string remittance;
+    std::string endToEnd;
+    std::int64_t cents = 0;
+    std::string amount;
+    std::string iban;
+    std::string bic;
+};
+
+struct Block {
+    std::string payerIban;
+    DateNumber date = 0;
+    std::string payerName;
+    std::string payerBic;
+    std::vector<std::size_t> transfers;
+    std::int64_t cents = 0;
+};
+
+// Extracts the texts of all elements named `tag` between `from` and `to`.
+std::vector<std::string_view> elementTexts(std::string_view xml, std::string_view open,
+                                           std::string_view close) {
+    std::vector<std::string_view> out;
+    std::size_t at = 0;
+    while ((at = xml.find(open, at)) != std::string_view::npos) {
+        const std::size_t start = xml.find('>', at);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        const std::size_t end = xml.find(close, start);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        out.push_back(xml.substr(start + 1, end - start - 1));
+        at = end;
+    }
+    return out;
+}
+
+std::optional<std::int64_t> centsOfText(std::string_view text) {
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos || point == 0 || text.size() - point != 3 || point > 12) {
+        return std::nullopt;
+    }
+    std::int64_t cents = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == point) {
+            continue;
+        }
+        const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+        if (digit > 9) {
+            return std::nullopt;
+        }
+        cents = cents * 10 + digit;
+    }
+    return cents;
+}
+
+} // namespace
+
+SepaText sepaText(std::string_view windows1252) {
+    SepaText result;
+    std::string latin; // Windows-1252
+    latin.reserve(windows1252.size());
+    for (const char byte : windows1252) {
+        const auto c = static_cast<unsigned char>(byte);
+        const char* replacement = nullptr;
+        if (c < 0x80) {
+            if (isSepaAscii(c)) {
+                latin += byte;
+                continue;
+            }
+            replacement = asciiReplacement(c);
+        } else {
+            replacement = kHighReplacements[c - 0x80];
+            if (replacement != nullptr && replacement[0] == byte && replacement[1] == 0) {
+                latin += byte; // an umlaut or ß
+                continue;
+            }
+        }
+        if (replacement == nullptr) {
+            if (!result.refused) {
+                result.refused = c;
+            }
+            continue;
+        }
+        latin += replacement;
+        const std::string note = "„" + platform::windows1252ToUtf8(std::string_view(&byte, 1)) +
+                                 "“ wurde durch „" + std::string(replacement) + "“ ersetzt.";
+        if (std::find(result.notes.begin(), result.notes.end(), note) == result.notes.end()) {
+            result.notes.push_back(note);
+        }
+    }
+    result.text = platform::windows1252ToUtf8(latin);
+    return result;
+}
+
+bool isSepaIdentifier(std::string_view text) {
+    return !text.empty() && text.size() <= kMaxSepaIdentifierLength &&
+           std::all_of(text.begin(), text.end(), [](char c) {
+               const auto u = static_cast<unsigned char>(c);
+               return u != '&' && isSepaAscii(u);
+           });
+}
+
+std::optional<std::int64_t> centsOf(SixByteReal amount) {
+    const AmountText text = amountText(amount);
+    if (text.view().starts_with('-')) {
+        return std::nullopt;
+    }
+    return centsOfText(text.view());
+}
+
+std::string centsText(std::int64_t cents) {
+    return std::to_string(cents / 100) + "." + twoDigits(static_cast<unsigned>(cents % 100));
+}
+
+DateNumber executionDateFor(DateNumber dueDate, const CalendarDay& today) {
+    const DateNumber now = dateNumberOf(today);
+    const CalendarDay from = dueDate > now ? calendarDayOf(dueDate) : today;
+    return dateNumberOf(bankingDayFrom(from));
+}
+
+std::optional<std::string> checkSepaSums(std::string_view xml) {
+    const std::size_t firstBlock = xml.find("<PmtInf>");
+    if (firstBlock == std::string_view::npos) {
+        return "Die SEPA-Datei enthält keinen Zahlungsblock.";
+    }
+    const auto sumsOf = [](std::string_view part, std::size_t& count,
+                           std::int64_t& cents) -> std::optional<std::string> {
+        count = 0;
+        cents = 0;
+        for (const std::string_view amount :
+             elementTexts(part, "<InstdAmt Ccy=\"EUR\"", "</InstdAmt>")) {
+            const std::optional<std::int64_t> value = centsOfText(amount);
+            if (!value || *value < kMinSepaCents || *value > kMaxSepaCents) {
+                return "Der Betrag " + std::string(amount) + " ist kein gültiger SEPA-Betrag.";
+            }
+            ++count;
+            cents += *value;
+        }
+        return std::nullopt;
+    };
+    const auto stated = [](std::string_view part, std::string_view& count, std::string_view& sum) {
+        const std::vector<std::string_view> counts = elementTexts(part, "<NbOfTxs", "</NbOfTxs>");
+        const std::vector<std::string_view> sums = elementTexts(part, "<CtrlSum", "</CtrlSum>");
+        if (counts.empty() || sums.empty()) {
+            return false;
+        }
+        count = counts.front();
+        sum = sums.front();
+        return true;
+    };
+    std::size_t count = 0;
+    std::int64_t cents = 0;
+    if (std::optional<std::string> bad = sumsOf(xml, count, cents)) {
+        return bad;
+    }
+    std::string_view statedCount;
+    std::string_view statedSum;
+    if (!stated(xml.substr(0, firstBlock), statedCount, statedSum) ||
+        statedCount != std::to_string(count) || statedSum != centsText(cents)) {
+        return "Zahl oder Summe der Überweisungen im Kopf der SEPA-Datei stimmt nicht.";
+    }
+    std::size_t at = firstBlock;
+    while (at != std::string_view::npos) {
+        const std::size_t next = xml.find("<PmtInf>", at + 1);
+        const std::string_view block =
+            xml.substr(at, next == std::string_view::npos ? xml.size() - at : next - at);
+        if (std::optional<std::string> bad = sumsOf(block, count, cents)) {
+            return bad;
+        }
+        if (!stated(block, statedCount, statedSum) || statedCount != std::to_string(count) ||
+            statedSum != centsText(cents)) {
+            return "Zahl oder Summe der Überweisungen eines Zahlungsblocks stimmt nicht.";
+        }
+        at = next;
+    }
+    return std::nullopt;
+}
+
+SepaDocument buildSepaFile(const SepaFileRequest& request) {
+    SepaDocument document;
+    std::set<std::string> seenNotes;
+    const auto error = [&](const SepaTransfer& transfer, std::string text) {
+        document.errors.push_back(transfer.where + text);
+    };
+    if (request.transfers.empty()) {
+        document.errors.emplace_back("Es gibt keine Überweisung für die SEPA-Datei.");
+        return document;
+    }
+    if (!isSepaIdentifier(request.messageId) || request.messageId.size() > 30) {
+        document.errors.emplace_back("Die Kennung der SEPA-Nachricht ist ungültig.");
+        return document;
+    }
+    if (request.executionDate && *request.executionDate < dateNumberOf(request.today)) {
+        document.errors.push_back("Das Ausführungsdatum " +
+                                  journalDateText(*request.executionDate) +
+                                  " liegt in der Vergangenheit.");
+        return document;
+    }
+    // A name as the file takes it: characters replaced, at most 70 characters.
+    const auto nameOf = [&](const SepaTransfer& transfer, std::string_view windows1252,
+                            std::string_view what) -> std::optional<std::string> {
+        SepaText text = sepaText(trimmed(windows1252));
+        if (text.refused) {
+            error(transfer, "„" +
+                                platform::windows1252ToUtf8(
+                                    std::string(1, static_cast<char>(*text.refused))) +
+                                "“ in " + std::string(what) + " " + quotedName(windows1252) +
+                                " kann nicht in eine SEPA-Datei geschrieben werden; es gibt "
+                                "dafür keinen Ersatz. Bitte das Zeichen ändern.");
+            return std::nullopt;
+        }
+        for (std::string& note : text.notes) {
+            addNote(document.notes, seenNotes,
+                    std::string(what) + " " + quotedName(windows1252) + ": " + note);
+        }
+        if (characterCount(text.text) > kMaxSepaNameLength) {
+            text.text = std::string(trimmed(firstCharacters(text.text, kMaxSepaNameLength)));
+            addNote(document.notes, seenNotes,
+                    "Der Name " + quotedName(windows1252) + " wurde auf " +
+                        std::to_string(kMaxSepaNameLength) + " Zeichen gekürzt.");
+        }
+        if (text.text.empty()) {
+            error(transfer, std::string(what) + ": Der Name fehlt.");
+            return std::nullopt;
+        }
+        return std::move(text.text);
+    };
+
+    std::vector<Prepared> prepared(request.transfers.size());
+    std::vector<Block> blocks;
+    std::map<std::pair<std::string, DateNumber>, std::size_t> blockOf;
+    std::int64_t total = 0;
+    document.transferDates.resize(request.transfers.size());
+    for (std::size_t i = 0; i < request.transfers.size(); ++i) {
+        const SepaTransfer& transfer = request.transfers[i];
+        const PaymentRecord& payment = transfer.payment;
+        Prepared& p = prepared[i];
+        const std::string name = quotedName(payment.recipientName);
+        bool good = true;
+        if (payment.iban.empty()) {
+            error(transfer, "Für " + name + " ist keine IBAN angegeben.");
+            good = false;
+        } else if (sepa::checkIban(payment.iban) != sepa::IbanVerdict::valid) {
+            error(transfer, "Die IBAN " + payment.iban + " von " + name + " ist ungültig (" +
+                                platform::windows1252ToUtf8(sepa::ibanWarning(payment.iban)) +
+                                ").");
+            good = false;
+        }
+        if (!payment.bic.empty() && sepa::checkBic(payment.bic) != sepa::BicVerdict::valid) {
+            error(transfer, "Die BIC " + payment.bic + " von " + name + " ist ungültig (" +
+                                platform::windows1252ToUtf8(sepa::bicWarning(payment.bic)) + ").");
+            good = false;
+        }
+        const std::optional<std::int64_t> cents = centsOf(payment.amount);
+        if (!cents || *cents < kMinSepaCents || *cents > kMaxSepaCents) {
+            error(transfer, "Der Betrag " + amountWithComma(payment.amount) + " EUR an " + name +
+                                " liegt nicht zwischen 0,01 und 999999999,99 EUR.");
+            good = false;
+        }
+        if (transfer.payer.iban.empty()) {
+            error(transfer, "Für die Zahlung an " + name +
+                                " ist keine IBAN des Auftraggebers angegeben. Sie wird in Quor "
+                                "unter „Druckposition“ → „Formular wählen (klassisch/SEPA)...“ "
+                                "für den Ordner oder im Ausfüllen-Fenster für die Vorlage "
+                                "eingetragen.");
+            good = false;
+        } else if (sepa::checkIban(transfer.payer.iban) != sepa::IbanVerdict::valid) {
+            error(transfer,
+                  "Die IBAN des Auftraggebers " + transfer.payer.iban + " ist ungültig (" +
+                      platform::windows1252ToUtf8(sepa::ibanWarning(transfer.payer.iban)) + ").");
+            good = false;
+        }
+        if (!transfer.payer.bic.empty() &&
+            sepa::checkBic(transfer.payer.bic) != sepa::BicVerdict::valid) {
+            error(transfer, "Die BIC des Auftraggebers " + transfer.payer.bic + " ist ungültig.");
+            good = false;
+        }
+        std::optional<std::string> recipient = nameOf(transfer, payment.recipientName, "Empfänger");
+        std::optional<std::string> payer = nameOf(transfer, transfer.payer.name, "Auftraggeber");
+        std::string remittanceText(trimmed(payment.purpose));
+        const std::string_view reference = trimmed(payment.referenceLine);
+        if (!reference.empty()) {
+            remittanceText += (remittanceText.empty() ? "" : " ") + std::string(reference);
+        }
+        SepaText remittance = sepaText(remittanceText);
+        if (remittance.refused) {
+            error(transfer, "„" +
+                                platform::windows1252ToUtf8(
+                                    std::string(1, static_cast<char>(*remittance.refused))) +
+                                "“ im Verwendungszweck an " + name +
+                                " kann nicht in eine SEPA-Datei geschrieben werden; es gibt dafür "
+                                "keinen Ersatz. Bitte das Zeichen ändern.");
+            good = false;
+        }
+        if (!recipient || !payer || !good) {
+            continue;
+        }
+        for (std::string& note : remittance.notes) {
+            addNote(document.notes, seenNotes, "Verwendungszweck an " + name + ": " + note);
+        }
+        if (characterCount(remittance.text) > kMaxSepaRemittanceLength) {
+            remittance.text =
+                std::string(firstCharacters(remittance.text, kMaxSepaRemittanceLength));
+            addNote(document.notes, seenNotes,
+                    "Der Verwendungszweck an " + name + " wurde auf " +
+                        std::to_string(kMaxSepaRemittanceLength) + " Zeichen gekürzt.");
+        }
+        p.name = std::move(*recipient);
+        p.remittance = std::string(trimmed(remittance.text));
+        const std::string number = platform::windows1252ToUtf8(trimmed(payment.invoiceNumber));
+        p.endToEnd = isSepaIdentifier(number) ? number : "NOTPROVIDED";
+        p.cents = *cents;
+        p.amount = centsText(*cents);
+        p.iban = payment.iban;
+        p.bic = payment.bic;
+        total += *cents;
+
+        const DateNumber date =
+            request.executionDate
+                ? dateNumberOf(bankingDayFrom(calendarDayOf(*request.executionDate)))
+                : executionDateFor(payment.dueDate, request.today);
+        document.transferDates[i] = date;
+        const auto key = std::make_pair(transfer.payer.iban, date);
+        auto found = blockOf.find(key);
+        if (found == blockOf.end()) {
+            found = blockOf.emplace(key, blocks.size()).first;
+            blocks.push_back(
+                {transfer.payer.iban, date, std::move(*payer), transfer.payer.bic, {}, 0});
+        }
+        blocks[found->second].transfers.push_back(i);
+        blocks[found->second].cents += *cents;
+    }
+    if (!document.errors.empty()) {
+        return document;
+    }
+
+    std::optional<std::string> initiating;
+    if (!trimmed(request.initiatingParty).empty()) {
+        initiating = nameOf(request.transfers.front(), request.initiatingParty, "Auftraggeber");
+        if (!initiating) {
+            return document;
+        }
+    } else {
+        initiating = blocks.front().payerName;
+    }
+
+    std::string xml;
+    xml.reserve(1024 + request.transfers.size() * 700);
+    const JournalTime& t = request.created;
+    const DateNumber createdDay = dateNumberOf(t.day);
+    xml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.001.09\">\n"
+           "<CstmrCdtTrfInitn>\n<GrpHdr>\n<MsgId>";
+    xml += request.messageId;
+    xml += "</MsgId>\n<CreDtTm>";
+    xml += isoDate(createdDay) + "T" + twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" +
+           twoDigits(t.second);
+    xml += "</CreDtTm>\n<NbOfTxs>";
+    xml += std::to_string(request.transfers.size());
+    xml += "</NbOfTxs>\n<CtrlSum>";
+    xml += centsText(total);
+    xml += "</CtrlSum>\n<InitgPty>\n<Nm>";
+    appendEscaped(xml, *initiating);
+    xml += "</Nm>\n</InitgPty>\n</GrpHdr>\n";
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const Block& block = blocks[b];
+        xml += "<PmtInf>\n<PmtInfId>";
+        xml += request.messageId + "-" + std::to_string(b + 1);
+        xml += "</PmtInfId>\n<PmtMtd>TRF</PmtMtd>\n<BtchBookg>true</BtchBookg>\n<NbOfTxs>";
+        xml += std::to_string(block.transfers.size());
+        xml += "</NbOfTxs>\n<CtrlSum>";
+        xml += centsText(block.cents);
+        xml += "</CtrlSum>\n<PmtTpInf>\n<SvcLvl>\n<Cd>SEPA</Cd>\n</SvcLvl>\n</PmtTpInf>\n"
+               "<ReqdExctnDt>\n<Dt>";
+        xml += isoDate(block.date);
+        xml += "</Dt>\n</ReqdExctnDt>\n<Dbtr>\n<Nm>";
+        appendEscaped(xml, block.payerName);
+        xml += "</Nm>\n</Dbtr>\n<DbtrAcct>\n<Id>\n<IBAN>";
+        xml += block.payerIban;
+        xml += "</IBAN>\n</Id>\n</DbtrAcct>\n<DbtrAgt>\n<FinInstnId>\n";
+        if (block.payerBic.empty()) {
+            xml += "<Othr>\n<Id>NOTPROVIDED</Id>\n</Othr>\n";
+        } else {
+            xml += "<BICFI>" + block.payerBic + "</BICFI>\n";
+        }
+        xml += "</FinInstnId>\n</DbtrAgt>\n<ChrgBr>SLEV</ChrgBr>\n";
+        for (const std::size_t i : block.transfers) {
+            const Prepared& p = prepared[i];
+            xml += "<CdtTrfTxInf>\n<PmtId>\n<EndToEndId>";
+            xml += p.endToEnd;
+            xml += "</EndToEndId>\n</PmtId>\n<Amt>\n<InstdAmt Ccy=\"EUR\">";
+            xml += p.amount;
+            xml += "</InstdAmt>\n</Amt>\n";
+            if (!p.bic.empty()) {
+                xml += "<CdtrAgt>\n<FinInstnId>\n<BICFI>";
+                xml += p.bic;
+                xml += "</BICFI>\n</FinInstnId>\n</CdtrAgt>\n";
+            }
+            xml += "<Cdtr>\n<Nm>";
+            appendEscaped(xml, p.name);
+            xml += "</Nm>\n</Cdtr>\n<CdtrAcct>\n<Id>\n<IBAN>";
+            xml += p.iban;
+            xml += "</IBAN>\n</Id>\n</CdtrAcct>\n";
+            if (!p.remittance.empty()) {
+                xml += "<RmtInf>\n<Ustrd>";
+                appendEscaped(xml, p.remittance);
+                xml += "</Ustrd>\n</RmtInf>\n";
+            }
+            xml += "</CdtTrfTxInf>\n";
+        }
+        xml += "</PmtInf>\n";
+        document.executionDates.push_back(block.date);
+    }
+    xml += "</CstmrCdtTrfInitn>\n</Document>\n";
+
+    if (const std::optional<std::string> bad = checkSepaSums(xml)) {
+        document.errors.push_back(*bad);
+        return document;
+    }
+    document.xml = std::move(xml);
+    document.count = request.transfers.size();
+    document.controlSum = centsText(total);
+    return document;
+}
+
+platform::FileReplaceResult writeSepaFile(const std::filesystem::path& path,
+                                          const SepaDocument& document) {
+    if (!document.ok()) {
+        return {platform::FileReplaceStatus::cannotWrite, EINVAL};
+    }
+    return platform::replaceFile(
+        path,
+        std::span(reinterpret_cast<const std::uint8_t*>(document.xml.data()), document.xml.size()));
+}
+
+} // namespace quor::payments

@@ -1,0 +1,144 @@
+#include "payments/journal.h"
+#include "payments/payment_checks.h"
+#include "tests/payments/payments_test_support.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace quor::payments {
+namespace {
+
+using testing::amountOf;
+using testing::samplePayment;
+
+std::string journalOf(const std::vector<PaymentRecord>& entries) {
+    std::string bytes = "\xEF\xBB\xBF" + std::string(journalHeader()) + "\r\n";
+    for (const PaymentRecord& entry : entries) {
+        bytes += journalLine(entry);
+    }
+    return bytes;
+}
+
+TEST(PaymentChecks, FindsTheSameInvoiceOfTheSamePayee) {
+    PaymentRecord paid = samplePayment();
+    PaymentRecord noNumber = samplePayment("Hausverwaltung Kurz", "DE02120300000000202051", "");
+    noNumber.time.day = {1, 11, 2026};
+    const std::string journal = journalOf({paid, noNumber});
+
+    struct Case {
+        const char* what;
+        PaymentRecord payment;
+        bool duplicate;
+    };
+    const auto with = [](PaymentRecord r, auto change) {
+        change(r);
+        return r;
+    };
+    const std::vector<Case> cases = {
+        {"same IBAN and number", samplePayment(), true},
+        {"number in other case, blanks",
+         with(samplePayment(), [](auto& r) { r.invoiceNumber = " r-4711 "; }), true},
+        {"other number", with(samplePayment(), [](auto& r) { r.invoiceNumber = "R-4712"; }), false},
+        {"same IBAN, renamed payee",
+         with(samplePayment(), [](auto& r) { r.recipientName = "SWM GmbH"; }), true},
+        {"no IBAN: by name", with(samplePayment(), [](auto& r) { r.iban.clear(); }), true},
+        {"no IBAN, other name",
+         with(samplePayment(),
+              [](auto& r) {
+                  r.iban.clear();
+                  r.recipientName = "Andere";
+              }),
+         false},
+        {"without number: same amount and invoice date",
+         samplePayment("Hausverwaltung Kurz", "DE02120300000000202051", ""), true},
+        {"without number: other amount",
+         samplePayment("Hausverwaltung Kurz", "DE02120300000000202051", "", "84.21"), false},
+        {"without number: other invoice date",
+         with(samplePayment("Hausverwaltung Kurz", "DE02120300000000202051", ""),
+              [](auto& r) { r.invoiceDate = 20261101; }),
+         false},
+        {"without number and date",
+         with(samplePayment("Hausverwaltung Kurz", "DE02120300000000202051", ""),
+              [](auto& r) { r.invoiceDate = 0; }),
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PaymentWarnings> found = checkPayments(journal, std::span(&c.payment, 1));
+        ASSERT_EQ(found.size(), 1U);
+        EXPECT_EQ(found[0].duplicate.has_value(), c.duplicate) << c.what;
+    }
+}
+
+TEST(PaymentChecks, TheQuestionsReadAsQuorAsksThem) {
+    PaymentRecord earlier = samplePayment();
+    earlier.way = PaymentWay::sepaFile;
+    earlier.sepaFile = "dezember.xml";
+    const PaymentRecord payment = samplePayment();
+    EXPECT_EQ(duplicateQuestion(payment, earlier),
+              "Die Rechnung R-4711 von „Stadtwerke Musterstadt“ über 84,20 EUR wurde am "
+              "03.12.2026 bereits bezahlt (SEPA-Datei dezember.xml). Trotzdem noch einmal "
+              "bezahlen?");
+    PaymentRecord noNumber = payment;
+    noNumber.invoiceNumber.clear();
+    earlier.way = PaymentWay::form;
+    EXPECT_EQ(duplicateQuestion(noNumber, earlier),
+              "Die Rechnung vom 01.12.2026 von „Stadtwerke Musterstadt“ über 84,20 EUR wurde am "
+              "03.12.2026 bereits bezahlt (Formular). Trotzdem noch einmal bezahlen?");
+
+    PaymentRecord changed = payment;
+    changed.iban = "DE02120300000000202051";
+    EXPECT_EQ(changedAccountQuestion(changed, earlier),
+              "Die Bankverbindung von „Stadtwerke Musterstadt“ hat sich seit der letzten Zahlung "
+              "am 03.12.2026 geändert (bisher DE89 3704 0044 0532 0130 00, jetzt DE02 1203 0000 "
+              "0000 2020 51). Geänderte Bankverbindungen bitte beim Empfänger auf bekanntem Weg "
+              "bestätigen lassen. Trotzdem bezahlen?");
+}
+
+TEST(PaymentChecks, AChangedAccountComparesWithTheLastPaymentOfThatName) {
+    PaymentRecord old = samplePayment("Stadtwerke Musterstadt", "DE02120300000000202051", "R-1");
+    old.time.day = {1, 10, 2026};
+    PaymentRecord last = samplePayment("Stadtwerke Musterstadt", "DE89370400440532013000", "R-2");
+    last.time.day = {1, 11, 2026};
+    const std::string journal = journalOf({old, last});
+
+    PaymentRecord sameAsLast =
+        samplePayment("STADTWERKE MUSTERSTADT", "DE89370400440532013000", "R-3");
+    PaymentRecord backToOld =
+        samplePayment("Stadtwerke Musterstadt", "DE02120300000000202051", "R-3");
+    PaymentRecord noIban = samplePayment("Stadtwerke Musterstadt", "", "R-3");
+    PaymentRecord otherName = samplePayment("Gaswerk", "DE02120300000000202051", "R-3");
+    // Each on its own: in one list, the first would count as the last payment for the others.
+    std::vector<PaymentWarnings> found;
+    for (const PaymentRecord& payment : {sameAsLast, backToOld, noIban, otherName}) {
+        found.push_back(checkPayments(journal, std::span(&payment, 1)).front());
+    }
+    EXPECT_FALSE(found[0].changedAccount);
+    ASSERT_TRUE(found[1].changedAccount);
+    EXPECT_EQ(found[1].changedAccount->iban, "DE89370400440532013000");
+    EXPECT_EQ(found[1].changedAccount->time.day, (CalendarDay{1, 11, 2026}));
+    EXPECT_FALSE(found[2].changedAccount);
+    EXPECT_FALSE(found[3].changedAccount);
+}
+
+TEST(PaymentChecks, PaymentsEarlierInTheSameListCount) {
+    const PaymentRecord first = samplePayment();
+    PaymentRecord moved = samplePayment("Stadtwerke Musterstadt", "DE02120300000000202051", "R-9");
+    const std::vector<PaymentRecord> payments{first, first, moved};
+    const std::vector<PaymentWarnings> found = checkPayments("", payments);
+    EXPECT_FALSE(found[0].any());
+    EXPECT_TRUE(found[1].duplicate);
+    EXPECT_FALSE(found[2].duplicate);
+    EXPECT_TRUE(found[2].changedAccount);
+}
+
+TEST(PaymentChecks, DamagedLinesArePassedOver) {
+    std::string journal = journalOf({samplePayment()});
+    journal.insert(journal.find("\r\n") + 2, "kaputt;;\r\n\"offen;\r\n");
+    journal += "03.12.2026;14:05"; // torn
+    const PaymentRecord payment = samplePayment();
+    const std::vector<PaymentWarnings> found = checkPayments(journal, std::span(&payment, 1));
+    EXPECT_TRUE(found[0].duplicate);
+}
+
+} // namespace
+} // namespace quor::payments

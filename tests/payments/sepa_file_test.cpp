@@ -1,0 +1,202 @@
+#include "payments/sepa_file.h"
+#include "tests/payments/payments_test_support.h"
+#include "tests/support/sepa_schema.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <vector>
+
+namespace quor::payments {
+namespace {
+
+using testing::amountOf;
+using testing::readAll;
+using testing::samplePayment;
+using testing::TempDirectory;
+
+SepaTransfer transferOf(PaymentRecord payment, std::string payerIban = "DE75512108001245126199") {
+    return {std::move(payment), {"Steuerb\xFCro Albrecht & K\xFChn", std::move(payerIban), ""}, ""};
+}
+
+SepaFileRequest requestOf(std::vector<SepaTransfer> transfers) {
+    SepaFileRequest request;
+    request.transfers = std::move(transfers);
+    request.messageId = "QUOR-20261203140509-1";
+    request.created = {{3, 12, 2026}, 14, 5, 9};
+    request.today = {3, 12, 2026};
+    return request;
+}
+
+// The file's own checks, and the bank's schema where it is there.
+void expectAcceptedByTheBank(const SepaDocument& document, const std::filesystem::path& file) {
+    ASSERT_TRUE(document.ok()) << (document.errors.empty() ? "" : document.errors.front());
+    EXPECT_FALSE(checkSepaSums(document.xml).has_value());
+    const std::string xml = readAll(file);
+    EXPECT_EQ(xml, document.xml);
+    const std::optional<std::filesystem::path> schema = test::sepaSchema();
+    if (!schema) {
+        GTEST_SKIP() << test::kNoSepaSchema;
+    }
+    const test::SchemaCheck check = test::validateAgainstSchema(*schema, file);
+    EXPECT_TRUE(check.valid) << check.output << "\n" << xml;
+}
+
+std::vector<std::string> allOf(const std::string& xml, const std::string& tag) {
+    std::vector<std::string> out;
+    const std::regex pattern("<" + tag + "[^>]*>([^<]*)</" + tag + ">");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), pattern);
+         it != std::sregex_iterator(); ++it) {
+        out.push_back((*it)[1]);
+    }
+    return out;
+}
+
+TEST(SepaFile, OneBlockPerPayerAccountAndExecutionDateWithExactSums) {
+    const TempDirectory dir;
+    PaymentRecord a = samplePayment();
+    a.amount = amountOf("0.10");
+    PaymentRecord b =
+        samplePayment("Hausverwaltung Kurz", "DE02120300000000202051", "2026/12 (Miete)");
+    b.amount = amountOf("0.20");
+    b.bic.clear();
+    PaymentRecord c = samplePayment("Gaswerk", "DE89370400440532013000", "G-1", "999999999.99");
+    c.dueDate = 20261228;
+    PaymentRecord d = samplePayment("Anwalt", "DE89370400440532013000", "A&B#1");
+    const std::vector<SepaTransfer> transfers = {transferOf(a), transferOf(b), transferOf(c),
+                                                 transferOf(d, "DE02120300000000202051")};
+    const SepaDocument document = buildSepaFile(requestOf(transfers));
+    const auto file = dir.path() / "ueberweisungen.xml";
+    ASSERT_TRUE(writeSepaFile(file, document).ok());
+    expectAcceptedByTheBank(document, file);
+
+    const std::string& xml = document.xml;
+    EXPECT_EQ(allOf(xml, "NbOfTxs"), (std::vector<std::string>{"4", "2", "1", "1"}));
+    // 0.10 + 0.20 is 0.30 exactly, never 0.30000000000000004.
+    EXPECT_EQ(allOf(xml, "CtrlSum"),
+              (std::vector<std::string>{"1000000084.49", "0.30", "999999999.99", "84.20"}));
+    EXPECT_EQ(document.controlSum, "1000000084.49");
+    EXPECT_EQ(allOf(xml, "Dt"),
+              (std::vector<std::string>{"2026-12-15", "2026-12-28", "2026-12-15"}));
+    EXPECT_EQ(allOf(xml, "EndToEndId"),
+              (std::vector<std::string>{"R-4711", "2026/12 (Miete)", "G-1", "NOTPROVIDED"}));
+    EXPECT_EQ(allOf(xml, "IBAN")[0], "DE75512108001245126199");
+    EXPECT_EQ(allOf(xml, "Nm")[0], "Steuerbüro Albrecht &amp; Kühn");
+    EXPECT_NE(xml.find("<Othr>\n<Id>NOTPROVIDED</Id>\n</Othr>"), std::string::npos);
+    EXPECT_EQ(allOf(xml, "BICFI").size(), 3U); // b has none: no CdtrAgt
+    EXPECT_EQ(allOf(xml, "Ustrd")[0], "Strom Dezember Kd-Nr. 0815 R-4711 vom 1.12.2026");
+}
+
+TEST(SepaFile, ForeignCharactersAreReplacedAndListedNamesCut) {
+    const TempDirectory dir;
+    PaymentRecord a = samplePayment("Caf\xE9 M\xFCller \"Zum Gl\xFC"
+                                    "ck\"",
+                                    "DE89370400440532013000", "R\xE9-1");
+    a.purpose = "Rechnung \x80 50% Rabatt; Stra\xDF"
+                "e";
+    PaymentRecord b = samplePayment(std::string(60, 'N') + "\xC6\xC6\xC6\xC6\xC6\xC6",
+                                    "DE02120300000000202051", "R-2");
+    b.purpose = std::string(60, 'p');
+    b.referenceLine = std::string(60, 'r') + "\xA9\xA9\xA9\xA9\xA9\xA9\xA9";
+    const SepaDocument document = buildSepaFile(requestOf({transferOf(a), transferOf(b)}));
+    const auto file = dir.path() / "a.xml";
+    ASSERT_TRUE(writeSepaFile(file, document).ok());
+    expectAcceptedByTheBank(document, file);
+    const std::vector<std::string> names = allOf(document.xml, "Nm");
+    EXPECT_EQ(names[2], "Cafe Müller 'Zum Glück'");
+    EXPECT_EQ(names[3], std::string(60, 'N') + "AEAEAEAEAE"); // 70 characters
+    const std::vector<std::string> texts = allOf(document.xml, "Ustrd");
+    EXPECT_EQ(texts[0], "Rechnung EUR 50Prozent Rabatt, Straße Kd-Nr. 0815 R-4711 vom 1.12.2026");
+    EXPECT_EQ(texts[1].size(), 140U);
+    EXPECT_EQ(allOf(document.xml, "EndToEndId")[0], "NOTPROVIDED"); // é is no identifier character
+    const auto noted = [&](std::string_view part) {
+        return std::any_of(
+            document.notes.begin(), document.notes.end(),
+            [&](const std::string& note) { return note.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(noted("„é“ wurde durch „e“ ersetzt."));
+    EXPECT_TRUE(noted("„€“ wurde durch „EUR“ ersetzt."));
+    EXPECT_TRUE(noted("auf 70 Zeichen gekürzt"));
+    EXPECT_TRUE(noted("auf 140 Zeichen gekürzt"));
+}
+
+TEST(SepaFile, ABadRowGetsAGermanMessageAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        PaymentRecord payment;
+        std::string payerIban;
+        const char* message;
+    };
+    PaymentRecord noIban = samplePayment("Ohne Konto", "");
+    PaymentRecord badIban = samplePayment("Falsch", "DE89370400440532013001");
+    PaymentRecord zero = samplePayment("Null", "DE89370400440532013000", "R-1", "0");
+    PaymentRecord negative = samplePayment("Minus", "DE89370400440532013000", "R-1", "-5");
+    PaymentRecord foreign = samplePayment("Paragraf \xA7 1");
+    PaymentRecord foreignPurpose = samplePayment();
+    foreignPurpose.purpose = "Grad \xB0";
+    const std::vector<Case> cases = {
+        {"no IBAN", noIban, "DE75512108001245126199",
+         "Zeile 2: Für „Ohne Konto“ ist keine IBAN angegeben."},
+        {"failing IBAN", badIban, "DE75512108001245126199",
+         "Zeile 2: Die IBAN DE89370400440532013001 von „Falsch“ ist ungültig ("},
+        {"amount 0", zero, "DE75512108001245126199",
+         "Zeile 2: Der Betrag 0,00 EUR an „Null“ liegt nicht zwischen 0,01 und 999999999,99 EUR."},
+        {"negative amount", negative, "DE75512108001245126199", "Der Betrag -5,00 EUR an „Minus“"},
+        {"no replacement", foreign, "DE75512108001245126199",
+         "Zeile 2: „§“ in Empfänger „Paragraf § 1“ kann nicht in eine SEPA-Datei geschrieben "
+         "werden"},
+        {"no replacement in the purpose", foreignPurpose, "DE75512108001245126199",
+         "„°“ im Verwendungszweck"},
+        {"no payer IBAN", samplePayment(), "",
+         "ist keine IBAN des Auftraggebers angegeben. Sie wird in Quor unter „Druckposition“ → "
+         "„Formular wählen (klassisch/SEPA)...“"},
+    };
+    for (const Case& c : cases) {
+        const TempDirectory dir;
+        SepaTransfer bad = transferOf(c.payment, c.payerIban);
+        bad.where = "Zeile 2: ";
+        const SepaDocument document = buildSepaFile(requestOf({transferOf(samplePayment()), bad}));
+        EXPECT_FALSE(document.ok()) << c.what;
+        EXPECT_TRUE(document.xml.empty()) << c.what;
+        ASSERT_EQ(document.errors.size(), 1U) << c.what;
+        EXPECT_NE(document.errors[0].find(c.message), std::string::npos)
+            << c.what << ": " << document.errors[0];
+        const auto file = dir.path() / "nie.xml";
+        EXPECT_FALSE(writeSepaFile(file, document).ok());
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
+    }
+}
+
+TEST(SepaFile, TheSumCheckCatchesAFileThatDoesNotAddUp) {
+    const SepaDocument document = buildSepaFile(requestOf({transferOf(samplePayment())}));
+    ASSERT_TRUE(document.ok());
+    std::string xml = document.xml;
+    xml.replace(xml.find("<CtrlSum>84.20"), 14, "<CtrlSum>84.21");
+    EXPECT_TRUE(checkSepaSums(xml).has_value());
+    xml = document.xml;
+    xml.replace(xml.find("Ccy=\"EUR\">84.20"), 15, "Ccy=\"EUR\">84.2");
+    EXPECT_TRUE(checkSepaSums(xml).has_value());
+}
+
+TEST(SepaFile, AnExecutionDateGivenIsTakenFromTheNextBankingDay) {
+    SepaFileRequest request = requestOf({transferOf(samplePayment())});
+    request.executionDate = 20261226; // a Saturday and a closing day
+    const SepaDocument moved = buildSepaFile(request);
+    ASSERT_TRUE(moved.ok());
+    EXPECT_EQ(moved.executionDates, std::vector<DateNumber>{20261228});
+    request.executionDate = 20261202;
+    const SepaDocument past = buildSepaFile(request);
+    ASSERT_EQ(past.errors.size(), 1U);
+    EXPECT_EQ(past.errors[0], "Das Ausführungsdatum 02.12.2026 liegt in der Vergangenheit.");
+}
+
+TEST(SepaFile, IdentifiersFollowTheirPattern) {
+    EXPECT_TRUE(isSepaIdentifier("R-4711 (2026/12) ?:.,'+"));
+    EXPECT_FALSE(isSepaIdentifier(""));
+    EXPECT_FALSE(isSepaIdentifier(std::string(36, 'A')));
+    EXPECT_FALSE(isSepaIdentifier("A&B"));
+    EXPECT_FALSE(isSepaIdentifier("R_1"));
+    EXPECT_FALSE(isSepaIdentifier("M\xFC"));
+}
+
+} // namespace
+} // namespace quor::payments
