@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <set>
-#include <tuple>
 
 namespace quor::payments {
 
@@ -37,9 +35,18 @@ constexpr std::array<const char*, 128> kHighReplacements = {
     // 0xF0
     "d", "n", "o", "o", "o", "o", "\xF6", ":", "o", "u", "u", "u", "\xFC", "y", "th", "y"};
 
+constexpr std::array<bool, 128> kSepaAscii = [] {
+    std::array<bool, 128> allowed{};
+    for (int c = 0; c < 128; ++c) {
+        allowed[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     std::string_view("/-?:().,'+ &").find(static_cast<char>(c)) !=
+                         std::string_view::npos;
+    }
+    return allowed;
+}();
+
 bool isSepaAscii(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           std::string_view("/-?:().,'+ &").find(static_cast<char>(c)) != std::string_view::npos;
+    return c < 128 && kSepaAscii[c];
 }
 
 // The nearest text of an ASCII character outside the set; nullptr for none.
@@ -82,12 +89,15 @@ const char* asciiReplacement(unsigned char c) {
 }
 
 void appendEscaped(std::string& out, std::string_view utf8) {
-    for (const char c : utf8) {
-        if (c == '&') {
-            out += "&amp;";
-        } else {
-            out += c;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t amp = utf8.find('&', at);
+        out.append(utf8.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
+        if (amp == std::string_view::npos) {
+            return;
         }
+        out += "&amp;";
+        at = amp + 1;
     }
 }
 
@@ -140,6 +150,14 @@ void addNote(std::vector<std::string>& notes, std::set<std::string>& seen, std::
     }
 }
 
+// A name in German quotes for a message, made only when a message needs it.
+struct QuotedName {
+    std::string_view windows1252;
+};
+std::string operator+(std::string text, const QuotedName& name) {
+    return std::move(text) + quotedName(name.windows1252);
+}
+
 // A prepared transfer: its texts as the file writes them.
 struct Prepared {
     std::string name;
@@ -147,8 +165,8 @@ struct Prepared {
     std::string endToEnd;
     std::int64_t cents = 0;
     std::string amount;
-    std::string iban;
-    std::string bic;
+    std::string_view iban;
+    std::string_view bic;
 };
 
 struct Block {
@@ -203,6 +221,12 @@ std::optional<std::int64_t> centsOfText(std::string_view text) {
 
 SepaText sepaText(std::string_view windows1252) {
     SepaText result;
+    // Most texts need nothing replaced.
+    if (std::all_of(windows1252.begin(), windows1252.end(),
+                    [](char c) { return isSepaAscii(static_cast<unsigned char>(c)); })) {
+        result.text.assign(windows1252);
+        return result;
+    }
     std::string latin; // Windows-1252
     latin.reserve(windows1252.size());
     for (const char byte : windows1252) {
@@ -374,14 +398,18 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
 
     std::vector<Prepared> prepared(request.transfers.size());
     std::vector<Block> blocks;
-    std::map<std::pair<std::string, DateNumber>, std::size_t> blockOf;
+    std::optional<std::string> lastPayer;
+    std::string_view checkedPayerIban;
+    DateNumber lastDue = 0;
+    DateNumber lastDate = 0;
+    std::string lastPayerText;
     std::int64_t total = 0;
     document.transferDates.resize(request.transfers.size());
     for (std::size_t i = 0; i < request.transfers.size(); ++i) {
         const SepaTransfer& transfer = request.transfers[i];
         const PaymentRecord& payment = transfer.payment;
         Prepared& p = prepared[i];
-        const std::string name = quotedName(payment.recipientName);
+        const QuotedName name{payment.recipientName};
         bool good = true;
         if (payment.iban.empty()) {
             error(transfer, "Für " + name + " ist keine IBAN angegeben.");
@@ -410,11 +438,15 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
                                 "für den Ordner oder im Ausfüllen-Fenster für die Vorlage "
                                 "eingetragen.");
             good = false;
-        } else if (sepa::checkIban(transfer.payer.iban) != sepa::IbanVerdict::valid) {
+        } else if (transfer.payer.iban != checkedPayerIban &&
+                   sepa::checkIban(transfer.payer.iban) != sepa::IbanVerdict::valid) {
             error(transfer,
                   "Die IBAN des Auftraggebers " + transfer.payer.iban + " ist ungültig (" +
                       platform::windows1252ToUtf8(sepa::ibanWarning(transfer.payer.iban)) + ").");
             good = false;
+        }
+        if (good && !transfer.payer.iban.empty()) {
+            checkedPayerIban = transfer.payer.iban; // the payer is mostly the same throughout
         }
         if (!transfer.payer.bic.empty() &&
             sepa::checkBic(transfer.payer.bic) != sepa::BicVerdict::valid) {
@@ -422,7 +454,12 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
             good = false;
         }
         std::optional<std::string> recipient = nameOf(transfer, payment.recipientName, "Empfänger");
-        std::optional<std::string> payer = nameOf(transfer, transfer.payer.name, "Auftraggeber");
+        // The payer is mostly the same for every transfer.
+        if (!lastPayer || lastPayerText != transfer.payer.name) {
+            lastPayerText = transfer.payer.name;
+            lastPayer = nameOf(transfer, transfer.payer.name, "Auftraggeber");
+        }
+        const std::optional<std::string>& payer = lastPayer;
         std::string remittanceText(trimmed(payment.purpose));
         const std::string_view reference = trimmed(payment.referenceLine);
         if (!reference.empty()) {
@@ -461,20 +498,25 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         p.bic = payment.bic;
         total += *cents;
 
-        const DateNumber date =
-            request.executionDate
-                ? dateNumberOf(bankingDayFrom(calendarDayOf(*request.executionDate)))
-                : executionDateFor(payment.dueDate, request.today);
-        document.transferDates[i] = date;
-        const auto key = std::make_pair(transfer.payer.iban, date);
-        auto found = blockOf.find(key);
-        if (found == blockOf.end()) {
-            found = blockOf.emplace(key, blocks.size()).first;
-            blocks.push_back(
-                {transfer.payer.iban, date, std::move(*payer), transfer.payer.bic, {}, 0});
+        // Transfers mostly share their due date.
+        if (payment.dueDate != lastDue || lastDate == 0) {
+            lastDue = payment.dueDate;
+            lastDate = request.executionDate
+                           ? dateNumberOf(bankingDayFrom(calendarDayOf(*request.executionDate)))
+                           : executionDateFor(payment.dueDate, request.today);
         }
-        blocks[found->second].transfers.push_back(i);
-        blocks[found->second].cents += *cents;
+        const DateNumber date = lastDate;
+        document.transferDates[i] = date;
+        // Few blocks: a search beats a map.
+        auto found = std::find_if(blocks.begin(), blocks.end(), [&](const Block& block) {
+            return block.date == date && block.payerIban == transfer.payer.iban;
+        });
+        if (found == blocks.end()) {
+            blocks.push_back({transfer.payer.iban, date, *payer, transfer.payer.bic, {}, 0});
+            found = blocks.end() - 1;
+        }
+        found->transfers.push_back(i);
+        found->cents += *cents;
     }
     if (!document.errors.empty()) {
         return document;
@@ -559,8 +601,24 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
     }
     xml += "</CstmrCdtTrfInitn>\n</Document>\n";
 
-    if (const std::optional<std::string> bad = checkSepaSums(xml)) {
-        document.errors.push_back(*bad);
+    // The numbers stated against the rows written, summed again from their amount texts.
+    std::size_t written = 0;
+    std::int64_t recount = 0;
+    for (const Block& block : blocks) {
+        std::int64_t blockSum = 0;
+        for (const std::size_t i : block.transfers) {
+            const std::optional<std::int64_t> value = centsOfText(prepared[i].amount);
+            blockSum += value && *value >= kMinSepaCents && *value <= kMaxSepaCents ? *value : -kMaxSepaCents;
+            ++written;
+        }
+        if (blockSum != block.cents) {
+            document.errors.emplace_back("Die Summe eines Zahlungsblocks der SEPA-Datei stimmt nicht.");
+            return document;
+        }
+        recount += blockSum;
+    }
+    if (written != request.transfers.size() || recount != total) {
+        document.errors.emplace_back("Zahl oder Summe der Überweisungen der SEPA-Datei stimmt nicht.");
         return document;
     }
     document.xml = std::move(xml);
