@@ -2,6 +2,7 @@
 #include "batch/batch_output.h"
 #include "batch/batch_printing.h"
 #include "batch/batch_session.h"
+#include "batch/payment_commands.h"
 #include "batch/value_texts.h"
 #include "fill/payment_input.h"
 #include "platform/windows1252.h"
@@ -82,6 +83,82 @@ int Session::fill(const Arguments& arguments) {
     return emit(out);
 }
 
+std::optional<std::vector<std::pair<std::string, PaymentInput>>>
+Session::paymentsOf(const Arguments& arguments, bool fromTable) {
+    std::vector<std::pair<std::string, PaymentInput>> payments;
+    std::string error;
+    if (fromTable) {
+        const std::string file = *arguments.value("payments");
+        const std::optional<CsvEncoding> encoding = tableEncoding(arguments, error);
+        if (!error.empty()) {
+            fail(error);
+            return std::nullopt;
+        }
+        const std::optional<Table> table = readTable(file, kPaymentColumns, encoding);
+        if (!table) {
+            return std::nullopt;
+        }
+        const std::vector<CsvRow>& rows = table->rows;
+        const ColumnMap& columns = table->columns;
+        if (rows.size() < 2) {
+            fail(file + ": Die Tabelle enthält keine Zahlung.");
+            return std::nullopt;
+        }
+        if (std::find(columns.columnOfField.begin(), columns.columnOfField.end(), 0) ==
+            columns.columnOfField.end()) {
+            fail(file + ": Die Spalte „Empfänger“ fehlt.");
+            return std::nullopt;
+        }
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const CsvRow& row = rows[i];
+            const std::string where = file + ": Zeile " + std::to_string(row.line) + ": ";
+            if (row.fields.size() > columns.columnOfField.size()) {
+                fail(where + "Die Zeile hat mehr Felder als die Kopfzeile.");
+                return std::nullopt;
+            }
+            fill::PaymentTexts texts;
+            for (std::size_t f = 0; f < row.fields.size(); ++f) {
+                const std::string& text = row.fields[f];
+                switch (columns.columnOfField[f]) {
+                case 0:
+                    texts.recipient = textOfCsvCell(text);
+                    break;
+                case 1:
+                    texts.invoiceDate = text;
+                    break;
+                case 2:
+                    texts.invoiceNumber = textOfCsvCell(text);
+                    break;
+                case 3:
+                    texts.amount = text;
+                    break;
+                case 4:
+                    texts.term = text;
+                    break;
+                default:
+                    texts.discount = text;
+                    break;
+                }
+            }
+            std::optional<PaymentInput> input = fill::paymentOf(texts, where, error);
+            if (!input) {
+                fail(error);
+                return std::nullopt;
+            }
+            payments.emplace_back(where, std::move(*input));
+        }
+    } else {
+        std::optional<PaymentInput> input = paymentInput(arguments, error);
+        if (!input) {
+            fail(error);
+            return std::nullopt;
+        }
+        payments.emplace_back(std::string(), std::move(*input));
+    }
+
+    return payments;
+}
+
 int Session::print(const Arguments& arguments) {
     if (arguments.has("printer") && arguments.has("pdf")) {
         return fail("--printer und --pdf schließen einander aus.");
@@ -111,71 +188,11 @@ int Session::print(const Arguments& arguments) {
     }
 
     // Every payment is checked before the first form is printed.
-    std::vector<std::pair<std::string, PaymentInput>> payments;
-    std::string error;
-    if (fromTable) {
-        const std::string file = *arguments.value("payments");
-        const std::optional<CsvEncoding> encoding = tableEncoding(arguments, error);
-        if (!error.empty()) {
-            return fail(error);
-        }
-        const std::optional<Table> table = readTable(file, kPaymentColumns, encoding);
-        if (!table) {
-            return kExitUserError;
-        }
-        const std::vector<CsvRow>& rows = table->rows;
-        const ColumnMap& columns = table->columns;
-        if (rows.size() < 2) {
-            return fail(file + ": Die Tabelle enthält keine Zahlung.");
-        }
-        if (std::find(columns.columnOfField.begin(), columns.columnOfField.end(), 0) ==
-            columns.columnOfField.end()) {
-            return fail(file + ": Die Spalte „Empfänger“ fehlt.");
-        }
-        for (std::size_t i = 1; i < rows.size(); ++i) {
-            const CsvRow& row = rows[i];
-            const std::string where = file + ": Zeile " + std::to_string(row.line) + ": ";
-            if (row.fields.size() > columns.columnOfField.size()) {
-                return fail(where + "Die Zeile hat mehr Felder als die Kopfzeile.");
-            }
-            fill::PaymentTexts texts;
-            for (std::size_t f = 0; f < row.fields.size(); ++f) {
-                const std::string& text = row.fields[f];
-                switch (columns.columnOfField[f]) {
-                case 0:
-                    texts.recipient = textOfCsvCell(text);
-                    break;
-                case 1:
-                    texts.invoiceDate = text;
-                    break;
-                case 2:
-                    texts.invoiceNumber = textOfCsvCell(text);
-                    break;
-                case 3:
-                    texts.amount = text;
-                    break;
-                case 4:
-                    texts.term = text;
-                    break;
-                default:
-                    texts.discount = text;
-                    break;
-                }
-            }
-            std::optional<PaymentInput> input = fill::paymentOf(texts, where, error);
-            if (!input) {
-                return fail(error);
-            }
-            payments.emplace_back(where, std::move(*input));
-        }
-    } else {
-        std::optional<PaymentInput> input = paymentInput(arguments, error);
-        if (!input) {
-            return fail(error);
-        }
-        payments.emplace_back(std::string(), std::move(*input));
+    std::optional<std::vector<std::pair<std::string, PaymentInput>>> payments =
+        paymentsOf(arguments, fromTable);
+    if (!payments) {
+        return kExitUserError;
     }
-
     const std::string& path = arguments.operands.front();
     LoadedFolder loaded = loadChecked(path, false);
     if (!loaded.folder) {
@@ -183,7 +200,8 @@ int Session::print(const Arguments& arguments) {
     }
     std::vector<FilledForm> forms;
     std::vector<std::string> places;
-    for (const auto& [where, input] : payments) {
+    std::vector<payments::PaymentRecord> records;
+    for (const auto& [where, input] : *payments) {
         FilledForm filled = fill::fillForm(loaded.folder->templates, input, context_.clock);
         if (!filled.record) {
             return fail(where + filled.error);
@@ -192,8 +210,14 @@ int Session::print(const Arguments& arguments) {
             small && !arguments.has("trotzdem")) {
             return fail(where + *small);
         }
+        records.push_back(
+            paymentRecordOf(loaded.folder->templates, filled, input, payments::PaymentWay::form));
         forms.push_back(std::move(filled));
         places.push_back(where);
+    }
+    if (const std::optional<std::string> refusal =
+            paymentRefusal(context_.console, path, records, places, arguments.has("trotzdem"))) {
+        return fail(*refusal);
     }
 
     platform::PrinterSystem* desktop = context_.printers.printers();
@@ -209,7 +233,12 @@ int Session::print(const Arguments& arguments) {
     const PrintRequest request{
         loaded.folder->layout,
         printing::formDescription(loaded.folder->templates.sepa().settings().form), forms, places,
-        arguments.has("trotzdem")};
+        arguments.has("trotzdem"),
+        // A form that reached its device is paid as far as Quor can tell.
+        [&](std::size_t form) {
+            records[form].time = payments::localTimeNow();
+            (void)journalPayments(context_.console, path, std::span(&records[form], 1));
+        }};
     return printForms(context_.console, printers, context_.printers, request);
 }
 

@@ -226,6 +226,9 @@ int printForms(Console& console, ChosenPrinters& printers, DesktopPrinters& desk
             ++failed;
             continue;
         }
+        if (request.reached) {
+            request.reached(static_cast<std::size_t>(i));
+        }
         if (!totals.add(form.controlsToRecord().amount())) {
             (void)boxes.messageBox(fill::kSumOverflowMessage, {}, 0);
         }

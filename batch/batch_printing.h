@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,8 @@ struct PrintRequest {
     const std::vector<std::string>& where;
     // --trotzdem: texts that overflow their boxes on the form are printed all the same.
     bool anyway = false;
+    // Told of each form (its index) as soon as it reached its device.
+    std::function<void(std::size_t)> reached = {};
 };
 
 // Prints each form in a job of its own through the editor's print job, with the printer's

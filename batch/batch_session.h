@@ -17,11 +17,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What the commands of quor-batch share: the run's console, the folder as a command reads it,
 // the messages. The commands themselves are in batch_folder_commands.cpp,
-// batch_table_commands.cpp, batch_form_commands.cpp and invoice_command.cpp.
+// batch_table_commands.cpp, batch_form_commands.cpp, invoice_command.cpp and
+// batch_payment_commands.cpp.
 namespace quor::batch {
 
 // One run of a command: the console and printers it works with, and what the commands share.
@@ -39,6 +41,8 @@ public:
     int print(const Arguments& arguments);
     int restore(const Arguments& arguments);
     int invoice(const Arguments& arguments);
+    int journal(const Arguments& arguments);
+    int sepa(const Arguments& arguments);
 
     int fail(std::string_view message, int status = kExitUserError) {
         context_.console.writeError(std::string(kProgramName) + ": " + std::string(message) + "\n");
@@ -88,6 +92,10 @@ private:
     // the command must stop.
     bool lockForChange(FolderLock& lock, const std::string& path, const Arguments& arguments);
     std::optional<PaymentInput> paymentInput(const Arguments& arguments, std::string& error);
+    // The payments of --payments, or of the options of one; nothing, with the message told,
+    // on the first bad one.
+    std::optional<std::vector<std::pair<std::string, PaymentInput>>>
+    paymentsOf(const Arguments& arguments, bool fromTable);
     std::optional<std::string> choice(const Arguments& arguments, std::string_view option,
                                       std::initializer_list<std::string_view> allowed,
                                       std::string_view fallback, std::string& error);

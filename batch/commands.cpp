@@ -42,6 +42,11 @@ constexpr OptionRule kExportOptions[] = {
     {"output", 'o', true}, {"encoding", 0, true}, {"decimal", 0, true}};
 constexpr OptionRule kImportOptions[] = {
     {"replace", 0, false}, {"dry-run", 0, false}, {"trotzdem", 0, false}, {"encoding", 0, true}};
+constexpr OptionRule kJournalOptions[] = {{"from", 0, true}, {"to", 0, true}, {"format", 0, true}};
+constexpr OptionRule kSepaOptions[] = {{"payments", 0, true},       {"output", 'o', true},
+                                       {"execution-date", 0, true}, {"payer-iban", 0, true},
+                                       {"payer-name", 0, true},     {"trotzdem", 0, false},
+                                       {"force", 0, false},         {"encoding", 0, true}};
 constexpr OptionRule kRestoreOptions[] = {{"discard", 0, false}, {"trotzdem", 0, false}};
 constexpr OptionRule kFillOptions[] = {{"recipient", 0, true},      {"invoice-date", 0, true},
                                        {"invoice-number", 0, true}, {"amount", 0, true},
@@ -67,6 +72,8 @@ constexpr std::string_view kOverview =
     "  import   Vorlagen aus einer CSV-Tabelle einfügen\n"
     "  fill     ein Formular ausfüllen und seine Felder zeigen\n"
     "  print    Formulare drucken\n"
+    "  journal  das Zahlungsjournal eines Ordners zeigen\n"
+    "  sepa     Überweisungen in eine SEPA-Datei (pain.001) schreiben\n"
     "  restore  den Stand vor einem unterbrochenen Speichern wiederherstellen\n"
     "  invoice  Rechnungen lesen (XRechnung, ZUGFeRD, GiroCode) und zeigen, was sie sagen\n"
     "\n"
@@ -187,8 +194,50 @@ constexpr Command kCommands[] = {
      "Bereich oder das Blatt hinausreicht, brechen den Druck ab, mit den Worten, mit denen\n"
      "Quor vor dem Drucken fragt; mit --trotzdem wird dennoch gedruckt. In die Datei des\n"
      "Ordners selbst wird nie gedruckt, unter keinem Namen (auch nicht über einen Link, als\n"
-     "nummerierte PDF-Datei oder über den Anschluss eines PDF-Druckers).\n",
+     "nummerierte PDF-Datei oder über den Anschluss eines PDF-Druckers).\n"
+     "\n"
+     "Jedes Formular, das den Drucker erreicht, kommt in das Zahlungsjournal des Ordners\n"
+     "(siehe journal). Wurde dieselbe Rechnung schon bezahlt oder hat sich die IBAN eines\n"
+     "Empfängers seit der letzten Zahlung geändert, bricht print vor dem ersten Formular mit\n"
+     "Rückgabewert 1 ab und nennt den Grund; mit --trotzdem wird dennoch gedruckt.\n",
      kOneFolder, kPrintOptions, &Session::print},
+    {"journal",
+     "Aufruf: quor-batch journal ORDNER [--from DATUM] [--to DATUM]\n"
+     "                          [--format text|csv|json]\n"
+     "\n"
+     "Zeigt das Zahlungsjournal des Ordners, die neueste Zahlung zuerst: jede Zahlung, die\n"
+     "Quor oder quor-batch übergeben hat (ein gedrucktes Formular, ein bezahlter GiroCode,\n"
+     "eine Überweisung in einer SEPA-Datei), mit Datum und Uhrzeit, Art, Empfänger, IBAN,\n"
+     "BIC, Betrag, Rechnungsnummer, Rechnungsdatum, Fälligkeit, Referenzzeile und\n"
+     "Verwendungszweck. --from und --to (TT.MM.JJJJ, beide eingeschlossen) wählen die Tage.\n"
+     "\n"
+     "Das Journal liegt neben dem Ordner und heißt wie er: zu BUERO.DAT gehört\n"
+     "BUERO.journal.csv. Es ist eine CSV-Tabelle wie bei export (UTF-8 mit Byte-Order-Mark,\n"
+     "„;“, CRLF, Dezimalkomma, Apostroph vor formelartigen Texten); jede Zahlung wird als\n"
+     "eine ganze Zeile angehängt, gesperrt und auf die Platte geschrieben. Beschädigte\n"
+     "Zeilen werden gemeldet und übergangen.\n",
+     kOneFolder, kJournalOptions, &Session::journal},
+    {"sepa",
+     "Aufruf: quor-batch sepa ORDNER --payments DATEI.csv -o DATEI.xml\n"
+     "                       [--execution-date DATUM] [--payer-iban IBAN]\n"
+     "                       [--payer-name TEXT] [--encoding ...] [--force] [--trotzdem]\n"
+     "\n"
+     "Schreibt eine Überweisung je Zeile der Tabelle (die Spalten von print --payments) in\n"
+     "eine SEPA-Datei für das Online-Banking (pain.001.001.09, wie deutsche Banken sie\n"
+     "annehmen), und jede davon in das Zahlungsjournal. Empfänger, IBAN und BIC kommen aus\n"
+     "der Vorlage, der Betrag, die Fälligkeit und die Referenzzeile werden wie beim Drucken\n"
+     "gerechnet. Ausgeführt wird am Fälligkeitstag, liegt er zurück, am nächsten\n"
+     "Bankarbeitstag (TARGET2); --execution-date wählt den Tag für alle. Der Auftraggeber\n"
+     "ist die IBAN der Vorlage oder des Ordners („Formular wählen (klassisch/SEPA)...“ in\n"
+     "Quor) und der Kontoinhaber der Vorlage, wenn --payer-iban und --payer-name nichts\n"
+     "anderes sagen.\n"
+     "Zeichen außerhalb des SEPA-Zeichensatzes (deutsche Umlaute, ß und & bleiben) werden\n"
+     "durch ihre nächste lateinische Form ersetzt und genannt; Namen werden auf 70 und der\n"
+     "Verwendungszweck auf 140 Zeichen gekürzt. Eine Zeile ohne oder mit falscher IBAN, mit\n"
+     "einem Betrag außerhalb von 0,01 bis 999999999,99 oder mit einem Zeichen ohne Ersatz\n"
+     "wird genannt, und es wird nichts geschrieben. Eine vorhandene Datei wird nur mit\n"
+     "--force ersetzt. Doppelte Zahlungen und geänderte Bankverbindungen wie bei print.\n",
+     kOneFolder, kSepaOptions, &Session::sepa},
     {"restore",
      "Aufruf: quor-batch restore ORDNER [--discard] [--trotzdem]\n"
      "\n"

@@ -1,0 +1,259 @@
+// quor-batch journal and sepa, and the journal entries and checks of print, run as built.
+
+#include "batch_fixture.h"
+#include "payments/sepa_file.h"
+#include "tests/support/sepa_schema.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace quor::batch::testing {
+namespace {
+
+constexpr std::string_view kTemplates =
+    "Empfänger;Betrag;Verwendungszweck;Referenz;Kontoinhaber;IBAN;BIC;IBAN Kontoinhaber\r\n"
+    "Stadtwerke Musterstadt;84,20;Strom;Kd 0815 ;Erika Mustermann;DE89370400440532013000;"
+    "COBADEFFXXX;DE75512108001245126199\r\n"
+    "Café Müller;12,00;Kaffee;R ;Erika Mustermann;DE02120300000000202051;;"
+    "DE75512108001245126199\r\n"
+    "Ohne Konto;5,00;;;Erika Mustermann;;;DE75512108001245126199\r\n"
+    "Falsch;5,00;;;Erika Mustermann;DE89370400440532013001;;DE75512108001245126199\r\n"
+    "Paragraf § 1;5,00;;;Erika Mustermann;DE89370400440532013000;;DE75512108001245126199\r\n";
+
+constexpr std::string_view kPaymentsHeader =
+    "Empfänger;Rechnungsdatum;Rechnungsnummer;Betrag;Zahlungsziel;Skonto\r\n";
+
+std::vector<std::string> allOf(const std::string& xml, const std::string& tag) {
+    std::vector<std::string> out;
+    const std::regex pattern("<" + tag + "[^>]*>([^<]*)</" + tag + ">");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), pattern);
+         it != std::sregex_iterator(); ++it) {
+        out.push_back((*it)[1]);
+    }
+    return out;
+}
+
+class Payments : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(run({"new", "B.DAT"}).status, 0);
+        writeBytes(dir / "vorlagen.csv", kTemplates);
+        const ProgramRun imported = run({"import", "B.DAT", "vorlagen.csv"});
+        ASSERT_EQ(imported.status, 0) << imported.err;
+    }
+
+    ProgramRun run(const std::vector<std::string>& arguments) const {
+        return runBatchProgram(arguments, dir.path());
+    }
+
+    void writePayments(std::string_view name, std::string_view rows) const {
+        writeBytes(dir / name, std::string(kPaymentsHeader) + std::string(rows));
+    }
+
+    // The file is what the bank takes: its own sums, and the bank's schema where it is there.
+    void expectValid(const std::string& name) const {
+        const std::string xml = fileBytes(dir / name);
+        EXPECT_FALSE(payments::checkSepaSums(xml).has_value()) << xml;
+        const std::optional<std::filesystem::path> schema = test::sepaSchema();
+        if (!schema) {
+            std::cout << "[ NOTE ] " << test::kNoSepaSchema << "\n";
+            return;
+        }
+        const test::SchemaCheck check = test::validateAgainstSchema(*schema, dir / name);
+        EXPECT_TRUE(check.valid) << check.output;
+    }
+
+    ScratchDirectory dir;
+};
+
+TEST_F(Payments, SepaWritesTheFileAndJournalsEveryTransfer) {
+    writePayments("p.csv", "Stadt;01.12.2097;R-1;84,20;14;0\r\nCaf;02.12.2097;K-7;12,00;30;2\r\n");
+    const ProgramRun written = run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "out.xml"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    expectValid("out.xml");
+    const std::string xml = fileBytes(dir / "out.xml");
+    EXPECT_EQ(allOf(xml, "NbOfTxs"), (std::vector<std::string>{"2", "1", "1"}));
+    EXPECT_EQ(allOf(xml, "CtrlSum"), (std::vector<std::string>{"95.96", "84.20", "11.76"}));
+    EXPECT_EQ(allOf(xml, "InstdAmt"), (std::vector<std::string>{"84.20", "11.76"}));
+    EXPECT_EQ(allOf(xml, "Dt"), (std::vector<std::string>{"2097-12-16", "2098-01-02"}));
+    EXPECT_EQ(allOf(xml, "Nm")[4], "Cafe Müller"); // initiator, payer, Stadtwerke, payer
+    EXPECT_NE(written.err.find("Empfänger „Café Müller“: „é“ wurde durch „e“ ersetzt."),
+              std::string::npos);
+    EXPECT_NE(written.err.find("2 Überweisungen, Summe 95,96 EUR"), std::string::npos);
+
+    const ProgramRun journal = run({"journal", "B.DAT", "--format", "csv"});
+    ASSERT_EQ(journal.status, 0) << journal.err;
+    EXPECT_NE(journal.out.find(";SEPA-Datei;out.xml;Café Müller;DE02120300000000202051;;11,76;"
+                               "K-7;02.12.2097;01.01.2098;R K-7 vom 2.12.2097;Kaffee\r\n"),
+              std::string::npos)
+        << journal.out;
+    // Newest first: the later line of the file comes first.
+    EXPECT_LT(journal.out.find("Café"), journal.out.find("Stadtwerke"));
+    EXPECT_EQ(fileBytes(dir / "B.journal.csv").size(), journal.out.size());
+
+    // Once more: paid already.
+    const ProgramRun again = run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "out2.xml"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("p.csv: Zeile 2: Die Rechnung R-1 von „Stadtwerke Musterstadt“ über "
+                             "84,20 EUR wurde am "),
+              std::string::npos)
+        << again.err;
+    EXPECT_NE(again.err.find(" bereits bezahlt (SEPA-Datei out.xml). Trotzdem noch einmal "
+                             "bezahlen?"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out2.xml"));
+    const ProgramRun anyway =
+        run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "out2.xml", "--trotzdem"});
+    EXPECT_EQ(anyway.status, 0) << anyway.err;
+    expectValid("out2.xml");
+    // An existing file only with --force.
+    const ProgramRun exists =
+        run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "out2.xml", "--trotzdem"});
+    EXPECT_EQ(exists.status, 1);
+    EXPECT_NE(exists.err.find("gibt es schon. --force überschreibt sie."), std::string::npos);
+}
+
+TEST_F(Payments, ABadRowIsNamedAndNothingIsWritten) {
+    const struct {
+        const char* row;
+        const char* message;
+    } cases[] = {
+        {"Ohne;;;5,00;0;0\r\n", "p.csv: Zeile 3: Für „Ohne Konto“ ist keine IBAN angegeben."},
+        {"Falsch;;;5,00;0;0\r\n",
+         "p.csv: Zeile 3: Die IBAN DE89370400440532013001 von „Falsch“ ist ungültig ("},
+        {"Stadt;;R-2;0;0;0\r\n", "p.csv: Zeile 3: Der Betrag 0,00 EUR an „Stadtwerke "
+                                 "Musterstadt“ liegt nicht zwischen 0,01 und 999999999,99 EUR."},
+        {"Para;;;5,00;0;0\r\n", "p.csv: Zeile 3: „§“ in Empfänger „Paragraf § 1“ kann nicht in "
+                                "eine SEPA-Datei geschrieben werden"},
+    };
+    for (const auto& c : cases) {
+        writePayments("p.csv", std::string("Stadt;01.12.2097;R-1;84,20;14;0\r\n") + c.row);
+        const ProgramRun refused = run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "x.xml"});
+        EXPECT_EQ(refused.status, 1) << c.row;
+        EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("Die SEPA-Datei wurde nicht geschrieben."), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.xml")) << c.row;
+        EXPECT_FALSE(std::filesystem::exists(dir / "B.journal.csv")) << c.row;
+    }
+    // No payer account anywhere: where to set it.
+    writeBytes(dir / "ohne.csv", "Empfänger;IBAN\r\nKunde;DE89370400440532013000\r\n");
+    ASSERT_EQ(run({"import", "B.DAT", "ohne.csv"}).status, 0);
+    writePayments("p.csv", "Kunde;;;5,00;0;0\r\n");
+    const ProgramRun noPayer = run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "x.xml"});
+    EXPECT_EQ(noPayer.status, 1);
+    EXPECT_NE(noPayer.err.find("„Formular wählen (klassisch/SEPA)...“"), std::string::npos);
+    EXPECT_NE(noPayer.err.find("--payer-iban"), std::string::npos);
+    const ProgramRun given = run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "x.xml",
+                                  "--payer-iban", "DE75 5121 0800 1245 1261 99", "--payer-name",
+                                  "Jörg Weiß", "--execution-date", "26.12.2097"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    expectValid("x.xml");
+    const std::string xml = fileBytes(dir / "x.xml");
+    EXPECT_EQ(allOf(xml, "Nm")[1], "Jörg Weiß");
+    EXPECT_EQ(allOf(xml, "Dt"), std::vector<std::string>{"2097-12-27"}); // from Boxing Day
+}
+
+TEST_F(Payments, PrintJournalsTheFormsAndRefusesAChangedAccount) {
+    const ProgramRun printed = run({"print", "B.DAT", "--recipient", "Stadt", "--invoice-number",
+                                    "R-5", "--amount", "84,20", "--pdf", "f.pdf"});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const ProgramRun journal = run({"journal", "B.DAT"});
+    ASSERT_EQ(journal.status, 0);
+    EXPECT_NE(journal.out.find("\tFormular\tStadtwerke Musterstadt\tDE89 3704 0044 0532 0130 00"
+                               "\t84,20\tR-5\t"),
+              std::string::npos)
+        << journal.out;
+
+    // The payee's account changes.
+    writeBytes(dir / "neu.csv", "Empfänger;Betrag;IBAN;IBAN Kontoinhaber\r\n"
+                                "Stadtwerke Musterstadt;84,20;DE02120300000000202051;"
+                                "DE75512108001245126199\r\n");
+    ASSERT_EQ(run({"import", "B.DAT", "neu.csv", "--replace"}).status, 0);
+    const ProgramRun refused = run(
+        {"print", "B.DAT", "--recipient", "Stadt", "--invoice-number", "R-6", "--pdf", "g.pdf"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Die Bankverbindung von „Stadtwerke Musterstadt“ hat sich seit der "
+                               "letzten Zahlung am "),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("geändert (bisher DE89 3704 0044 0532 0130 00, jetzt DE02 1203 0000 "
+                               "0000 2020 51). Geänderte Bankverbindungen bitte beim Empfänger "
+                               "auf bekanntem Weg bestätigen lassen. Trotzdem bezahlen?"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "g.pdf"));
+    EXPECT_EQ(run({"print", "B.DAT", "--recipient", "Stadt", "--invoice-number", "R-6", "--pdf",
+                   "g.pdf", "--trotzdem"})
+                  .status,
+              0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "g.pdf"));
+}
+
+TEST_F(Payments, ADamagedJournalIsReportedAndNeverStopsPrinting) {
+    writeBytes(dir / "B.journal.csv", "\xEF\xBB\xBF"
+                                      "Datum;kaputt\r\n30.12.2026;x\r\n01.01");
+    const ProgramRun printed = run({"print", "B.DAT", "--recipient", "Stadt", "--pdf", "f.pdf"});
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_NE(printed.err.find("Das Zahlungsjournal "), std::string::npos);
+    EXPECT_NE(printed.err.find("ist beschädigt: Zeile 1: "), std::string::npos) << printed.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "f.pdf"));
+    // The print's entry stands on a line of its own behind the torn one.
+    const ProgramRun journal = run({"journal", "B.DAT", "--format", "json"});
+    EXPECT_EQ(journal.status, 0);
+    EXPECT_NE(journal.out.find("\"way\": \"Formular\", \"sepaFile\": \"\", \"recipientName\": "
+                               "\"Stadtwerke Musterstadt\""),
+              std::string::npos)
+        << journal.out;
+    // The torn line stays damaged, and is reported again.
+    EXPECT_NE(journal.err.find("Zeile 3: Die Zeile hat nicht die 13 Felder"), std::string::npos)
+        << journal.err;
+}
+
+TEST_F(Payments, JournalFiltersByDayAndChecksItsOptions) {
+    writeBytes(
+        dir / "B.journal.csv",
+        "\xEF\xBB\xBF" +
+            std::string("Datum;Uhrzeit;Art;SEPA-Datei;Empfänger;IBAN;BIC;Betrag;Rechnungsnummer;"
+                        "Rechnungsdatum;Fälligkeit;Referenzzeile;Verwendungszweck\r\n"
+                        "01.12.2026;10:00:00;Formular;;A;;;1,00;R-1;;;;\r\n"
+                        "02.12.2026;10:00:00;GiroCode;;B;;;2,00;R-2;;;;\r\n"
+                        "03.12.2026;10:00:00;Formular;;C;;;3,00;R-3;;;;\r\n"));
+    const ProgramRun some = run({"journal", "B.DAT", "--from", "2.12.2026", "--to", "02.12.2026"});
+    EXPECT_EQ(some.status, 0);
+    EXPECT_EQ(some.out, "02.12.2026 10:00:00\tGiroCode\tB\t\t2,00\tR-2\t\t\n");
+    const ProgramRun bad = run({"journal", "B.DAT", "--from", "32.12.2026"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, message("Der Wert von --from „32.12.2026“ ist kein gültiges Datum "
+                               "(TT.MM.JJJJ)."));
+    EXPECT_EQ(run({"journal", "B.DAT", "--format", "xml"}).status, 1);
+}
+
+TEST_F(Payments, TwoProgramsAtOnceLoseNoJournalEntry) {
+    constexpr int kRows = 60;
+    for (const char* name : {"a", "b"}) {
+        std::string rows;
+        for (int i = 0; i < kRows; ++i) {
+            rows += "Stadt;;" + std::string(name) + "-" + std::to_string(i) + ";1,00;0;0\r\n";
+        }
+        writePayments(std::string(name) + ".csv", rows);
+    }
+    StartedProgram first =
+        startBatchProgram({"sepa", "B.DAT", "--payments", "a.csv", "-o", "a.xml"}, dir.path());
+    StartedProgram second =
+        startBatchProgram({"sepa", "B.DAT", "--payments", "b.csv", "-o", "b.xml"}, dir.path());
+    const ProgramRun one = finishBatchProgram(first);
+    const ProgramRun two = finishBatchProgram(second);
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(two.status, 0) << two.err;
+    const ProgramRun journal = run({"journal", "B.DAT", "--format", "csv"});
+    EXPECT_EQ(journal.err, "");
+    std::size_t lines = 0;
+    for (const char c : journal.out) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1U + 2 * kRows);
+}
+
+} // namespace
+} // namespace quor::batch::testing
