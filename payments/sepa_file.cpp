@@ -38,9 +38,9 @@ constexpr std::array<const char*, 128> kHighReplacements = {
 constexpr std::array<bool, 128> kSepaAscii = [] {
     std::array<bool, 128> allowed{};
     for (int c = 0; c < 128; ++c) {
-        allowed[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                     std::string_view("/-?:().,'+ &").find(static_cast<char>(c)) !=
-                         std::string_view::npos;
+        allowed[c] =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            std::string_view("/-?:().,'+ &").find(static_cast<char>(c)) != std::string_view::npos;
     }
     return allowed;
 }();
@@ -92,7 +92,8 @@ void appendEscaped(std::string& out, std::string_view utf8) {
     std::size_t at = 0;
     while (true) {
         const std::size_t amp = utf8.find('&', at);
-        out.append(utf8.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
+        out.append(
+            utf8.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
         if (amp == std::string_view::npos) {
             return;
         }
@@ -608,17 +609,21 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         std::int64_t blockSum = 0;
         for (const std::size_t i : block.transfers) {
             const std::optional<std::int64_t> value = centsOfText(prepared[i].amount);
-            blockSum += value && *value >= kMinSepaCents && *value <= kMaxSepaCents ? *value : -kMaxSepaCents;
+            blockSum += value && *value >= kMinSepaCents && *value <= kMaxSepaCents
+                            ? *value
+                            : -kMaxSepaCents;
             ++written;
         }
         if (blockSum != block.cents) {
-            document.errors.emplace_back("Die Summe eines Zahlungsblocks der SEPA-Datei stimmt nicht.");
+            document.errors.emplace_back(
+                "Die Summe eines Zahlungsblocks der SEPA-Datei stimmt nicht.");
             return document;
         }
         recount += blockSum;
     }
     if (written != request.transfers.size() || recount != total) {
-        document.errors.emplace_back("Zahl oder Summe der Überweisungen der SEPA-Datei stimmt nicht.");
+        document.errors.emplace_back(
+            "Zahl oder Summe der Überweisungen der SEPA-Datei stimmt nicht.");
         return document;
     }
     document.xml = std::move(xml);
