@@ -40,15 +40,22 @@ int Session::fill(const Arguments& arguments) {
     std::string error;
     const std::optional<std::string> format =
         choice(arguments, "format", {"text", "json"}, "text", error);
-    const std::optional<PaymentInput> input =
-        format ? paymentInput(arguments, error) : std::nullopt;
-    if (!input) {
+    const bool fromInvoice = arguments.has("invoice");
+    std::optional<PaymentInput> input =
+        format && !fromInvoice ? paymentInput(arguments, error) : std::nullopt;
+    if (!format || (!input && !fromInvoice)) {
         return fail(error);
     }
     const std::string& path = arguments.operands.front();
     LoadedFolder loaded = loadChecked(path, false);
     if (!loaded.folder) {
         return loaded.status;
+    }
+    if (fromInvoice) {
+        input = invoicePayment(arguments, loaded.folder->templates, false);
+        if (!input) {
+            return kExitUserError;
+        }
     }
     const FilledForm filled = fill::fillForm(loaded.folder->templates, *input, context_.clock);
     if (!filled.record) {
@@ -168,8 +175,8 @@ int Session::print(const Arguments& arguments) {
         return fail("--encoding gilt nur für die Tabelle von --payments.");
     }
     if (fromTable) {
-        for (const std::string_view option :
-             {"recipient", "invoice-date", "invoice-number", "amount", "term", "discount"}) {
+        for (const std::string_view option : {"recipient", "invoice-date", "invoice-number",
+                                              "amount", "term", "discount", "invoice"}) {
             if (arguments.has(option)) {
                 return fail("--payments und --" + std::string(option) + " schließen einander aus.");
             }
@@ -188,8 +195,11 @@ int Session::print(const Arguments& arguments) {
     }
 
     // Every payment is checked before the first form is printed.
+    // An invoice names its payee by account or name, which only the folder can resolve.
+    const bool fromInvoice = !fromTable && arguments.has("invoice");
     std::optional<std::vector<std::pair<std::string, PaymentInput>>> payments =
-        paymentsOf(arguments, fromTable);
+        fromInvoice ? std::make_optional(std::vector<std::pair<std::string, PaymentInput>>())
+                    : paymentsOf(arguments, fromTable);
     if (!payments) {
         return kExitUserError;
     }
@@ -197,6 +207,14 @@ int Session::print(const Arguments& arguments) {
     LoadedFolder loaded = loadChecked(path, false);
     if (!loaded.folder) {
         return loaded.status;
+    }
+    if (fromInvoice) {
+        std::optional<PaymentInput> input =
+            invoicePayment(arguments, loaded.folder->templates, true);
+        if (!input) {
+            return kExitUserError;
+        }
+        payments->emplace_back(std::string(), std::move(*input));
     }
     std::vector<FilledForm> forms;
     std::vector<std::string> places;

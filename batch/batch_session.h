@@ -96,6 +96,11 @@ private:
     // on the first bad one.
     std::optional<std::vector<std::pair<std::string, PaymentInput>>>
     paymentsOf(const Arguments& arguments, bool fromTable);
+    // The payment an invoice file (--invoice) gives for a template of the folder, its warnings
+    // told; nothing, with the message told, when it cannot be read, has no template, or when
+    // printing meets a warning that stops it (without --trotzdem).
+    std::optional<PaymentInput> invoicePayment(const Arguments& arguments,
+                                               const TemplateCollection& templates, bool printing);
     std::optional<std::string> choice(const Arguments& arguments, std::string_view option,
                                       std::initializer_list<std::string_view> allowed,
                                       std::string_view fallback, std::string& error);

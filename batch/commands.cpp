@@ -48,15 +48,15 @@ constexpr OptionRule kSepaOptions[] = {{"payments", 0, true},       {"output", '
                                        {"payer-name", 0, true},     {"trotzdem", 0, false},
                                        {"force", 0, false},         {"encoding", 0, true}};
 constexpr OptionRule kRestoreOptions[] = {{"discard", 0, false}, {"trotzdem", 0, false}};
-constexpr OptionRule kFillOptions[] = {{"recipient", 0, true},      {"invoice-date", 0, true},
-                                       {"invoice-number", 0, true}, {"amount", 0, true},
-                                       {"term", 0, true},           {"discount", 0, true},
-                                       {"format", 0, true},         {"trotzdem", 0, false}};
+constexpr OptionRule kFillOptions[] = {
+    {"recipient", 0, true}, {"invoice-date", 0, true}, {"invoice-number", 0, true},
+    {"amount", 0, true},    {"term", 0, true},         {"discount", 0, true},
+    {"format", 0, true},    {"trotzdem", 0, false},    {"invoice", 0, true}};
 constexpr OptionRule kPrintOptions[] = {
     {"recipient", 0, true}, {"invoice-date", 0, true}, {"invoice-number", 0, true},
     {"amount", 0, true},    {"term", 0, true},         {"discount", 0, true},
     {"printer", 0, true},   {"pdf", 0, true},          {"payments", 0, true},
-    {"trotzdem", 0, false}, {"encoding", 0, true}};
+    {"trotzdem", 0, false}, {"encoding", 0, true},     {"invoice", 0, true}};
 
 constexpr std::string_view kOverview =
     "Aufruf: quor-batch BEFEHL [OPTIONEN] ORDNER...\n"
@@ -166,7 +166,7 @@ constexpr Command kCommands[] = {
      "geändert, wird nichts geschrieben (Rückgabewert 2).\n",
      kFolderAndFile, kImportOptions, &Session::importTable},
     {"fill",
-     "Aufruf: quor-batch fill ORDNER --recipient TEXT [--invoice-date DATUM]\n"
+     "Aufruf: quor-batch fill ORDNER --recipient TEXT|--invoice DATEI [--invoice-date DATUM]\n"
      "                       [--invoice-number TEXT] [--amount BETRAG] [--term 0|10|14|30]\n"
      "                       [--discount 0|2|3|N] [--format text|json] [--trotzdem]\n"
      "\n"
@@ -174,10 +174,14 @@ constexpr Command kCommands[] = {
      "Fälligkeit, Überweisungsbetrag und Referenzzeile wie Quor und zeigt die zehn Felder\n"
      "des Formulars. Ohne --amount gilt der Betrag der Vorlage als Rechnungsbetrag.\n"
      "Ein Überweisungsbetrag unter 0.01 (ein negativer Betrag, mehr als 100 % Skonto) wird\n"
-     "abgelehnt, mit --trotzdem gezeigt.\n",
+     "abgelehnt, mit --trotzdem gezeigt.\n"
+     "\n"
+     "--invoice DATEI nimmt Empfänger, Rechnungsdatum, Rechnungsnummer und Betrag aus einer\n"
+     "Rechnung (wie bei quor-batch invoice): die Vorlage ist der Empfänger, nach IBAN, sonst\n"
+     "nach Name. Die Warnungen der Rechnung stehen in der Standardfehlerausgabe.\n",
      kOneFolder, kFillOptions, &Session::fill},
     {"print",
-     "Aufruf: quor-batch print ORDNER --recipient TEXT [Optionen wie bei fill]\n"
+     "Aufruf: quor-batch print ORDNER --recipient TEXT|--invoice DATEI [Optionen wie bei fill]\n"
      "                        [--printer \"NAME,TREIBER,ANSCHLUSS\" | --pdf DATEI]\n"
      "       quor-batch print ORDNER --payments DATEI.csv [--printer ... | --pdf DATEI]\n"
      "                        [--encoding utf-8|windows-1252|utf-16] [--trotzdem]\n"
@@ -199,7 +203,12 @@ constexpr Command kCommands[] = {
      "Jedes Formular, das den Drucker erreicht, kommt in das Zahlungsjournal des Ordners\n"
      "(siehe journal). Wurde dieselbe Rechnung schon bezahlt oder hat sich die IBAN eines\n"
      "Empfängers seit der letzten Zahlung geändert, bricht print vor dem ersten Formular mit\n"
-     "Rückgabewert 1 ab und nennt den Grund; mit --trotzdem wird dennoch gedruckt.\n",
+     "Rückgabewert 1 ab und nennt den Grund; mit --trotzdem wird dennoch gedruckt.\n"
+     "\n"
+     "--invoice DATEI steht für --recipient, --invoice-date, --invoice-number und --amount\n"
+     "wie bei fill. Eine Lastschrift, eine Gutschrift, ein Betrag nicht in Euro oder ohne\n"
+     "fälligen Betrag und eine IBAN, die vom Vordruck abweicht (direct-debit, credit-note,\n"
+     "not-euro, nothing-due, iban-changed), werden nur mit --trotzdem gedruckt.\n",
      kOneFolder, kPrintOptions, &Session::print},
     {"journal",
      "Aufruf: quor-batch journal ORDNER [--from DATUM] [--to DATUM]\n"

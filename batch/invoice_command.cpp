@@ -3,6 +3,7 @@
 #include "batch/batch_output.h"
 #include "batch/batch_session.h"
 #include "batch/value_texts.h"
+#include "fill/payment_input.h"
 #include "invoice/payee_match.h"
 #include "invoice/read_invoice.h"
 #include "platform/windows1252.h"
@@ -171,6 +172,81 @@ std::string textBlock(const std::string& file, const invoice::Invoice& v,
 }
 
 } // namespace
+
+std::optional<PaymentInput> Session::invoicePayment(const Arguments& arguments,
+                                                    const TemplateCollection& templates,
+                                                    bool printing) {
+    for (const std::string_view option :
+         {"recipient", "invoice-date", "invoice-number", "amount"}) {
+        if (arguments.has(option)) {
+            (void)fail("--invoice und --" + std::string(option) + " schließen einander aus.");
+            return std::nullopt;
+        }
+    }
+    const std::string file = *arguments.value("invoice");
+    invoice::ReadResult read = invoice::readInvoiceFile(file);
+    if (!read.ok()) {
+        (void)fail(shownPath(file) + ": " +
+                   (read.errorNumber != 0 ? "Die Datei kann nicht gelesen werden: " +
+                                                readReasonOf(read.errorNumber) + "."
+                                          : read.message));
+        return std::nullopt;
+    }
+    invoice::Invoice& found = *read.invoice;
+    if (found.has(invoice::Warning::noInvoiceData)) {
+        (void)fail(shownPath(file) + ": " +
+                   std::string(invoice::warningText(invoice::Warning::noInvoiceData)));
+        return std::nullopt;
+    }
+    const invoice::PayeeMatch match = invoice::matchPayee(found, templates);
+    invoice::addMatchWarnings(found, match);
+    std::string refused;
+    for (const invoice::Warning w : found.warnings) {
+        tell(std::string(kProgramName) + ": " + shownPath(file) + ": Warnung " +
+             std::string(invoice::warningCode(w)) + ": " +
+             (w == invoice::Warning::ibanChanged ? match.note
+                                                 : std::string(invoice::warningText(w))));
+        const bool stopsPrint =
+            w == invoice::Warning::directDebit || w == invoice::Warning::creditNote ||
+            w == invoice::Warning::notEuro || w == invoice::Warning::nothingDue ||
+            w == invoice::Warning::ibanChanged;
+        if (stopsPrint) {
+            refused += (refused.empty() ? "" : ", ") + std::string(invoice::warningCode(w));
+        }
+    }
+    if (!match.found()) {
+        (void)fail(shownPath(file) + ": Kein Vordruck des Ordners ist der Empfänger „" +
+                   found.holderName() +
+                   "“ (weder nach IBAN noch nach Name). quor-batch invoice --folder zeigt, was "
+                   "gelesen wurde.");
+        return std::nullopt;
+    }
+    if (printing && !refused.empty() && !arguments.has("trotzdem")) {
+        (void)fail(shownPath(file) + ": Diese Rechnung wird nicht gedruckt (" + refused +
+                   "). Mit --trotzdem wird sie dennoch gedruckt.");
+        return std::nullopt;
+    }
+    const TransferTemplate* record = templates.at(match.index);
+    fill::PaymentTexts texts;
+    texts.recipient = platform::windows1252ToUtf8(record != nullptr ? record->recipientName() : "");
+    if (found.issueDate > 0) {
+        texts.invoiceDate = dateText(found.issueDate);
+    }
+    if (!found.invoiceNumber.empty()) {
+        texts.invoiceNumber = found.invoiceNumber;
+    }
+    if (found.amountDue && found.amountDue->positive()) {
+        texts.amount = found.amountDue->text();
+    }
+    texts.term = arguments.value("term");
+    texts.discount = arguments.value("discount");
+    std::string error;
+    std::optional<PaymentInput> input = fill::paymentOf(texts, shownPath(file) + ": ", error);
+    if (!input) {
+        (void)fail(error);
+    }
+    return input;
+}
 
 int Session::invoice(const Arguments& arguments) {
     std::string error;

@@ -149,6 +149,47 @@ TEST_F(InvoiceCommand, WrongCallsAreRefused) {
     EXPECT_NE(run({"--help"}).out.find("  invoice  Rechnungen lesen"), std::string::npos);
 }
 
+// fill and print take the payment from an invoice: the template by IBAN or name, the invoice's
+// date, number and amount; print stops at what must not be paid.
+TEST_F(InvoiceCommand, FillAndPrintTakeThePaymentFromTheInvoice) {
+    const ProgramRun filled =
+        run({"fill", "F.DAT", "--invoice", "meier.xml", "--term", "14", "--format", "json"});
+    EXPECT_EQ(filled.status, 0) << filled.err;
+    EXPECT_EQ(filled.err, "");
+    EXPECT_NE(filled.out.find(R"("recipientName": "Meier")"), std::string::npos) << filled.out;
+    EXPECT_NE(filled.out.find("R-17"), std::string::npos) << filled.out;
+    EXPECT_NE(filled.out.find("14.12.2026"), std::string::npos) << filled.out;
+
+    // Nagel's IBAN changed: fill shows it with the warning, print refuses without --trotzdem.
+    const ProgramRun nagel = run({"fill", "F.DAT", "--invoice", "nagel.xml"});
+    EXPECT_EQ(nagel.status, 0) << nagel.err;
+    EXPECT_NE(nagel.err.find("quor-batch: nagel.xml: Warnung iban-changed: Die IBAN von"),
+              std::string::npos)
+        << nagel.err;
+    const ProgramRun refused = run({"print", "F.DAT", "--invoice", "debit.xml", "--pdf", "x.pdf"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("quor-batch: debit.xml: Warnung direct-debit:"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("quor-batch: debit.xml: Diese Rechnung wird nicht gedruckt "
+                               "(direct-debit). Mit --trotzdem wird sie dennoch gedruckt."),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.pdf"));
+
+    const ProgramRun both = run({"fill", "F.DAT", "--invoice", "meier.xml", "--amount", "5"});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_NE(both.err.find("--invoice und --amount schlie\xC3\x9F"
+                            "en einander aus."),
+              std::string::npos)
+        << both.err;
+    writeBytes(dir / "fremd.xml", ublInvoice("DE75512108001245126199", "Zeppelin", "58"));
+    const ProgramRun unknown = run({"fill", "F.DAT", "--invoice", "fremd.xml"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("Kein Vordruck des Ordners ist der Empf\xC3\xA4nger"),
+              std::string::npos)
+        << unknown.err;
+}
+
 // The samples beside the checkout: every file read, the codes with the payload their JSON gives.
 TEST_F(InvoiceCommand, ReadsTheSharedSamples) {
     const std::filesystem::path shared = QUOR_SHARED_INVOICES;
