@@ -4,6 +4,8 @@
 #include "invoice/pdf_invoice.h"
 #include "invoice/picture.h"
 #include "invoice/xml_invoice.h"
+#include "platform/bounded_read.h"
+#include "platform/file_replace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -89,39 +91,26 @@ ReadResult readInvoice(std::string_view bytes) {
 
 ReadResult readInvoiceFile(const std::filesystem::path& path) {
     ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    // Without blocking: a pipe is refused below instead of waited for.
+    const platform::FileDescriptor fd(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.valid()) {
         return systemFailure(errno);
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         result.message = "Das ist keine gewöhnliche Datei.";
         return result;
     }
-    if (static_cast<std::size_t>(info.st_size) > kMaxFileBytes) {
-        ::close(fd);
+    platform::BoundedRead read = platform::readBounded(fd.get(), kMaxFileBytes);
+    if (read.status == platform::BoundedReadStatus::tooLarge) {
         result.message = "Die Datei ist größer als 64 MB und wird nicht gelesen.";
         return result;
     }
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!read.ok()) {
+        return systemFailure(read.errorNumber != 0 ? read.errorNumber : EIO);
     }
-    const int readError = errno;
-    ::close(fd);
-    if (done != bytes.size()) {
-        return systemFailure(readError != 0 ? readError : EIO);
-    }
-    return readInvoice(bytes);
+    return readInvoice(read.bytes);
 }
 
 } // namespace quor::invoice
