@@ -1,6 +1,6 @@
 #include "forms/printer_correction.h"
 
-#include "forms/settings_file.h"
+#include "platform/ini_file.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,8 +19,8 @@ std::int16_t lowWord(std::int64_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(value)));
 }
 
-std::int16_t valueOr0(const SettingsSection& section, std::string_view key, int limit) {
-    return static_cast<std::int16_t>(settingInteger(section, key, -limit, limit).value_or(0));
+std::int16_t valueOr0(const platform::IniSection& section, std::string_view key, int limit) {
+    return static_cast<std::int16_t>(section.integer(key, -limit, limit).value_or(0));
 }
 
 } // namespace
@@ -34,9 +34,9 @@ std::int16_t correctedDot(std::int16_t dot, std::int16_t shiftDots, std::int16_t
 }
 
 PrinterCorrection findPrinterCorrection(std::string_view content, std::string_view deviceName) {
-    const std::vector<SettingsSection> sections = parseSettings(content);
-    const SettingsSection* section = findSection(sections, deviceName);
-    if (section == nullptr) {
+    const std::optional<platform::IniSection> section =
+        platform::findIniSection(platform::parseIni(content), deviceName, platform::IniName::data);
+    if (!section) {
         return {};
     }
     PrinterCorrection correction;
@@ -49,25 +49,26 @@ PrinterCorrection findPrinterCorrection(std::string_view content, std::string_vi
 
 PrinterCorrection loadPrinterCorrection(const std::filesystem::path& file,
                                         std::string_view deviceName) {
-    const std::optional<std::string> content = readSettingsFile(file);
+    const std::optional<std::string> content = platform::readIniFile(file);
     return content ? findPrinterCorrection(*content, deviceName) : PrinterCorrection{};
 }
 
 platform::FileReplaceResult savePrinterCorrection(const std::filesystem::path& file,
                                                   std::string_view deviceName,
                                                   const PrinterCorrection& correction) {
-    if (!storableSettingText(deviceName) || deviceName.empty()) {
+    if (!platform::storableIniText(deviceName) || deviceName.empty()) {
         return {platform::FileReplaceStatus::cannotWrite, EINVAL};
     }
-    std::optional<SettingsSection> section;
+    std::optional<platform::IniSection> section;
     if (!correction.isNone()) {
-        section = SettingsSection{std::string(deviceName),
-                                  {{std::string(kShiftX), std::to_string(correction.shiftX)},
-                                   {std::string(kShiftY), std::to_string(correction.shiftY)},
-                                   {std::string(kScaleX), std::to_string(correction.scaleX)},
-                                   {std::string(kScaleY), std::to_string(correction.scaleY)}}};
+        // In the order the file has always had them.
+        section = platform::IniSection{std::string(deviceName),
+                                       {{std::string(kScaleX), std::to_string(correction.scaleX)},
+                                        {std::string(kScaleY), std::to_string(correction.scaleY)},
+                                        {std::string(kShiftX), std::to_string(correction.shiftX)},
+                                        {std::string(kShiftY), std::to_string(correction.shiftY)}}};
     }
-    return updateSettingsFile(file, deviceName, section);
+    return platform::updateIniSection(file, deviceName, section);
 }
 
 } // namespace quor::forms

@@ -1,7 +1,7 @@
 #include "forms/builtin_forms.h"
 #include "forms/field_overflow.h"
 #include "forms/printer_correction.h"
-#include "forms/settings_file.h"
+#include "platform/ini_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -121,12 +121,14 @@ TEST_F(PrintersIni, AnUnreadableFileIsNotOverwritten) {
     EXPECT_TRUE(loadPrinterCorrection(file_, "Q").isNone());
 }
 
-TEST(SettingsFile, SectionNamesKeepBracketsAndLaterDuplicatesDoNotCount) {
-    const std::vector<SettingsSection> sections =
-        parseSettings("[a [b]]\nk=1\nnot a line\n[a [b]]\nk=2\n[]\nk=3\n");
-    ASSERT_NE(findSection(sections, "a [b]"), nullptr);
-    EXPECT_EQ(settingInteger(*findSection(sections, "a [b]"), "k", 0, 9), 1);
-    EXPECT_EQ(findSection(sections, ""), nullptr);
+TEST(SettingsFile, SectionNamesKeepBracketsAndTheFirstLineOfAKeyCounts) {
+    const std::vector<platform::IniSection> sections =
+        platform::parseIni("[a [b]]\nk=1\nnot a line\n[a [b]]\nk=2\n[]\nk=3\n");
+    ASSERT_TRUE(platform::findIniSection(sections, "a [b]", platform::IniName::data));
+    EXPECT_EQ(
+        platform::findIniSection(sections, "a [b]", platform::IniName::data)->integer("k", 0, 9),
+        1);
+    EXPECT_EQ(platform::findIniSection(sections, "", platform::IniName::data), std::nullopt);
 }
 
 // 300 dots per inch: a character cell is 30 dots wide, a line 50 dots high.

@@ -1,4 +1,5 @@
 #include "pdf_readback.h"
+#include "platform/ini_file.h"
 #include "platform/qt/printing/desktop_config.h"
 #include "platform/qt/printing/qt_printer.h"
 #include "printing/print_job.h"
@@ -242,11 +243,10 @@ TEST(DesktopConfig, ReadsTheDeviceKeyOfTheWindowsSection) {
     };
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.content);
-        EXPECT_EQ(platform::qt::findProfileString(c.content, "windows", "device"), c.device);
+        EXPECT_EQ(platform::findIniValue(c.content, "windows", platform::IniName::word, "device"),
+                  c.device);
     }
-    EXPECT_EQ(platform::qt::readProfileString(testing::scratchDirectory() / "none.ini", "windows",
-                                              "device"),
-              std::nullopt);
+    EXPECT_EQ(platform::readIniFile(testing::scratchDirectory() / "none.ini"), "");
 }
 
 TEST(DesktopConfig, FileFollowsXdgConfigHome) {

@@ -1,6 +1,6 @@
 #include "platform/qt/formview/qt_form_view.h"
 
-#include "forms/settings_file.h"
+#include "platform/ini_file.h"
 #include "platform/qt/printing/desktop_config.h"
 #include "printing/test_page.h"
 #include "shell/main_window.h"
@@ -37,47 +37,48 @@ std::string formPictureKey(const shell::ApplicationState& state) {
 
 std::optional<FormPicture> loadFormPicture(const std::filesystem::path& file,
                                            std::string_view folderPath) {
-    const std::optional<std::string> content = forms::readSettingsFile(file);
+    const std::optional<std::string> content = platform::readIniFile(file);
     if (!content || folderPath.empty()) {
         return std::nullopt;
     }
-    const std::vector<forms::SettingsSection> sections = forms::parseSettings(*content);
-    const forms::SettingsSection* section = forms::findSection(sections, folderPath);
-    if (section == nullptr || !section->values.contains(std::string(kPictureKey))) {
+    const std::optional<platform::IniSection> section =
+        platform::findIniSection(platform::parseIni(*content), folderPath, platform::IniName::data);
+    const std::string* picturePath = section ? section->find(kPictureKey) : nullptr;
+    if (picturePath == nullptr) {
         return std::nullopt;
     }
     // Tenths of a dot per inch, so that a scaled picture keeps its fit.
-    const std::optional<int> dpi = forms::settingInteger(*section, kResolutionKey, 500, 24000);
-    const QString path = QString::fromStdString(section->values.at(std::string(kPictureKey)));
+    const std::optional<int> dpi = section->integer(kResolutionKey, 500, 24000);
+    const QString path = QString::fromStdString(*picturePath);
     QImageReader reader(path);
     const QImage image = reader.read();
     if (!dpi || image.isNull()) {
         // A picture that went away is forgotten quietly: the drawing stands in for it.
         return std::nullopt;
     }
-    return FormPicture{
-        image, *dpi / 10.0,
-        forms::settingInteger(*section, kPlaceXKey, -kMaxPlace, kMaxPlace).value_or(0),
-        forms::settingInteger(*section, kPlaceYKey, -kMaxPlace, kMaxPlace).value_or(0), path};
+    return FormPicture{image, *dpi / 10.0,
+                       section->integer(kPlaceXKey, -kMaxPlace, kMaxPlace).value_or(0),
+                       section->integer(kPlaceYKey, -kMaxPlace, kMaxPlace).value_or(0), path};
 }
 
 bool saveFormPicture(const std::filesystem::path& file, std::string_view folderPath,
                      const std::optional<FormPicture>& picture) {
     const std::string path = picture ? picture->file.toStdString() : std::string();
-    if (folderPath.empty() || !forms::storableSettingText(folderPath) ||
-        !forms::storableSettingText(path)) {
+    if (folderPath.empty() || !platform::storableIniText(folderPath) ||
+        !platform::storableIniText(path)) {
         return false;
     }
-    std::optional<forms::SettingsSection> section;
+    std::optional<platform::IniSection> section;
     if (picture) {
-        section = forms::SettingsSection{
+        // In the order the file has always had them.
+        section = platform::IniSection{
             std::string(folderPath),
-            {{std::string(kPictureKey), path},
-             {std::string(kResolutionKey), std::to_string(std::lround(picture->dotsPerInch * 10))},
+            {{std::string(kResolutionKey), std::to_string(std::lround(picture->dotsPerInch * 10))},
+             {std::string(kPictureKey), path},
              {std::string(kPlaceXKey), std::to_string(picture->x)},
              {std::string(kPlaceYKey), std::to_string(picture->y)}}};
     }
-    return forms::updateSettingsFile(file, folderPath, section).ok();
+    return platform::updateIniSection(file, folderPath, section).ok();
 }
 
 QtFormViewRunner::QtFormViewRunner(QWidget* owner, printing::PrinterDevice& printer,

@@ -1,5 +1,6 @@
 #include "platform/qt/printing/qt_printer.h"
 
+#include "platform/ini_file.h"
 #include "platform/qt/printing/desktop_config.h"
 #include "platform/qt/printing/print_painting.h"
 #include "platform/windows1252.h"
@@ -480,7 +481,10 @@ bool cupsServiceAnswers() {
 }
 
 std::string QtPrinterSystem::defaultPrinterEntry() {
-    std::optional<std::string> entry = readProfileString(desktopConfigPath(), "windows", "device");
+    const std::optional<std::string> desktop = platform::readIniFile(desktopConfigPath());
+    std::optional<std::string> entry =
+        desktop ? platform::findIniValue(*desktop, "windows", platform::IniName::word, "device")
+                : std::nullopt;
     if (entry && !entry->empty()) {
         return std::move(*entry);
     }
