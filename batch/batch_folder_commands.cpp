@@ -90,7 +90,7 @@ int Session::show(const Arguments& arguments) {
     out += "Versionstext: " + visibleText(platform::windows1252ToUtf8(header.versionText())) + "\n";
     out += "Versionsnummer: " + std::to_string(header.versionNumber()) + "\n";
     out += "Unverträgliche Versionen: " + (incompatible.empty() ? "keine" : incompatible) + "\n";
-    out += "Vorlagen: " + std::to_string(loaded.folder->templates.count()) + "\n";
+    out += "Vordrucke: " + std::to_string(loaded.folder->templates.count()) + "\n";
     out += "Druckpositionen in mm (x, y):\n";
     out += "  " + padded("Parkposition:", 24) + millimetres(layout.parkPosition) + "\n";
     out += "  " + padded("Versatz:", 24) + millimetres(layout.offsetX) + "  " +

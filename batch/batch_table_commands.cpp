@@ -173,7 +173,7 @@ int Session::importTable(const Arguments& arguments) {
             return written;
         }
         tell("Probelauf: " + std::to_string(count) +
-             (count == 1 ? " Vorlage würde" : " Vorlagen würden") +
+             (count == 1 ? " Vordruck würde" : " Vordrucke würden") +
              " eingefügt; der Ordner bleibt unverändert.");
         return kExitOk;
     }
@@ -186,7 +186,7 @@ int Session::importTable(const Arguments& arguments) {
     if (!written.ok()) {
         return fail(writeFailureMessage(path, written, MessageText::utf8), kExitFailed);
     }
-    tell(std::to_string(count) + (count == 1 ? " Vorlage" : " Vorlagen") +
+    tell(std::to_string(count) + (count == 1 ? " Vordruck" : " Vordrucke") +
          " eingefügt; der Ordner hat jetzt " + std::to_string(templates.count()) + ".");
     return kExitOk;
 }

@@ -336,7 +336,7 @@ CsvReadResult readCsv(std::string_view bytes, const CsvReadOptions& options) {
             return {std::nullopt, lineError(row.line, "Die Tabelle hat mehr als " +
                                                           std::to_string(options.maxRows) +
                                                           " Zeilen unter der Kopfzeile, mehr "
-                                                          "als ein Ordner Vorlagen fasst.")};
+                                                          "als ein Ordner Vordrucke fasst.")};
         }
         table.rows.push_back(std::move(row));
     }

@@ -291,7 +291,7 @@ ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> r
         if (templates.count() + records.size() >=
             static_cast<std::size_t>(TemplateCollection::maxCount)) {
             imported.error = lineText(row.line) + "Der Ordner ist voll; er fasst höchstens " +
-                             std::to_string(TemplateCollection::maxCount) + " Vorlagen.";
+                             std::to_string(TemplateCollection::maxCount) + " Vordrucke.";
             return imported;
         }
         if (!templates.equalKeysAllowed() &&
@@ -312,7 +312,7 @@ ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> r
             sorted ? templates.append(std::make_unique<TransferTemplate>(records[i]))
                    : templates.insert(records[i]);
         if (inserted.status == InsertStatus::full) {
-            imported.error = "Der Ordner kann nicht wachsen; er fasst keine weitere Vorlage.";
+            imported.error = "Der Ordner kann nicht wachsen; er fasst keinen weiteren Vordruck.";
             return false;
         }
         if (!inserted.ok() ||

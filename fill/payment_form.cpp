@@ -24,12 +24,12 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
     const std::string_view typed = std::string_view(input.recipient).substr(0, kValueTextLimit);
     filled.index = recipientJumpIndex(templates, typed);
     if (filled.index < 0) {
-        filled.error = "Der Ordner enthält keine Vorlage.";
+        filled.error = "Der Ordner enthält keinen Vordruck.";
         return filled;
     }
     TransferTemplate record = *templates.at(filled.index);
     if (!startsWithName(record.recipientName(), typed)) {
-        filled.error = "Keine Vorlage, deren Empfänger mit „" +
+        filled.error = "Kein Vordruck, dessen Empfänger mit „" +
                        platform::windows1252ToUtf8(input.recipient) + "“ beginnt.";
         return filled;
     }

@@ -436,7 +436,7 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
             error(transfer, "Für die Zahlung an " + name +
                                 " ist keine IBAN des Auftraggebers angegeben. Sie wird in Quor "
                                 "unter „Druckposition“ → „Formular wählen (klassisch/SEPA)...“ "
-                                "für den Ordner oder im Ausfüllen-Fenster für die Vorlage "
+                                "für den Ordner oder im Ausfüllen-Fenster für den Vordruck "
                                 "eingetragen.");
             good = false;
         } else if (transfer.payer.iban != checkedPayerIban &&

@@ -11,8 +11,8 @@ using Kind = ControlKind;
 constexpr std::string_view kButtonText = "Schalter";
 
 constexpr std::string_view kExplanation =
-    "Auf welchen \xDC"
-    "berweisungsvordruck druckt dieser Ordner? Der SEPA-Vordruck hat K\xE4stchen f\xFCr IBAN "
+    "Auf welches \xDC"
+    "berweisungsformular druckt dieser Ordner? Das SEPA-Formular hat K\xE4stchen f\xFCr IBAN "
     "und BIC statt Kontonummer und Bankleitzahl.\n"
     "Die Angaben werden im Ordner gespeichert.";
 

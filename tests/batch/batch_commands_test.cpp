@@ -63,7 +63,7 @@ TEST_F(Commands, ShowGivesTheHeaderAndTheLayoutInMillimetres) {
                          "Versionstext: Version 2.2\n"
                          "Versionsnummer: 22\n"
                          "Unvertr\xC3\xA4gliche Versionen: 21, 23\n"
-                         "Vorlagen: 3\n"
+                         "Vordrucke: 3\n"
                          "Druckpositionen in mm (x, y):\n"
                          "  Parkposition:           50,0\n"
                          "  Versatz:                -7,5  12,0\n"
@@ -138,7 +138,7 @@ TEST_F(Commands, HelpForEveryCommandAndTheVersion) {
     const ProgramRun overview = run({"--help"});
     EXPECT_EQ(overview.status, 0);
     EXPECT_NE(overview.out.find("--trotzdem"), std::string::npos);
-    EXPECT_NE(overview.out.find("  import   Vorlagen aus einer CSV-Tabelle einf\xC3\xBCgen\n"),
+    EXPECT_NE(overview.out.find("  import   Vordrucke aus einer CSV-Tabelle einf\xC3\xBCgen\n"),
               std::string::npos);
     EXPECT_EQ(run({"--version"}).out, "quor-batch (Quor) 2.2\n");
 }
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "g\xC3\xBCltiges Datum.\n"},
         ErrorCase{{kFill, "F.DAT", "--recipient", "Zebra"},
                   1,
-                  "quor-batch: Keine Vorlage, deren Empf\xC3\xA4nger mit \xE2\x80\x9EZebra"
+                  "quor-batch: Kein Vordruck, dessen Empf\xC3\xA4nger mit \xE2\x80\x9EZebra"
                   "\xE2\x80\x9C beginnt.\n"},
         ErrorCase{{kFill, "F.DAT", "--recipient",
                    "\xC5\x81\xC3\xB3"

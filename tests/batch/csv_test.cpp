@@ -177,7 +177,7 @@ TEST(CsvReader, RowsOfSeparatorsOnlyAreLeftOutAndTheLimitsHold) {
     EXPECT_TRUE(readCsv("A\r\n1\r\n;\r\n2\r\n", options).table.has_value());
     EXPECT_EQ(readCsv("A\r\n1\r\n2\r\n\r\n3\r\n", options).error,
               "Zeile 5: Die Tabelle hat mehr als 2 Zeilen unter der Kopfzeile, mehr als ein "
-              "Ordner Vorlagen fasst.");
+              "Ordner Vordrucke fasst.");
 }
 
 // ---- The built program ----
@@ -302,7 +302,7 @@ TEST_F(Tables, ExportThenImportGivesTheSameTemplatesFieldByField) {
         EXPECT_EQ(imported.status, 0) << imported.err;
         // The odd IBAN is taken with the editor's note, as the editor takes it.
         EXPECT_TRUE(
-            imported.err.ends_with("6 Vorlagen eingef\xC3\xBCgt; der Ordner hat jetzt 6.\n"))
+            imported.err.ends_with("6 Vordrucke eingef\xC3\xBCgt; der Ordner hat jetzt 6.\n"))
             << imported.err;
         EXPECT_NE(imported.err.find("s.csv: Zeile 6: IBAN \xE2\x80\x9E"
                                     "DE00123\xE2\x80\x9C: "),
@@ -443,7 +443,7 @@ TEST_F(Tables, DryRunReportsAndReplaceEmptiesFirst) {
     const ProgramRun tried = run({"import", "F.DAT", "neu.csv", "--dry-run"});
     EXPECT_EQ(tried.status, 0);
     EXPECT_EQ(tried.out, "Zeile 2: Berger\nZeile 3: Ahrens\n");
-    EXPECT_EQ(tried.err, "Probelauf: 2 Vorlagen w\xC3\xBCrden eingef\xC3\xBCgt; der Ordner "
+    EXPECT_EQ(tried.err, "Probelauf: 2 Vordrucke w\xC3\xBCrden eingef\xC3\xBCgt; der Ordner "
                          "bleibt unver\xC3\xA4ndert.\n");
     EXPECT_EQ(fileBytes(dir / "F.DAT"), before);
 
@@ -457,7 +457,7 @@ TEST_F(Tables, DryRunReportsAndReplaceEmptiesFirst) {
     folder.layout.offsetX = -81;
     ASSERT_TRUE(writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
     const ProgramRun replaced = run({"import", "F.DAT", "neu.csv", "--replace"});
-    EXPECT_EQ(replaced.err, "2 Vorlagen eingef\xC3\xBCgt; der Ordner hat jetzt 2.\n");
+    EXPECT_EQ(replaced.err, "2 Vordrucke eingef\xC3\xBCgt; der Ordner hat jetzt 2.\n");
     EXPECT_EQ(run({"list", "F.DAT"}).out, "1\tAhrens\t\t\t6.00\n2\tBerger\t\t\t5.00\n");
     EXPECT_EQ(readTestFolder(dir / "F.DAT").layout.offsetX, -81);
 }
@@ -468,7 +468,7 @@ TEST_F(Tables, AccountsAreTakenAsTheEditorKeepsThem) {
     ASSERT_EQ(run({"new", "T.DAT"}).status, 0);
     const ProgramRun imported = run({"import", "T.DAT", "konten.csv"});
     EXPECT_EQ(imported.status, 0);
-    EXPECT_EQ(imported.err, "1 Vorlage eingef\xC3\xBCgt; der Ordner hat jetzt 1.\n");
+    EXPECT_EQ(imported.err, "1 Vordruck eingef\xC3\xBCgt; der Ordner hat jetzt 1.\n");
     const FolderFile folder = readTestFolder(dir / "T.DAT");
     EXPECT_EQ(folder.templates.sepaAccountsAt(0),
               (SepaAccounts{"DE89370400440532013000", "COBADEFFXXX", ""}));
@@ -850,7 +850,7 @@ TEST_F(Tables, ImportIntoAFullFolderIsRefused) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, message("eins.csv: Zeile 2: Der Ordner ist voll; er fasst "
                                    "h\xC3\xB6"
-                                   "chstens 16380 Vorlagen."));
+                                   "chstens 16380 Vordrucke."));
     EXPECT_EQ(fileBytes(dir / "V.DAT"), before);
 }
 

@@ -192,7 +192,7 @@ TEST_F(Printing, EveryPaymentIsCheckedBeforeTheFirstFormIsPrinted) {
     } cases[] = {
         {"a.csv", "a.csv: Zeile 3: Betrag \xE2\x80\x9E"
                   "1,2,3\xE2\x80\x9C ist keine Zahl."},
-        {"b.csv", "b.csv: Zeile 3: Keine Vorlage, deren Empf\xC3\xA4nger mit \xE2\x80\x9E"
+        {"b.csv", "b.csv: Zeile 3: Kein Vordruck, dessen Empf\xC3\xA4nger mit \xE2\x80\x9E"
                   "Zander\xE2\x80\x9C beginnt."},
         {"c.csv", "c.csv: Die Spalte \xE2\x80\x9E"
                   "Empf\xC3\xA4nger\xE2\x80\x9C fehlt."},
@@ -201,7 +201,7 @@ TEST_F(Printing, EveryPaymentIsCheckedBeforeTheFirstFormIsPrinted) {
                   "1.234\xE2\x80\x9C ist mehrdeutig: 1234,00 mit Tausenderpunkt oder 1,234 "
                   "mit Dezimalpunkt."},
         // The apostrophe a spreadsheet puts before a formula-like text is not the name's.
-        {"f.csv", "f.csv: Zeile 2: Keine Vorlage, deren Empf\xC3\xA4nger mit \xE2\x80\x9E"
+        {"f.csv", "f.csv: Zeile 2: Kein Vordruck, dessen Empf\xC3\xA4nger mit \xE2\x80\x9E"
                   "=Zander\xE2\x80\x9C beginnt."},
         {"g.csv", "g.csv: Zeile 3, Zeichen 8: Ein Feld enth\xC3\xA4lt das Steuerzeichen U+001B."},
     };

@@ -65,7 +65,7 @@ TEST_F(Safeguards, AFolderOpenInQuorIsNotChangedWithoutTrotzdem) {
     EXPECT_EQ(anyway.status, 0) << anyway.err;
     EXPECT_EQ(anyway.err, "Der Ordner F.DAT ist in einem Quor-Fenster ge\xC3\xB6"
                           "ffnet; er wird mit --trotzdem dennoch ge\xC3\xA4ndert.\n"
-                          "1 Vorlage eingef\xC3\xBCgt; der Ordner hat jetzt 4.\n");
+                          "1 Vordruck eingef\xC3\xBCgt; der Ordner hat jetzt 4.\n");
     EXPECT_EQ(templateCount(dir / "F.DAT"), 4);
 }
 
@@ -107,7 +107,7 @@ TEST_F(Safeguards, AFolderLockedByAnotherProgramIsWaitedForAndThenNamedSo) {
     EXPECT_EQ(anyway.status, 0);
     EXPECT_EQ(anyway.err, "Der Ordner F.DAT ist gesperrt; er wird mit --trotzdem dennoch "
                           "ge\xC3\xA4ndert.\n"
-                          "1 Vorlage eingef\xC3\xBCgt; der Ordner hat jetzt 4.\n");
+                          "1 Vordruck eingef\xC3\xBCgt; der Ordner hat jetzt 4.\n");
     ::close(fd);
 }
 
@@ -126,7 +126,7 @@ TEST_F(Safeguards, TheWaitingImportChangesWhatTheHolderWrote) {
 
     const ProgramRun imported = finishBatchProgram(import);
     EXPECT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.err, "1 Vorlage eingef\xC3\xBCgt; der Ordner hat jetzt 5.\n");
+    EXPECT_EQ(imported.err, "1 Vordruck eingef\xC3\xBCgt; der Ordner hat jetzt 5.\n");
     const FolderFile folder = readTestFolder(dir / "F.DAT");
     ASSERT_EQ(folder.templates.count(), 5);
     EXPECT_EQ(folder.templates.at(3)->recipientName(), "NameB0");
