@@ -7,6 +7,7 @@
 #include "platform/qt/dialog/qt_dialog.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/editor/qt_editor_launcher.h"
+#include "platform/qt/formview/plus_direction_pixmap.h"
 #include "platform/qt/formview/qt_form_view.h"
 #include "platform/qt/help/qt_help_viewer.h"
 #include "platform/qt/printing/desktop_config.h"

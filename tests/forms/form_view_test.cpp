@@ -2,8 +2,9 @@
 // moved with the keys, undo, cancel; the test page read back from its PDF; the added menu items.
 #include "forms/builtin_forms.h"
 #include "platform/qt/editor/qt_editor_launcher.h"
-#include "platform/qt/formview/form_view.h"
+#include "platform/qt/formview/form_view_dialog.h"
 #include "platform/qt/formview/qt_form_view.h"
+#include "platform/qt/printing/print_painting.h"
 #include "platform/qt/printing/qt_printer.h"
 #include "platform/qt/qt_main_window.h"
 #include "printing/print_job.h"

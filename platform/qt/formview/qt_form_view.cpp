@@ -1,6 +1,7 @@
 #include "platform/qt/formview/qt_form_view.h"
 
 #include "platform/ini_file.h"
+#include "platform/qt/formview/form_view_dialog.h"
 #include "platform/qt/printing/desktop_config.h"
 #include "printing/test_page.h"
 #include "shell/main_window.h"

@@ -2,7 +2,7 @@
 
 #include "forms/form_description.h"
 #include "platform/help_viewer.h"
-#include "platform/qt/formview/form_view.h"
+#include "platform/qt/formview/form_picture.h"
 #include "printing/form_check.h"
 #include "printing/printer_device.h"
 #include "shell/calibration_commands.h"

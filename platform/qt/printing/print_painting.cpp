@@ -2,6 +2,7 @@
 
 #include "platform/qt/printing/qt_printer.h"
 #include "platform/windows1252.h"
+#include "printing/print_job.h"
 
 #include <QFontMetrics>
 #include <QPen>
@@ -59,6 +60,20 @@ PrintStatus PainterPrinterContext::drawLine(int x1, int y1, int x2, int y2, int 
 PrintStatus PainterPrinterContext::drawSmallText(int x, int y, int height, std::string_view text) {
     paintSmallText(painter_, x, y, height, text);
     return PrintStatus::success();
+}
+
+void paintPrint(QPainter& painter, const printing::PrinterDevice& printer,
+                const PrintLayout& layout, const TransferTemplate& record,
+                const SepaAccounts* sepa) {
+    const platform::PrinterContext* device = printer.deviceHandle();
+    if (device == nullptr) {
+        return;
+    }
+    PainterPrinterContext context(painter, device->dotsPerInchX(), device->dotsPerInchY(),
+                                  device->pageGeometry());
+    // The very drawing of the job: what it prints, in its order, at its dots.
+    (void)printing::printFields(context, printer, layout,
+                                printing::computeDevicePositions(layout, printer), record, sepa);
 }
 
 } // namespace quor::platform::qt

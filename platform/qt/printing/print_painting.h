@@ -1,6 +1,10 @@
 #pragma once
 
+#include "folder/print_layout.h"
+#include "folder/sepa_extension.h"
+#include "folder/transfer_template.h"
 #include "platform/printer.h"
+#include "printing/printer_device.h"
 
 #include <QPainter>
 #include <optional>
@@ -44,5 +48,12 @@ private:
     int dotsPerInchY_;
     std::optional<PageGeometry> page_;
 };
+
+// Draws the print of a record exactly as the printer does, through a printer context on the
+// painter: printFields with the device positions of the layout. The painter has one unit per
+// printer dot with its origin at the printer's origin.
+void paintPrint(QPainter& painter, const printing::PrinterDevice& printer,
+                const PrintLayout& layout, const TransferTemplate& record,
+                const SepaAccounts* sepa = nullptr);
 
 } // namespace quor::platform::qt

@@ -4,55 +4,18 @@
 #include "folder/transfer_template.h"
 #include "forms/form_description.h"
 #include "forms/layout_session.h"
+#include "platform/qt/formview/form_picture.h"
 #include "printing/form_check.h"
 #include "printing/printer_device.h"
 
-#include <QDialog>
 #include <QImage>
-#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
-#include <QString>
 #include <QWidget>
 #include <array>
-#include <functional>
-#include <memory>
 #include <optional>
-#include <string>
-
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QPushButton;
-class QScrollArea;
 
 namespace quor::platform::qt {
-
-// A picture of the user's own form behind the view: where its top-left corner lies on the form
-// (tenths of a millimetre) and its resolution.
-struct FormPicture {
-    QImage image;
-    double dotsPerInch = 0;
-    int x = 0;
-    int y = 0;
-    QString file;
-
-    // The same picture at the same place and size (the pixels come from the file).
-    [[nodiscard]] bool samePlace(const FormPicture& other) const {
-        return file == other.file && dotsPerInch == other.dotsPerInch && x == other.x &&
-               y == other.y;
-    }
-};
-
-// The picture of the readings dialog: which way is plus (right for X, down for Y).
-[[nodiscard]] QPixmap plusDirectionPixmap();
-
-// Draws the print of a record exactly as the printer does, through a printer context on the
-// painter: printFields with the device positions of the layout. The painter has one unit per
-// printer dot with its origin at the printer's origin.
-void paintPrint(QPainter& painter, const printing::PrinterDevice& printer,
-                const PrintLayout& layout, const TransferTemplate& record,
-                const SepaAccounts* sepa = nullptr);
 
 // The whole sheet at true scale: the form (drawn or the user's picture) at the sheet's corner,
 // the printer's printable area as a frame, the park blank's place, and the print on top.
@@ -66,6 +29,8 @@ class FormCanvas final : public QWidget {
 public:
     // No field chosen: the arrows and the position fields move the whole print.
     static constexpr int kWholePrint = -1;
+    // The factor of one step larger or smaller.
+    static constexpr double kZoomStep = 1.25;
 
     FormCanvas(forms::LayoutSession& session, const printing::PrinterDevice& printer,
                const forms::FormDescription& form, const TransferTemplate& record,
@@ -152,83 +117,6 @@ private:
     bool dragMoved_ = false;
     QPointF dragStart_;
     LayoutPosition dragOrigin_;
-};
-
-// What the form view offers beyond itself; each may be empty.
-struct FormViewActions {
-    std::function<void()> testPrint;
-    std::function<void()> correctFromTestPrint;
-    std::function<void()> help;
-    // Where the user's form picture of this folder is remembered; none keeps it for the run.
-    std::function<std::optional<FormPicture>()> loadPicture;
-    std::function<void(const std::optional<FormPicture>&)> savePicture;
-};
-
-// "Formularansicht": the canvas with its zoom, the position of the chosen field or of the whole
-// print in millimetres, undo and redo, "Standard" (the form's own positions), the test print and
-// its readings, the user's own form picture with its place and resolution, OK and "Abbrechen".
-// Every change goes into the layout at once; "Abbrechen" (and Escape, and closing the window)
-// puts back the layout as it was when the view opened, and the picture. The picture is kept
-// (savePicture) when the view is confirmed. The view opens as large as the screen allows,
-// centred on its owner, and keeps that size.
-class FormViewDialog final : public QDialog {
-    Q_OBJECT
-public:
-    // `sepa`: the form's accounts when the folder prints on the SEPA form.
-    FormViewDialog(PrintLayout& layout, bool& folderSaved, printing::PrinterDevice& printer,
-                   const forms::FormDescription& form, const TransferTemplate& record,
-                   const SepaAccounts* sepa = nullptr, FormViewActions actions = {},
-                   QWidget* parent = nullptr);
-    ~FormViewDialog() override;
-
-    [[nodiscard]] FormCanvas& canvas() { return *canvas_; }
-    [[nodiscard]] forms::LayoutSession& session() { return session_; }
-
-    void accept() override;
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildControls();
-    void showPosition();
-    void positionTyped();
-    void afterChange();
-    void resetToDefault();
-    void runAction(const std::function<void()>& action);
-    void choosePicture();
-    void removePicture();
-    void showPicture();
-    void pictureTyped();
-    void fitToWindow();
-    void sizeToScreen();
-
-    forms::LayoutSession session_;
-    printing::PrinterDevice& printer_;
-    // Stands in for a printer that is not there: 300 dots per inch on A4 without margins.
-    std::unique_ptr<platform::PrinterSystem> standInPrinters_;
-    std::unique_ptr<printing::PrinterDevice> standIn_;
-    const forms::FormDescription& form_;
-    FormViewActions actions_;
-    FormCanvas* canvas_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-    QComboBox* fieldChoice_ = nullptr;
-    QDoubleSpinBox* xEdit_ = nullptr;
-    QDoubleSpinBox* yEdit_ = nullptr;
-    QLabel* zoomLabel_ = nullptr;
-    QPushButton* undoButton_ = nullptr;
-    QPushButton* redoButton_ = nullptr;
-    QPushButton* removePictureButton_ = nullptr;
-    QPushButton* movePictureButton_ = nullptr;
-    QDoubleSpinBox* pictureXEdit_ = nullptr;
-    QDoubleSpinBox* pictureYEdit_ = nullptr;
-    QDoubleSpinBox* pictureDpiEdit_ = nullptr;
-    PrintLayout& layout_;
-    // The picture as the view found it: "Abbrechen" puts it back.
-    std::optional<FormPicture> originalPicture_;
-    bool showing_ = false;
 };
 
 } // namespace quor::platform::qt
