@@ -1,5 +1,6 @@
 #include "payments/journal.h"
 
+#include "platform/bounded_read.h"
 #include "platform/csv_cells.h"
 #include "platform/file_replace.h"
 #include "platform/windows1252.h"
@@ -420,21 +421,18 @@ JournalFile loadJournal(const std::filesystem::path& journal) {
         result.error = "Das Zahlungsjournal " + journal.string() + " ist keine Datei.";
         return result;
     }
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxJournalBytes) {
+    platform::BoundedRead read = platform::readBounded(file.get(), kMaxJournalBytes);
+    if (read.status == platform::BoundedReadStatus::tooLarge) {
         result.error = "Das Zahlungsjournal " + journal.string() + " ist größer als " +
                        std::to_string(kMaxJournalBytes >> 20) + " MB und wird nicht gelesen.";
         return result;
     }
-    result.bytes.resize(static_cast<std::size_t>(info.st_size));
-    const ssize_t got = platform::readFully(
-        file.get(), reinterpret_cast<std::uint8_t*>(result.bytes.data()), result.bytes.size());
-    if (got < 0) {
+    if (!read.ok()) {
         result.error = "Das Zahlungsjournal " + journal.string() +
-                       " kann nicht gelesen werden: " + reasonOf(errno) + ".";
-        result.bytes.clear();
+                       " kann nicht gelesen werden: " + reasonOf(read.errorNumber) + ".";
         return result;
     }
-    result.bytes.resize(static_cast<std::size_t>(got));
+    result.bytes = std::move(read.bytes);
     return result;
 }
 

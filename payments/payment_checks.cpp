@@ -1,5 +1,6 @@
 #include "payments/payment_checks.h"
 
+#include "fill/payment_input.h"
 #include "platform/windows1252.h"
 #include "sepa/iban.h"
 
@@ -11,18 +12,10 @@ namespace quor::payments {
 
 namespace {
 
+using fill::trimmed;
+
 char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // Names and invoice numbers compare without the blanks around them and with a to z as A to Z.

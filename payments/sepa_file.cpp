@@ -1,5 +1,6 @@
 #include "payments/sepa_file.h"
 
+#include "fill/payment_input.h"
 #include "payments/banking_calendar.h"
 #include "platform/windows1252.h"
 #include "sepa/iban.h"
@@ -12,6 +13,8 @@
 namespace quor::payments {
 
 namespace {
+
+using fill::trimmed;
 
 // The nearest Latin text of each Windows-1252 byte from 0x80 that German banks do not take;
 // nullptr for none. The umlauts and ß stay as they are (their entry is the byte itself).
@@ -120,16 +123,6 @@ std::string_view firstCharacters(std::string_view utf8, std::size_t limit) {
         }
     }
     return utf8;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 std::string isoDate(DateNumber date) {

@@ -5,7 +5,6 @@
 #include "tests/support/sepa_schema.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,13 +25,7 @@ constexpr std::string_view kPaymentsHeader =
     "Empfänger;Rechnungsdatum;Rechnungsnummer;Betrag;Zahlungsziel;Skonto\r\n";
 
 std::vector<std::string> allOf(const std::string& xml, const std::string& tag) {
-    std::vector<std::string> out;
-    const std::regex pattern("<" + tag + "[^>]*>([^<]*)</" + tag + ">");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), pattern);
-         it != std::sregex_iterator(); ++it) {
-        out.push_back((*it)[1]);
-    }
-    return out;
+    return test::elementTexts(xml, tag);
 }
 
 class Payments : public ::testing::Test {

@@ -3,7 +3,6 @@
 #include "tests/support/sepa_schema.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 #include <vector>
 
 namespace quor::payments {
@@ -42,13 +41,7 @@ void expectAcceptedByTheBank(const SepaDocument& document, const std::filesystem
 }
 
 std::vector<std::string> allOf(const std::string& xml, const std::string& tag) {
-    std::vector<std::string> out;
-    const std::regex pattern("<" + tag + "[^>]*>([^<]*)</" + tag + ">");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), pattern);
-         it != std::sregex_iterator(); ++it) {
-        out.push_back((*it)[1]);
-    }
-    return out;
+    return test::elementTexts(xml, tag);
 }
 
 TEST(SepaFile, OneBlockPerPayerAccountAndExecutionDateWithExactSums) {

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #ifndef QUOR_SEPA_SCHEMA
 #error "QUOR_SEPA_SCHEMA names the schema's path"
@@ -54,6 +56,18 @@ struct SchemaCheck {
     const int status = ::pclose(pipe);
     check.valid = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return check;
+}
+
+// The texts of every element `tag` of a written file, in order (attributes ignored).
+[[nodiscard]] inline std::vector<std::string> elementTexts(const std::string& xml,
+                                                           const std::string& tag) {
+    std::vector<std::string> out;
+    const std::regex pattern("<" + tag + "[^>]*>([^<]*)</" + tag + ">");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), pattern);
+         it != std::sregex_iterator(); ++it) {
+        out.push_back((*it)[1]);
+    }
+    return out;
 }
 
 } // namespace quor::test
