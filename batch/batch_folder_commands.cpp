@@ -1,7 +1,7 @@
 // The commands on whole folders: list, show, check, restore and new.
+#include "batch/batch_interrupted_save.h"
 #include "batch/batch_output.h"
 #include "batch/batch_session.h"
-#include "batch/interrupted_save.h"
 #include "batch/value_texts.h"
 #include "folder/folder_messages.h"
 #include "platform/windows1252.h"

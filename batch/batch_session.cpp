@@ -1,6 +1,6 @@
 #include "batch/batch_session.h"
 
-#include "batch/interrupted_save.h"
+#include "batch/batch_interrupted_save.h"
 #include "folder/folder_messages.h"
 #include "platform/windows1252.h"
 

@@ -1,4 +1,4 @@
-#include "batch/interrupted_save.h"
+#include "batch/batch_interrupted_save.h"
 
 #include "batch/commands.h"
 #include "folder/folder_messages.h"
