@@ -11,7 +11,7 @@
 #include "values/amount_text.h"
 
 #ifdef QUOR_BENCH_QT
-#include "platform/qt/editor/qt_editor_launcher.h"
+#include "platform/qt/editor/transfer_editor_dialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,8 +3,9 @@
 #include "editor/transfer_editor.h"
 #include "editor_test_support.h"
 #include "platform/qt/dialog/qt_dialog.h"
-#include "platform/qt/editor/qt_editor_launcher.h"
+#include "platform/qt/editor/transfer_editor_dialog.h"
 #include "platform/qt/printing/qt_printer.h"
+#include "program/qt_editor_launcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,8 @@
 // The form view on the desktop: the print drawn by the printer's own code, fields dragged and
 // moved with the keys, undo, cancel; the test page read back from its PDF; the added menu items.
 #include "forms/builtin_forms.h"
-#include "platform/qt/editor/qt_editor_launcher.h"
+#include "platform/qt/editor/transfer_editor_dialog.h"
 #include "platform/qt/formview/form_view_dialog.h"
-#include "platform/qt/formview/qt_form_view.h"
 #include "platform/qt/printing/print_painting.h"
 #include "platform/qt/printing/qt_printer.h"
 #include "platform/qt/qt_main_window.h"
@@ -11,6 +10,8 @@
 #include "printing/printer_device.h"
 #include "printing/sepa_print.h"
 #include "printing/test_page.h"
+#include "program/qt_editor_launcher.h"
+#include "program/qt_form_view.h"
 #include "resources/editor/editor_dialog.h"
 #include "resources/menu/form_menu_items.h"
 #include "tests/printing/pdf_readback.h"

@@ -1,18 +1,14 @@
-#include "platform/qt/editor/qt_editor_launcher.h"
+#include "platform/qt/editor/transfer_editor_dialog.h"
 
-#include "editor/transfer_editor.h"
 #include "platform/qt/dialog/dialog_units.h"
 #include "platform/qt/dialog/qt_text.h"
 #include "platform/qt/editor/editor_pictures.h"
-#include "platform/qt/giro_code/giro_code_window.h"
 #include "resources/editor/editor_dialog.h"
-#include "shell/calibration_commands.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
-#include <optional>
 
 namespace quor::platform::qt {
 
@@ -59,34 +55,6 @@ std::unique_ptr<QtDialog> makeTransferEditorDialog(DialogHandler& handler, QWidg
     }
     addFormViewButton(*dialog, handler);
     return dialog;
-}
-
-QtEditorLauncher::QtEditorLauncher(QWidget* owner, printing::PrinterDevice& printer,
-                                   const Clock& clock)
-    : owner_(owner), printer_(printer), clock_(clock) {}
-
-void QtEditorLauncher::runTransferEditor(shell::ApplicationState& state) {
-    QtGiroCodeViewer giroCode;
-    const forms::FormDescription& form = shell::currentFormDescription(state);
-    std::optional<EditorFormViewer> viewer;
-    editor::EditorContext context{state.templates,   state.folderPath.text(),
-                                  state.folderSaved, state.printLayout,
-                                  printer_,          clock_,
-                                  &giroCode};
-    context.form = &form;
-    if (formView_ != nullptr) {
-        viewer.emplace(*formView_, state, form);
-        context.formView = &*viewer;
-    }
-    editor::TransferEditor editor(context);
-    const std::unique_ptr<QtDialog> dialog = makeTransferEditorDialog(editor, owner_.data());
-    giroCode.setOwner(&dialog->window());
-    if (viewer) {
-        viewer->setOwner(&dialog->window());
-    }
-    dialog->setup();
-    // What ends the editor is of no interest: it changes the folder as it goes.
-    (void)dialog->exec();
 }
 
 } // namespace quor::platform::qt

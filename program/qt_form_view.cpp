@@ -1,4 +1,4 @@
-#include "platform/qt/formview/qt_form_view.h"
+#include "program/qt_form_view.h"
 
 #include "platform/ini_file.h"
 #include "platform/qt/formview/form_view_dialog.h"

@@ -1,0 +1,40 @@
+#include "program/qt_editor_launcher.h"
+
+#include "editor/transfer_editor.h"
+#include "platform/qt/editor/transfer_editor_dialog.h"
+#include "platform/qt/giro_code/giro_code_window.h"
+#include "shell/calibration_commands.h"
+
+#include <optional>
+
+namespace quor::platform::qt {
+
+QtEditorLauncher::QtEditorLauncher(QWidget* owner, printing::PrinterDevice& printer,
+                                   const Clock& clock)
+    : owner_(owner), printer_(printer), clock_(clock) {}
+
+void QtEditorLauncher::runTransferEditor(shell::ApplicationState& state) {
+    QtGiroCodeViewer giroCode;
+    const forms::FormDescription& form = shell::currentFormDescription(state);
+    std::optional<EditorFormViewer> viewer;
+    editor::EditorContext context{state.templates,   state.folderPath.text(),
+                                  state.folderSaved, state.printLayout,
+                                  printer_,          clock_,
+                                  &giroCode};
+    context.form = &form;
+    if (formView_ != nullptr) {
+        viewer.emplace(*formView_, state, form);
+        context.formView = &*viewer;
+    }
+    editor::TransferEditor editor(context);
+    const std::unique_ptr<QtDialog> dialog = makeTransferEditorDialog(editor, owner_.data());
+    giroCode.setOwner(&dialog->window());
+    if (viewer) {
+        viewer->setOwner(&dialog->window());
+    }
+    dialog->setup();
+    // What ends the editor is of no interest: it changes the folder as it goes.
+    (void)dialog->exec();
+}
+
+} // namespace quor::platform::qt
