@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
@@ -564,6 +565,11 @@ public:
     PictureChooser(const fs::path& file, int dotsPerInch) {
         timer_.setInterval(30);
         QObject::connect(&timer_, &QTimer::timeout, [this, file, dotsPerInch] {
+            // Only once the dialog runs its own event loop: answered while it is still being
+            // shown, it would close before exec() waits, and exec() would then wait forever.
+            if (QThread::currentThread()->loopLevel() == 0) {
+                return;
+            }
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* files = qobject_cast<QFileDialog*>(modal); files && files->isVisible()) {
                 // Typed as a user would: the dialog may not have read the directory yet.
