@@ -129,10 +129,13 @@ if grep -qx /usr/bin/quor-batch "$work/package-files"; then
   <cachedir>/tmp/fonts-hidden/cache</cachedir>
 </fontconfig>
 CONF
-  recipient=$(in_root quor-batch list /usr/lib/quor/DEMO.DAT | head -n 1 | cut -f 2)
+  # Printed from a copy, as a user prints from their own folder: a print writes the folder's
+  # payment journal beside it, which must not land in the package's directory.
+  cp "$root/usr/lib/quor/DEMO.DAT" "$root/tmp/DEMO.DAT"
+  recipient=$(in_root quor-batch list /tmp/DEMO.DAT | head -n 1 | cut -f 2)
   logged batch-print in_root env QT_QPA_PLATFORM=offscreen \
     FONTCONFIG_FILE=/tmp/fonts-hidden/fonts.conf quor-batch print \
-    /usr/lib/quor/DEMO.DAT --recipient "$recipient" --amount 12,50 --pdf /tmp/form.pdf
+    /tmp/DEMO.DAT --recipient "$recipient" --amount 12,50 --pdf /tmp/form.pdf
   grep -aq '/BaseFont /LiberationMono' "$root/tmp/form.pdf" ||
     fail "the printed form is not in the built-in Liberation Mono"
   echo "install test: quor-batch printed a form in the built-in Liberation Mono"
