@@ -2,6 +2,7 @@
 // reader's shortcut agrees with its operations, only the first 255 characters up to a zero
 // byte count, and a shown amount reads back to a value that shows the same.
 
+#include "fuzz/fuzz_check.h"
 #include "values/amount_text.h"
 #include "values/six_byte_real.h"
 
@@ -11,13 +12,9 @@
 #include <cstring>
 #include <string_view>
 
-namespace {
+using quor::fuzz::check;
 
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+namespace {
 
 // What amountText shows reads back. Every digit, the two decimals included, is gathered
 // before scaling, so from about 1.7 * 10^36 on the text overflows; below 2^120 (exponent

@@ -2,6 +2,7 @@
 // zeros, a valid date is written and read back unchanged, advancing it keeps it a date,
 // and only the first 255 characters up to a zero byte count.
 
+#include "fuzz/fuzz_check.h"
 #include "values/calendar_date.h"
 
 #include <cstddef>
@@ -12,13 +13,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+using quor::fuzz::check;
 
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+namespace {
 
 bool isDate(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
     return month >= 1 && month <= 12 && day >= 1 && day <= quor::daysInMonth(month, year);

@@ -3,6 +3,7 @@
 // limit) and the equal-keys flag is written as 0 or 1; the bytes behind it are where the reader
 // says they begin.
 #include "folder/folder_file.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/message_box.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+
+using quor::fuzz::check;
 
 namespace {
 
@@ -23,12 +26,6 @@ public:
 std::int16_t wordAt(const std::uint8_t* data, std::size_t offset) {
     return static_cast<std::int16_t>(
         static_cast<std::uint16_t>(data[offset] | data[offset + 1] << 8));
-}
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
 }
 
 } // namespace

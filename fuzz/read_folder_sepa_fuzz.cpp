@@ -6,6 +6,7 @@
 // data behind.
 #include "folder/folder_file.h"
 #include "folder/sepa_extension.h"
+#include "fuzz/fuzz_check.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,13 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using quor::fuzz::check;
 
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+namespace {
 
 void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {

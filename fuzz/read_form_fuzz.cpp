@@ -2,21 +2,14 @@
 // what the reader promises: every box inside the form, every field's box among the boxes and
 // its capacity in range, every reading scale on the form; a failure names a line of the input.
 #include "forms/form_description.h"
+#include "fuzz/fuzz_check.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+using quor::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the EPC QR payload reader: it reads a GiroCode or refuses it with a
 // message; what it reads is valid UTF-8 within the code's limits, and an amount is positive and
 // shows as the six-byte amount the code's text makes.
+#include "fuzz/fuzz_check.h"
 #include "invoice/epc_reader.h"
 #include "platform/windows1252.h"
 
@@ -9,15 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+using quor::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,20 +1,13 @@
 // Feeds arbitrary bytes to the ini reader. What it reads must survive being written back: the
 // written text reads as the same sections, and every section is found under its own name.
+#include "fuzz/fuzz_check.h"
 #include "platform/ini_file.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+using quor::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the invoice XML reader: it either reads an invoice or refuses it with
 // a message, and whatever it reads holds together (IBANs without blanks, amounts that show and
 // read back, warnings once each).
+#include "fuzz/fuzz_check.h"
 #include "invoice/xml_invoice.h"
 #include "values/amount_text.h"
 
@@ -10,15 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+using quor::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the picture readers and the QR search: a PNG or JPEG either decodes
 // to a picture of the size it declares or is refused with a message, and no code found on it
 // makes the reader fail.
+#include "fuzz/fuzz_check.h"
 #include "invoice/picture.h"
 #include "invoice/read_invoice.h"
 
@@ -9,15 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+using quor::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

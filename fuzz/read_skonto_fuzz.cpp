@@ -1,5 +1,6 @@
 // Feeds arbitrary payment terms to the Skonto reader: every line that starts with "#" is either
 // an offer or listed as broken, and every offer written back in the grammar reads the same.
+#include "fuzz/fuzz_check.h"
 #include "invoice/skonto.h"
 
 #include <cstddef>
@@ -8,15 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+using quor::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

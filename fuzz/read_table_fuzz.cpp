@@ -5,6 +5,7 @@
 // is read back).
 #include "batch/csv.h"
 #include "batch/template_table.h"
+#include "fuzz/fuzz_check.h"
 #include "values/amount_text.h"
 
 #include <cstdint>
@@ -12,13 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+using quor::fuzz::check;
 
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+namespace {
 
 std::vector<std::string_view> templateHeaders() {
     std::vector<std::string_view> names;
