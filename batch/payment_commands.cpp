@@ -30,13 +30,6 @@ std::string fail(Console& console, std::string_view message) {
     return {};
 }
 
-std::string reasonOf(int errorNumber) {
-    return errorNumber == ENOSPC || errorNumber == EDQUOT ? "Der Datenträger ist voll"
-           : errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS
-               ? "Keine Berechtigung"
-               : std::strerror(errorNumber);
-}
-
 // A message id of its own for each file: the time to the second, the process and the
 // microsecond.
 std::string messageIdNow(const payments::JournalTime& t) {
@@ -206,7 +199,8 @@ int journalCommand(Console& console, const JournalRequest& request) {
         }
     }
     if (!console.writeOut(out)) {
-        fail(console, "Die Ausgabe kann nicht geschrieben werden: " + reasonOf(errno) + ".");
+        fail(console, "Die Ausgabe kann nicht geschrieben werden: " +
+                          payments::systemErrorReason(errno) + ".");
         return kExitFailed;
     }
     return kExitOk;
@@ -295,8 +289,8 @@ int sepaCommand(Console& console, const Clock& clock, const SepaRequest& request
     }
     const platform::FileReplaceResult written = payments::writeSepaFile(request.output, document);
     if (!written.ok()) {
-        fail(console, "Die SEPA-Datei " + request.output +
-                          " kann nicht geschrieben werden: " + reasonOf(written.errorNumber) + ".");
+        fail(console, "Die SEPA-Datei " + request.output + " kann nicht geschrieben werden: " +
+                          payments::systemErrorReason(written.errorNumber) + ".");
         return kExitFailed;
     }
     for (const std::string& note : document.notes) {

@@ -1,5 +1,6 @@
 #include "payments/journal.h"
 
+#include "folder/folder_messages.h"
 #include "platform/bounded_read.h"
 #include "platform/csv_cells.h"
 #include "platform/file_replace.h"
@@ -8,6 +9,7 @@
 #include "values/amount_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,13 +41,6 @@ std::string twoDigits(unsigned value) {
 
 std::string timeText(const JournalTime& time) {
     return twoDigits(time.hour) + ":" + twoDigits(time.minute) + ":" + twoDigits(time.second);
-}
-
-std::string reasonOf(int errorNumber) {
-    return errorNumber == ENOSPC || errorNumber == EDQUOT ? "Der Datenträger ist voll"
-           : errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS
-               ? "Keine Berechtigung"
-               : std::strerror(errorNumber);
 }
 
 int lockRetrying(int fd, int operation) {
@@ -276,6 +271,23 @@ JournalWriteResult appendToJournal(const std::filesystem::path& journal,
     return result;
 }
 
+std::string systemErrorReason(int errorNumber) {
+    if (errorNumber == ENOSPC || errorNumber == EDQUOT) {
+        return "Der Datenträger ist voll";
+    }
+    if (errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS) {
+        return "Keine Berechtigung";
+    }
+    // The folder's German reasons; the C library's texts would be English.
+    const std::string_view reason = systemReason(errorNumber);
+    if (!reason.empty()) {
+        std::string text = platform::windows1252ToUtf8(reason);
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        return text;
+    }
+    return "Systemfehler " + std::to_string(errorNumber);
+}
+
 std::string journalWriteMessage(const std::filesystem::path& journal,
                                 const JournalWriteResult& result) {
     const std::string name = journal.string();
@@ -284,14 +296,14 @@ std::string journalWriteMessage(const std::filesystem::path& journal,
         return {};
     case JournalWriteStatus::cannotOpen:
         return "Das Zahlungsjournal " + name +
-               " kann nicht geöffnet werden: " + reasonOf(result.errorNumber) + ".";
+               " kann nicht geöffnet werden: " + systemErrorReason(result.errorNumber) + ".";
     case JournalWriteStatus::cannotLock:
         return "Das Zahlungsjournal " + name +
-               " kann nicht gesperrt werden: " + reasonOf(result.errorNumber) + ".";
+               " kann nicht gesperrt werden: " + systemErrorReason(result.errorNumber) + ".";
     case JournalWriteStatus::cannotWrite:
     case JournalWriteStatus::cannotSync:
         return "In das Zahlungsjournal " + name +
-               " kann nicht geschrieben werden: " + reasonOf(result.errorNumber) +
+               " kann nicht geschrieben werden: " + systemErrorReason(result.errorNumber) +
                ". Die bisherigen Einträge sind unverändert.";
     }
     return {};
@@ -405,7 +417,7 @@ JournalFile loadJournal(const std::filesystem::path& journal) {
     if (!file.valid()) {
         if (errno != ENOENT) {
             result.error = "Das Zahlungsjournal " + journal.string() +
-                           " kann nicht gelesen werden: " + reasonOf(errno) + ".";
+                           " kann nicht gelesen werden: " + systemErrorReason(errno) + ".";
         }
         return result;
     }
@@ -413,7 +425,7 @@ JournalFile loadJournal(const std::filesystem::path& journal) {
     // An append in progress finishes first.
     if (lockRetrying(file.get(), LOCK_SH) != 0) {
         result.error = "Das Zahlungsjournal " + journal.string() +
-                       " kann nicht gesperrt werden: " + reasonOf(errno) + ".";
+                       " kann nicht gesperrt werden: " + systemErrorReason(errno) + ".";
         return result;
     }
     struct stat info {};
@@ -429,7 +441,7 @@ JournalFile loadJournal(const std::filesystem::path& journal) {
     }
     if (!read.ok()) {
         result.error = "Das Zahlungsjournal " + journal.string() +
-                       " kann nicht gelesen werden: " + reasonOf(read.errorNumber) + ".";
+                       " kann nicht gelesen werden: " + systemErrorReason(read.errorNumber) + ".";
         return result;
     }
     result.bytes = std::move(read.bytes);

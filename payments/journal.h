@@ -58,6 +58,9 @@ struct JournalWriteResult {
 [[nodiscard]] JournalWriteResult appendToJournal(const std::filesystem::path& journal,
                                                  std::span<const PaymentRecord> records);
 
+// Why a system call on a payments file failed, German, UTF-8, without a full stop.
+[[nodiscard]] std::string systemErrorReason(int errorNumber);
+
 // What the journal's user is told when an append failed, German, UTF-8.
 [[nodiscard]] std::string journalWriteMessage(const std::filesystem::path& journal,
                                               const JournalWriteResult& result);

@@ -2,6 +2,7 @@
 #include "tests/payments/payments_test_support.h"
 #include "tests/support/file_size_limit.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +109,21 @@ TEST(Journal, DamagedLinesAreReportedAndTheOthersKept) {
     EXPECT_EQ(journalProblemsNote("B.journal.csv", std::span(&problem, 1)),
               "Das Zahlungsjournal B.journal.csv ist beschädigt: Zeile 3: Der Betrag ist "
               "ungültig. Diese Zeilen werden übergangen; die übrigen Einträge gelten.");
+}
+
+// Why a write failed is said in German for every reason, never in the C library's English.
+TEST(Journal, FailureReasonsAreGerman) {
+    const struct {
+        int errorNumber;
+        const char* reason;
+    } cases[] = {
+        {ENOSPC, "Der Datenträger ist voll"}, {EACCES, "Keine Berechtigung"},
+        {EIO, "Ein-/Ausgabefehler"},          {EISDIR, "Der Name bezeichnet ein Verzeichnis"},
+        {EXDEV, "Systemfehler 18"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(systemErrorReason(c.errorNumber), c.reason) << c.errorNumber;
+    }
 }
 
 TEST(Journal, AFailedWriteLeavesTheEarlierEntriesAsTheyWere) {
