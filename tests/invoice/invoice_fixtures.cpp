@@ -165,12 +165,12 @@ std::string pdfFile(std::string_view content, const GrayPicture* image,
         const std::size_t file = add("<< /Type /EmbeddedFile /Subtype /text#2Fxml /Length " +
                                      std::to_string(attachment.bytes.size()) + " >>\nstream\n" +
                                      attachment.bytes + "\nendstream");
-        const std::size_t spec =
+        const std::size_t attachmentEntry =
             add("<< /Type /Filespec /F " + attachment.nameString + " /UF " + attachment.nameString +
                 " /AFRelationship /Alternative /EF << /F " + std::to_string(file) + " 0 R /UF " +
                 std::to_string(file) + " 0 R >> >>");
-        names += attachment.nameString + " " + std::to_string(spec) + " 0 R ";
-        af += std::to_string(spec) + " 0 R ";
+        names += attachment.nameString + " " + std::to_string(attachmentEntry) + " 0 R ";
+        af += std::to_string(attachmentEntry) + " 0 R ";
     }
     objects[catalog - 1] = "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R" +
                            (attachments.empty() ? std::string()
