@@ -4,9 +4,11 @@
 #include "batch/commands.h"
 #include "batch/value_texts.h"
 #include "fill/payment_input.h"
+#include "payments/collected_sepa_file.h"
 #include "payments/journal.h"
 #include "payments/payment_checks.h"
 #include "payments/sepa_file.h"
+#include "payments/transfer_collection.h"
 #include "platform/windows1252.h"
 #include "sepa/iban.h"
 #include "values/amount_text.h"
@@ -14,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -28,19 +29,6 @@ using payments::PaymentRecord;
 std::string fail(Console& console, std::string_view message) {
     console.writeError(std::string(kProgramName) + ": " + std::string(message) + "\n");
     return {};
-}
-
-// A message id of its own for each file: the time to the second, the process and the
-// microsecond.
-std::string messageIdNow(const payments::JournalTime& t) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    char text[40];
-    std::snprintf(text, sizeof text, "Q%04u%02u%02u%02u%02u%02u-%X-%lX", t.day.year, t.day.month,
-                  t.day.day, t.hour, t.minute, t.second,
-                  static_cast<unsigned>(::getpid()) & 0xFFFFFFU,
-                  static_cast<unsigned long>(now.tv_nsec / 1000) & 0xFFFFFUL);
-    return text;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -110,7 +98,8 @@ PaymentRecord paymentRecordOf(const TemplateCollection& templates, const FilledF
 
 std::optional<std::string> paymentRefusal(Console& console, const std::filesystem::path& folder,
                                           std::span<const PaymentRecord> records,
-                                          std::span<const std::string> where, bool anyway) {
+                                          std::span<const std::string> where, bool anyway,
+                                          payments::CheckedFor purpose) {
     const std::filesystem::path journal = payments::journalPathFor(folder);
     const payments::JournalFile file = payments::loadJournal(journal);
     if (!file.error.empty()) {
@@ -123,7 +112,7 @@ std::optional<std::string> paymentRefusal(Console& console, const std::filesyste
         console.writeError(payments::journalProblemsNote(journal, content.problems) + "\n");
     }
     const std::vector<payments::PaymentWarnings> warnings =
-        payments::checkPayments(file.bytes, records);
+        payments::checkPayments(file.bytes, records, purpose);
     for (std::size_t i = 0; i < warnings.size(); ++i) {
         const std::string place = i < where.size() ? where[i] : std::string();
         std::string question;
@@ -210,7 +199,7 @@ int sepaCommand(Console& console, const Clock& clock, const SepaRequest& request
     payments::SepaFileRequest file;
     file.created = payments::localTimeNow();
     file.today = clock.today();
-    file.messageId = messageIdNow(file.created);
+    file.messageId = payments::sepaMessageId(file.created);
     if (request.executionDate) {
         const std::optional<DateNumber> date = fill::readDateText(*request.executionDate);
         if (!date) {
@@ -251,15 +240,15 @@ int sepaCommand(Console& console, const Clock& clock, const SepaRequest& request
         return kExitUserError;
     }
 
-    const std::string fileName = std::filesystem::path(request.output).filename().string();
-    const platform::Windows1252Conversion fileNameBytes = platform::utf8ToWindows1252(fileName);
+    // Never empty: an entry without a file name would read as collected and not sent.
+    const std::string fileName = payments::journalFileName(request.output);
     std::vector<PaymentRecord> records;
     const SepaFolderData& folderSepa = request.templates.sepa();
     for (std::size_t i = 0; i < request.forms.size(); ++i) {
         const FilledForm& form = request.forms[i];
         PaymentRecord record = paymentRecordOf(request.templates, form, request.inputs[i],
                                                payments::PaymentWay::sepaFile);
-        record.sepaFile = fileNameBytes.ok() ? *fileNameBytes.bytes : std::string();
+        record.sepaFile = fileName;
         const SepaAccounts& accounts = request.templates.sepaAccountsAt(form.index);
         payments::SepaPayer payer;
         payer.iban = payerIban                     ? *payerIban
@@ -270,7 +259,8 @@ int sepaCommand(Console& console, const Clock& clock, const SepaRequest& request
         records.push_back(std::move(record));
     }
     if (const std::optional<std::string> refusal =
-            paymentRefusal(console, request.folder, records, request.where, request.anyway)) {
+            paymentRefusal(console, request.folder, records, request.where, request.anyway,
+                           payments::CheckedFor::sepaFile)) {
         fail(console, *refusal);
         return kExitUserError;
     }
@@ -296,19 +286,7 @@ int sepaCommand(Console& console, const Clock& clock, const SepaRequest& request
     for (const std::string& note : document.notes) {
         console.writeError(note + "\n");
     }
-    std::string dates;
-    for (const DateNumber date : document.executionDates) {
-        const std::string text = payments::journalDateText(date);
-        if (dates.find(text) == std::string::npos) {
-            dates += (dates.empty() ? "" : ", ") + text;
-        }
-    }
-    std::string sum = document.controlSum;
-    std::replace(sum.begin(), sum.end(), '.', ',');
-    console.writeError(std::to_string(document.count) +
-                       (document.count == 1 ? " Überweisung" : " Überweisungen") + ", Summe " +
-                       sum + " EUR, Ausführung am " + dates + ", in " + request.output +
-                       " geschrieben.\n");
+    console.writeError(payments::sepaFileSummary(document, request.output) + "\n");
     // The file is written: its transfers are paid as far as Quor can tell.
     return journalPayments(console, request.folder, records) ? kExitOk : kExitFailed;
 }

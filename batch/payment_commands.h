@@ -3,6 +3,7 @@
 #include "batch/console.h"
 #include "batch/filled_form.h"
 #include "folder/template_collection.h"
+#include "payments/payment_checks.h"
 #include "payments/payment_record.h"
 #include "values/calendar_date.h"
 
@@ -30,7 +31,7 @@ namespace quor::batch {
 [[nodiscard]] std::optional<std::string>
 paymentRefusal(Console& console, const std::filesystem::path& folder,
                std::span<const payments::PaymentRecord> records, std::span<const std::string> where,
-               bool anyway);
+               bool anyway, payments::CheckedFor purpose = payments::CheckedFor::payment);
 
 // Appends the records to the folder's journal; a failure is told on standard error (the
 // payments went out all the same). False on failure.

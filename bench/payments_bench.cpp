@@ -59,23 +59,45 @@ PaymentRecord paymentNumber(int n) {
     return record;
 }
 
+std::filesystem::path writeJournal(bool withTransfers) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quor-journal-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    ::close(fd);
+    std::filesystem::remove(pattern);
+    std::vector<PaymentRecord> records;
+    records.reserve(kJournalEntries);
+    for (int n = 0; n < kJournalEntries; ++n) {
+        records.push_back(paymentNumber(n));
+        // Every fourth payment collected for a SEPA file, half of them sent since.
+        if (withTransfers && n % 4 == 0) {
+            records.back().way = PaymentWay::sepaFile;
+            if (n % 8 == 4) {
+                records.push_back(records.back());
+                records.back().sepaFile = "dezember.xml";
+                ++n;
+            }
+        }
+    }
+    if (!appendToJournal(pattern, records).ok()) {
+        std::abort();
+    }
+    return pattern;
+}
+
+const std::filesystem::path& journalWithTransfers() {
+    static const std::filesystem::path path = [] {
+        const std::filesystem::path written = writeJournal(true);
+        std::atexit([] { std::filesystem::remove(journalWithTransfers()); });
+        return written;
+    }();
+    return path;
+}
+
 const std::filesystem::path& journalFile() {
     static const std::filesystem::path path = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quor-journal-XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        ::close(fd);
-        std::filesystem::remove(pattern);
-        std::vector<PaymentRecord> records;
-        records.reserve(kJournalEntries);
-        for (int n = 0; n < kJournalEntries; ++n) {
-            records.push_back(paymentNumber(n));
-        }
-        if (!appendToJournal(pattern, records).ok()) {
-            std::abort();
-        }
+        const std::filesystem::path written = writeJournal(false);
         std::atexit([] { std::filesystem::remove(journalFile()); });
-        return std::filesystem::path(pattern);
+        return written;
     }();
     return path;
 }
@@ -93,6 +115,25 @@ void BM_JournalCheck(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_JournalCheck)->Unit(benchmark::kMillisecond);
+
+// A journal with collected and sent transfers, checked for a pending transfer going into a
+// SEPA file.
+void BM_JournalCheckForSepaFile(benchmark::State& state) {
+    const std::filesystem::path& path = journalWithTransfers();
+    PaymentRecord payment = paymentNumber(8);
+    payment.way = PaymentWay::sepaFile;
+    for (auto _ : state) {
+        const JournalFile file = loadJournal(path);
+        const std::vector<PaymentWarnings> warnings =
+            checkPayments(file.bytes, std::span(&payment, 1), CheckedFor::sepaFile);
+        if (warnings.front().duplicate) {
+            state.SkipWithError("the pending transfer counted as paid");
+            return;
+        }
+        benchmark::DoNotOptimize(warnings);
+    }
+}
+BENCHMARK(BM_JournalCheckForSepaFile)->Unit(benchmark::kMillisecond);
 
 // The floor: the same file read.
 void BM_JournalPlainRead(benchmark::State& state) {
@@ -200,6 +241,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"journal of 100000 payments read and checked", "BM_JournalCheck", "", 20.0},
          {"journal check / plain read", "BM_JournalCheck", "BM_JournalPlainRead", -1},
+         {"journal of 100000 payments and transfers checked for a SEPA file",
+          "BM_JournalCheckForSepaFile", "", 20.0},
          {"SEPA file of 10000 payments / plain string builder", "BM_SepaFile", "BM_PlainSepaText",
           1.5}});
 }

@@ -1,11 +1,13 @@
 #include "payments/payment_checks.h"
 
 #include "fill/payment_input.h"
+#include "payments/transfer_collection.h"
 #include "platform/windows1252.h"
 #include "sepa/iban.h"
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <utility>
 
 namespace quor::payments {
@@ -42,13 +44,72 @@ struct Candidate {
     std::string number;
     std::string amount;
     std::string invoiceDate;
+    // The fields that tell the transfer, raw as the journal writes them and as text.
+    TransferKey key;
+    TransferKey keyText;
 };
 
 Candidate candidateOf(const PaymentRecord& payment) {
     const std::array<std::string, kJournalFieldCount> fields = journalFields(payment);
-    return {journalFieldText(fields[4]), payment.iban, journalFieldText(fields[8]), fields[7],
-            fields[9]};
+    Candidate c{journalFieldText(fields[4]),
+                payment.iban,
+                journalFieldText(fields[8]),
+                fields[7],
+                fields[9],
+                transferKey(payment),
+                {}};
+    for (std::size_t k = 0; k < c.key.size(); ++k) {
+        c.keyText[k] = journalFieldText(c.key[k]);
+    }
+    return c;
 }
+
+bool isQuotedOrGuarded(std::string_view raw) {
+    return !raw.empty() && (raw.front() == '"' || raw.front() == '\'');
+}
+
+using RawKey = std::array<std::string_view, std::tuple_size_v<TransferKey>>;
+
+RawKey rawKeyOf(const std::array<std::string_view, kJournalFieldCount>& fields) {
+    RawKey key;
+    for (std::size_t k = 0; k < key.size(); ++k) {
+        key[k] = fields[kTransferKeyFields[k]];
+    }
+    return key;
+}
+
+// The same transfer: the key fields exactly equal, read through their quotes where a writer
+// quoted them otherwise.
+bool sameTransfer(const RawKey& line, const Candidate& c) {
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        if (line[k] != c.key[k] &&
+            !(isQuotedOrGuarded(line[k]) && journalFieldText(line[k]) == c.keyText[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sameTransfer(const RawKey& a, const RawKey& b) {
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k] != b[k] && journalFieldText(a[k]) != journalFieldText(b[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the journal says about one payment while it is read.
+struct Finding {
+    std::string_view duplicateLine;
+    RawKey duplicateKey;
+    bool duplicateCollected = false;
+    std::string_view lastLineOfName;
+    // The collected entries of this very transfer, oldest first; those before `sent` are
+    // marked sent by a later entry.
+    std::vector<std::string_view> collected;
+    std::size_t sent = 0;
+};
 
 bool samePayee(const Candidate& c, std::string_view iban, std::string_view rawName) {
     if (!c.iban.empty() && !iban.empty()) {
@@ -74,7 +135,8 @@ std::string inQuotes(std::string_view windows1252) {
 } // namespace
 
 std::vector<PaymentWarnings> checkPayments(std::string_view journalBytes,
-                                           std::span<const PaymentRecord> payments) {
+                                           std::span<const PaymentRecord> payments,
+                                           CheckedFor purpose) {
     std::vector<PaymentWarnings> warnings(payments.size());
     std::vector<Candidate> candidates;
     candidates.reserve(payments.size());
@@ -82,9 +144,9 @@ std::vector<PaymentWarnings> checkPayments(std::string_view journalBytes,
         candidates.push_back(candidateOf(payment));
     }
     // Where in the journal each finding stands, read whole once the pass is done.
-    std::vector<std::string_view> duplicateLine(payments.size());
-    std::vector<std::string_view> lastLineOfName(payments.size());
+    std::vector<Finding> findings(payments.size());
 
+    const std::string_view sepaWay = paymentWayName(PaymentWay::sepaFile);
     std::array<std::string_view, kJournalFieldCount> fields;
     std::size_t at = 0;
     bool header = true;
@@ -105,15 +167,37 @@ std::vector<PaymentWarnings> checkPayments(std::string_view journalBytes,
             continue;
         }
         const std::string_view iban = fields[5];
+        const bool sepa = fields[2] == sepaWay;
+        const bool collected = sepa && fields[3].empty();
+        const bool sent = sepa && !collected;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             const Candidate& c = candidates[i];
+            Finding& f = findings[i];
             const bool sameName = fieldIs(fields[4], c.name);
             if (sameName && !iban.empty()) {
-                lastLineOfName[i] = line;
+                f.lastLineOfName = line;
             }
-            if (duplicateLine[i].empty() && (sameName || (!c.iban.empty() && c.iban == iban)) &&
-                samePayee(c, iban, fields[4]) && sameInvoice(c, fields[8], fields[7], fields[9])) {
-                duplicateLine[i] = line;
+            if (!(sameName || (!c.iban.empty() && c.iban == iban)) ||
+                !samePayee(c, iban, fields[4]) ||
+                !sameInvoice(c, fields[8], fields[7], fields[9])) {
+                continue;
+            }
+            const RawKey key = rawKeyOf(fields);
+            const bool thisTransfer = sepa && sameTransfer(key, c);
+            if (collected && thisTransfer) {
+                f.collected.push_back(line);
+                continue;
+            }
+            if (sent && thisTransfer && f.sent < f.collected.size()) {
+                ++f.sent;
+            }
+            if (f.duplicateLine.empty() ||
+                (f.duplicateCollected && sent && sameTransfer(key, f.duplicateKey))) {
+                // A collected entry and the entry that sent it are one payment: the sent one
+                // names the file.
+                f.duplicateLine = line;
+                f.duplicateKey = key;
+                f.duplicateCollected = collected;
             }
         }
     }
@@ -126,11 +210,17 @@ std::vector<PaymentWarnings> checkPayments(std::string_view journalBytes,
     };
     for (std::size_t i = 0; i < payments.size(); ++i) {
         const Candidate& c = candidates[i];
-        if (!duplicateLine[i].empty()) {
-            warnings[i].duplicate = entryOf(duplicateLine[i]);
+        const Finding& f = findings[i];
+        // The transfer being written passes over the oldest of its collected entries still
+        // pending, the one its sent entry will mark.
+        const std::size_t pendingFrom = f.sent + (purpose == CheckedFor::sepaFile ? 1 : 0);
+        if (!f.duplicateLine.empty()) {
+            warnings[i].duplicate = entryOf(f.duplicateLine);
+        } else if (pendingFrom < f.collected.size()) {
+            warnings[i].duplicate = entryOf(f.collected[pendingFrom]);
         }
         std::optional<PaymentRecord> last =
-            lastLineOfName[i].empty() ? std::nullopt : entryOf(lastLineOfName[i]);
+            f.lastLineOfName.empty() ? std::nullopt : entryOf(f.lastLineOfName);
         // Payments earlier in the same list count like journal entries.
         for (std::size_t j = 0; j < i; ++j) {
             const PaymentRecord& before = payments[j];
@@ -157,7 +247,9 @@ std::string duplicateQuestion(const PaymentRecord& payment, const PaymentRecord&
                                     ? platform::windows1252ToUtf8(trimmed(payment.invoiceNumber))
                                     : "vom " + journalDateText(payment.invoiceDate);
     std::string how(paymentWayName(earlier.way));
-    if (earlier.way == PaymentWay::sepaFile && !earlier.sepaFile.empty()) {
+    if (isCollected(earlier)) {
+        how += ", noch nicht gesendet";
+    } else if (earlier.way == PaymentWay::sepaFile) {
         how += " " + platform::windows1252ToUtf8(earlier.sepaFile);
     }
     const DateNumber day =

@@ -3,6 +3,7 @@
 #include "payments/journal.h"
 #include "payments/payment_record.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,11 +28,21 @@ struct PaymentWarnings {
     [[nodiscard]] bool any() const { return duplicate || changedAccount; }
 };
 
+// What the payments are checked for. A transfer collected for the next SEPA file is an earlier
+// payment when the same invoice is paid again, but not when that very transfer is written
+// into the file: then one collected entry of it that is still pending is passed over.
+enum class CheckedFor : std::uint8_t {
+    payment,
+    sepaFile,
+};
+
 // Checks the payments against the journal's bytes and against the payments before them in
 // the list (a table that pays one invoice twice). Damaged lines are passed over; the reader
-// reports them.
+// reports them. A transfer collected and then sent counts as one payment, named by its sent
+// entry (see transfer_collection.h for which entries are the same transfer).
 [[nodiscard]] std::vector<PaymentWarnings> checkPayments(std::string_view journalBytes,
-                                                         std::span<const PaymentRecord> payments);
+                                                         std::span<const PaymentRecord> payments,
+                                                         CheckedFor purpose = CheckedFor::payment);
 
 // The questions, German, UTF-8, exactly as Quor asks them (both with "Nein" as the default):
 // "Die Rechnung R-1 von „…“ über 84,20 EUR wurde am 03.12.2026 bereits bezahlt (Formular).

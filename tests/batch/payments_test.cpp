@@ -1,7 +1,9 @@
 // quor-batch journal and sepa, and the journal entries and checks of print, run as built.
 
 #include "batch_fixture.h"
+#include "payments/journal.h"
 #include "payments/sepa_file.h"
+#include "payments/transfer_collection.h"
 #include "tests/support/sepa_schema.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,36 @@ TEST_F(Payments, SepaWritesTheFileAndJournalsEveryTransfer) {
         run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "out2.xml", "--trotzdem"});
     EXPECT_EQ(exists.status, 1);
     EXPECT_NE(exists.err.find("gibt es schon. --force überschreibt sie."), std::string::npos);
+}
+
+TEST_F(Payments, SepaSendsTransfersCollectedBeforeWithoutAskingAndMarksThemSent) {
+    writePayments("p.csv", "Stadt;01.12.2097;R-1;84,20;14;0\r\nCaf;02.12.2097;K-7;12,00;30;2\r\n");
+    ASSERT_EQ(run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "first.xml"}).status, 0);
+    // The same two transfers, as the window collects them: without a file name.
+    const std::filesystem::path journal = dir / "B.journal.csv";
+    std::string bytes = fileBytes(journal);
+    for (std::size_t at = bytes.find(";first.xml;"); at != std::string::npos;
+         at = bytes.find(";first.xml;")) {
+        bytes.replace(at, 11, ";;");
+    }
+    writeBytes(journal, bytes);
+    ASSERT_EQ(payments::pendingTransfers(payments::readJournalBytes(bytes)).size(), 2U);
+
+    const ProgramRun written = run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "second.xml"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.err.find("bereits bezahlt"), std::string::npos) << written.err;
+    expectValid("second.xml");
+    const payments::JournalContent content = payments::readJournalBytes(fileBytes(journal));
+    EXPECT_TRUE(payments::pendingTransfers(content).empty());
+    ASSERT_EQ(content.entries.size(), 4U);
+    EXPECT_EQ(content.entries[3].sepaFile, "second.xml");
+
+    // Sent now: once more is paying twice.
+    const ProgramRun again = run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "third.xml"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find(" bereits bezahlt (SEPA-Datei second.xml)."), std::string::npos)
+        << again.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "third.xml"));
 }
 
 TEST_F(Payments, ABadRowIsNamedAndNothingIsWritten) {

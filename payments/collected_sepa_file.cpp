@@ -1,0 +1,104 @@
+#include "payments/collected_sepa_file.h"
+
+#include "payments/transfer_collection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quor::payments {
+
+namespace {
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+} // namespace
+
+std::string sepaMessageId(const JournalTime& t) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    char text[40];
+    std::snprintf(text, sizeof text, "Q%04u%02u%02u%02u%02u%02u-%X-%lX", t.day.year, t.day.month,
+                  t.day.day, t.hour, t.minute, t.second,
+                  static_cast<unsigned>(::getpid()) & 0xFFFFFFU,
+                  static_cast<unsigned long>(now.tv_nsec / 1000) & 0xFFFFFUL);
+    return text;
+}
+
+CollectedFileResult writeCollectedFile(const CollectedFileRequest& request) {
+    CollectedFileResult result;
+    const std::filesystem::path journal = journalPathFor(request.folder);
+    // The file goes only where it was asked for, never over what the folder keeps.
+    for (const std::filesystem::path& kept : {request.folder, journal}) {
+        if (sameFile(request.output, kept)) {
+            result.errors.push_back("Die SEPA-Datei kann nicht in " + kept.string() +
+                                    " geschrieben werden: Diese Datei geh\xC3\xB6rt zum Ordner.");
+            return result;
+        }
+    }
+    SepaFileRequest file;
+    file.transfers = request.transfers;
+    file.messageId = request.messageId;
+    file.created = request.now;
+    file.today = request.today;
+    file.executionDate = request.executionDate;
+    result.document = buildSepaFile(file);
+    if (!result.document.ok()) {
+        result.errors = result.document.errors;
+        if (result.errors.empty()) {
+            result.errors.push_back("Die SEPA-Datei enth\xC3\xA4lt keine \xC3\x9C"
+                                    "berweisung.");
+        }
+        return result;
+    }
+    const platform::FileReplaceResult written = writeSepaFile(request.output, result.document);
+    if (!written.ok()) {
+        result.stage = CollectedFileStage::notWritten;
+        result.errors.push_back(
+            "Die SEPA-Datei " + request.output.string() +
+            " kann nicht geschrieben werden: " + systemErrorReason(written.errorNumber) + ".");
+        return result;
+    }
+    std::vector<PaymentRecord> payments;
+    payments.reserve(request.transfers.size());
+    for (const SepaTransfer& transfer : request.transfers) {
+        payments.push_back(transfer.payment);
+    }
+    result.marks = sentTransfers(payments, journalFileName(request.output), request.now);
+    const JournalWriteResult journaled = appendToJournal(journal, result.marks);
+    if (!journaled.ok()) {
+        result.stage = CollectedFileStage::journalFailed;
+        result.errors.push_back(journalWriteMessage(journal, journaled));
+        return result;
+    }
+    result.stage = CollectedFileStage::done;
+    return result;
+}
+
+std::string sepaFileSummary(const SepaDocument& document, std::string_view name) {
+    std::string dates;
+    for (const DateNumber date : document.executionDates) {
+        const std::string text = journalDateText(date);
+        if (dates.find(text) == std::string::npos) {
+            dates += (dates.empty() ? "" : ", ") + text;
+        }
+    }
+    std::string sum = document.controlSum;
+    std::replace(sum.begin(), sum.end(), '.', ',');
+    return std::to_string(document.count) +
+           (document.count == 1 ? " \xC3\x9C"
+                                  "berweisung"
+                                : " \xC3\x9C"
+                                  "berweisungen") +
+           ", Summe " + sum + " EUR, Ausf\xC3\xBChrung am " + dates + ", in " + std::string(name) +
+           " geschrieben.";
+}
+
+} // namespace quor::payments
