@@ -6,10 +6,6 @@ namespace quor::resources {
 
 namespace {
 
-using Kind = ControlKind;
-constexpr TextAlign kLeft = TextAlign::left;
-constexpr TextAlign kCentre = TextAlign::center;
-
 // As in the calibration dialogs: buttons 1 and 2 carry the confirm and cancel pictures.
 constexpr std::string_view kButtonText = "Schalter";
 
@@ -26,28 +22,28 @@ constexpr std::array<ControlTemplate, 18> kCorrectionControls = {{
     staticText(-1, "Drucker:", 15, 62, 35, 8),
     staticText(kCorrectionPrinterName, {}, 50, 62, 165, 8),
     staticText(-1, "Verschiebung &X:", 20, 82, 70, 8),
-    {kCorrectionShiftXEdit, Kind::edit, {}, 90, 80, 30, 12, kLeft, false, true},
+    edit(kCorrectionShiftXEdit, 90, 80, 30, 12),
     staticText(-1, "Verschiebung &Y:", 20, 98, 70, 8),
-    {kCorrectionShiftYEdit, Kind::edit, {}, 90, 96, 30, 12, kLeft, false, true},
+    edit(kCorrectionShiftYEdit, 90, 96, 30, 12),
     staticText(-1,
                "&Ma\xDF"
                "stab X:",
                130, 82, 45, 8),
-    {kCorrectionScaleXEdit, Kind::edit, {}, 180, 80, 30, 12, kLeft, false, true},
+    edit(kCorrectionScaleXEdit, 180, 80, 30, 12),
     staticText(-1,
                "Ma\xDF"
                "s&tab Y:",
                130, 98, 45, 8),
-    {kCorrectionScaleYEdit, Kind::edit, {}, 180, 96, 30, 12, kLeft, false, true},
-    {kCorrectionResetButton, Kind::pushButton,
-     "&Zur\xFC"
-     "cksetzen",
-     85, 140, 60, 20, kCentre, false, true},
-    {1, Kind::defaultPushButton, kButtonText, 20, 140, 30, 20, kCentre, false, true},
-    {2, Kind::pushButton, kButtonText, 180, 140, 30, 20, kCentre, false, true},
-    {101, Kind::shadeFrame, {}, 10, 10, 210, 60, kLeft, false, false},
-    {102, Kind::shadeFrame, {}, 10, 74, 210, 40, kLeft, false, false},
-    {103, Kind::shadeLine, {}, 0, 125, 230, 2, kLeft, false, false},
+    edit(kCorrectionScaleYEdit, 180, 96, 30, 12),
+    pushButton(kCorrectionResetButton,
+               "&Zur\xFC"
+               "cksetzen",
+               85, 140, 60, 20),
+    defaultPushButton(1, kButtonText, 20, 140, 30, 20),
+    pushButton(2, kButtonText, 180, 140, 30, 20),
+    shadeFrame(101, 10, 10, 210, 60),
+    shadeFrame(102, 10, 74, 210, 40),
+    shadeLine(103, 0, 125, 230, 2),
     staticText(-1, "Die Werte werden auf diesem Computer gespeichert.", 15, 115, 200, 8),
 }};
 
@@ -60,54 +56,56 @@ constexpr std::string_view kReadingsExplanation =
 
 constexpr std::array<ControlTemplate, 20> kReadingsControls = {{
     staticText(-1, kReadingsExplanation, 15, 15, 210, 48),
-    {-1, Kind::icon, kPlusDirectionPicture, 232, 15, 32, 32, kLeft, false, false},
+    icon(-1, kPlusDirectionPicture, 232, 15, 32, 32),
     staticText(-1, "Kasten oben links", 20, 72, 80, 8),
     staticText(-1, "&X (mm):", 20, 86, 35, 8),
-    {kReadingTopLeftXEdit, Kind::edit, {}, 58, 84, 35, 12, kLeft, false, true},
+    edit(kReadingTopLeftXEdit, 58, 84, 35, 12),
     staticText(-1, "&Y (mm):", 20, 102, 35, 8),
-    {kReadingTopLeftYEdit, Kind::edit, {}, 58, 100, 35, 12, kLeft, false, true},
+    edit(kReadingTopLeftYEdit, 58, 100, 35, 12),
     staticText(-1, "Formular unten rechts", 150, 72, 100, 8),
     staticText(-1, "&rechts X (mm):", 150, 86, 60, 8),
-    {kReadingBottomRightXEdit, Kind::edit, {}, 212, 84, 35, 12, kLeft, false, true},
+    edit(kReadingBottomRightXEdit, 212, 84, 35, 12),
     staticText(-1, "&unten Y (mm):", 150, 102, 60, 8),
-    {kReadingBottomRightYEdit, Kind::edit, {}, 212, 100, 35, 12, kLeft, false, true},
-    {kReadingIntoFolderRadio, Kind::autoRadioButton,
-     "Verschiebung in den &Ordner (dieses Formular, jeder Drucker)", 20, 126, 240, 10, kLeft, true,
-     true},
-    {kReadingIntoPrinterRadio, Kind::autoRadioButton,
-     "Verschiebung in die &Druckerkorrektur (dieser Drucker, jeder Ordner)", 20, 138, 240, 10,
-     kLeft, false, true},
-    {1, Kind::defaultPushButton, kButtonText, 60, 165, 30, 20, kCentre, false, true},
-    {2, Kind::pushButton, kButtonText, 180, 165, 30, 20, kCentre, false, true},
-    {101, Kind::shadeFrame, {}, 10, 10, 260, 58, kLeft, false, false},
-    {102, Kind::shadeFrame, {}, 10, 68, 125, 50, kLeft, false, false},
-    {103, Kind::shadeFrame, {}, 140, 68, 130, 50, kLeft, false, false},
-    {104, Kind::shadeLine, {}, 0, 155, 280, 2, kLeft, false, false},
+    edit(kReadingBottomRightYEdit, 212, 100, 35, 12),
+    radioButton(kReadingIntoFolderRadio,
+                "Verschiebung in den &Ordner (dieses Formular, jeder Drucker)", 20, 126, 240, 10,
+                {.startsGroup = true}),
+    radioButton(kReadingIntoPrinterRadio,
+                "Verschiebung in die &Druckerkorrektur (dieser Drucker, jeder Ordner)", 20, 138,
+                240, 10),
+    defaultPushButton(1, kButtonText, 60, 165, 30, 20),
+    pushButton(2, kButtonText, 180, 165, 30, 20),
+    shadeFrame(101, 10, 10, 260, 58),
+    shadeFrame(102, 10, 68, 125, 50),
+    shadeFrame(103, 140, 68, 130, 50),
+    shadeLine(104, 0, 155, 280, 2),
 }};
 
-constexpr DialogTemplate kCorrectionDialog{"DLG_DRUCKERKORREKTUR",
-                                           "Druckerkorrektur",
-                                           18,
-                                           18,
-                                           230,
-                                           170,
-                                           true,
-                                           true,
-                                           kCorrectionControls,
-                                           {},
-                                           true};
+constexpr DialogTemplate kCorrectionDialog{
+    .name = "DLG_DRUCKERKORREKTUR",
+    .caption = "Druckerkorrektur",
+    .x = 18,
+    .y = 18,
+    .width = 230,
+    .height = 170,
+    .systemMenu = true,
+    .customLook = true,
+    .controls = kCorrectionControls,
+    .centredOnOwner = true,
+};
 
-constexpr DialogTemplate kReadingsDialog{"DLG_PROBEDRUCK_ABLESEN",
-                                         "Nach Probedruck korrigieren",
-                                         18,
-                                         18,
-                                         280,
-                                         195,
-                                         true,
-                                         true,
-                                         kReadingsControls,
-                                         {},
-                                         true};
+constexpr DialogTemplate kReadingsDialog{
+    .name = "DLG_PROBEDRUCK_ABLESEN",
+    .caption = "Nach Probedruck korrigieren",
+    .x = 18,
+    .y = 18,
+    .width = 280,
+    .height = 195,
+    .systemMenu = true,
+    .customLook = true,
+    .controls = kReadingsControls,
+    .centredOnOwner = true,
+};
 
 } // namespace
 

@@ -3,19 +3,12 @@
 namespace quor::resources {
 namespace {
 
-using Kind = ControlKind;
-
 constexpr ControlTemplate closeButton(int x, int y) {
-    return ControlTemplate{1,  Kind::pushButton,  "Schalter", x,   y, 33,
-                           20, TextAlign::center, true,       true};
+    return pushButton(1, "Schalter", x, y, 33, 20, {.startsGroup = true});
 }
 
 constexpr ControlTemplate programIcon(int x, int y) {
-    return ControlTemplate{-1, Kind::icon, "A_ICON", x, y, 16, 16, TextAlign::left, false, false};
-}
-
-constexpr ControlTemplate shade(int id, Kind kind, int x, int y, int width, int height) {
-    return ControlTemplate{id, kind, {}, x, y, width, height, TextAlign::left, false, false};
+    return icon(-1, "A_ICON", x, y, 16, 16);
 }
 
 // Resource order, which is also the order in which the controls are created.
@@ -25,11 +18,11 @@ constexpr std::array kAboutControls = {
     staticText(105, kMakerName, 45, 90, 70, 10, TextAlign::center),
     programIcon(48, 15),
     staticText(-1, "Quor", 70, 22, 17, 8, TextAlign::left),
-    shade(106, Kind::shadeLine, 0, 120, 160, 1),
-    shade(107, Kind::shadeFrame, 40, 70, 80, 40),
+    shadeLine(106, 0, 120, 160, 1),
+    shadeFrame(107, 40, 70, 80, 40),
     staticText(kVersionLineControl, {}, 33, 45, 93, 9, TextAlign::center),
     staticText(-1, kAboutSubtitle, 30, 33, 100, 8, TextAlign::center),
-    shade(108, Kind::shadeFrame, 25, 10, 110, 50),
+    shadeFrame(108, 25, 10, 110, 50),
 };
 
 constexpr std::array kWarrantyControls = {
@@ -37,8 +30,8 @@ constexpr std::array kWarrantyControls = {
     staticText(104, kMakerNoticeOneLine, 142, 25, 130, 10, TextAlign::center),
     programIcon(19, 20),
     staticText(-1, "Quor", 42, 25, 17, 10, TextAlign::left),
-    shade(106, Kind::shadeLine, 0, 150, 300, 1),
-    shade(108, Kind::shadeFrame, 10, 10, 280, 130),
+    shadeLine(106, 0, 150, 300, 1),
+    shadeFrame(108, 10, 10, 280, 130),
     staticText(kVersionLineControl, {}, 63, 25, 81, 10, TextAlign::left),
     staticText(-1, kWarrantyStatement[0], 20, 42, 260, 31, TextAlign::left),
     staticText(-1, kWarrantyStatement[1], 20, 75, 260, 33, TextAlign::left),

@@ -5,25 +5,16 @@
 namespace quor::resources {
 namespace {
 
-using Kind = ControlKind;
-
-constexpr ControlTemplate button(int id, std::string_view caption, int x, int y, int width,
-                                 int height) {
-    return ControlTemplate{id,    Kind::pushButton, caption,           x,     y,
-                           width, height,           TextAlign::center, false, true};
-}
-
 // Resource order, which is also the order in which the controls are created.
 constexpr std::array kMainControls = {
-    ControlTemplate{-1, Kind::icon, "ICN_INSTALL", 11, 8, 16, 16, TextAlign::left, false, false},
+    icon(-1, "ICN_INSTALL", 11, 8, 16, 16),
     staticText(-1, "Installationsprogramm f\xFCr", 30, 8, 96, 8, TextAlign::center),
     staticText(-1, "Quor", 35, 20, 85, 8, TextAlign::center),
     staticText(-1, kInstallSubtitle, 19, 30, 119, 8, TextAlign::center),
     staticText(-1, "Installiere: ", 8, 48, 36, 8),
     staticText(kInstallFileText, "Programm", 44, 48, 108, 8),
-    ControlTemplate{
-        kInstallProgressFrame, Kind::frame, {}, 7, 58, 144, 16, TextAlign::left, false, false},
-    button(kInstallCancelButton, "&Abbruch", 60, 82, 40, 14),
+    progressFrame(kInstallProgressFrame, 7, 58, 144, 16),
+    pushButton(kInstallCancelButton, "&Abbruch", 60, 82, 40, 14),
 };
 
 // The runs of blanks belong to the texts: they push the rest onto the second line.
@@ -31,8 +22,7 @@ constexpr std::array kSetupControls = {
     staticText(-1, "Willkommen beim SetUp f\xFCr das Programm Quor. SetUp tut folgendes:", 20, 6,
                260, 10),
     staticText(-1, "1) Erstellen des Verzeichnisses:", 20, 30, 110, 8),
-    ControlTemplate{
-        kSetupDirectoryEdit, Kind::edit, {}, 140, 28, 140, 12, TextAlign::left, false, true},
+    edit(kSetupDirectoryEdit, 140, 28, 140, 12),
     staticText(-1, "Sie k\xF6nnen das Verzeichnis w\xE4hlen.", 140, 42, 120, 8),
     staticText(-1, "2) Kopieren von Quor.EXE, Quor.INI, Quor.HLP in dieses Verzeichnis.", 20, 56,
                260, 9),
@@ -52,9 +42,9 @@ constexpr std::array kSetupControls = {
                "diese Gruppe.",
                20, 112, 250, 17),
     staticText(-1, "Soll jetzt installiert werden ?", 95, 135, 100, 8),
-    button(kSetupDriveAButton, "Ja, Diskette ist in A:", 20, 160, 72, 14),
-    button(kSetupDriveBButton, "Ja, Diskette ist in B:", 110, 160, 70, 14),
-    button(kSetupDeclineButton, "Nein, Abbrechen", 210, 160, 60, 14),
+    pushButton(kSetupDriveAButton, "Ja, Diskette ist in A:", 20, 160, 72, 14),
+    pushButton(kSetupDriveBButton, "Ja, Diskette ist in B:", 110, 160, 70, 14),
+    pushButton(kSetupDeclineButton, "Nein, Abbrechen", 210, 160, 60, 14),
 };
 
 constexpr DialogTemplate kMain{

@@ -6,8 +6,6 @@ namespace quor::resources {
 
 namespace {
 
-using Kind = ControlKind;
-
 constexpr std::string_view kButtonText = "Schalter";
 
 constexpr std::string_view kExplanation =
@@ -22,22 +20,30 @@ constexpr std::string_view kPayerLabel =
 // Labels stand before what they name; decoration comes last.
 constexpr std::array<ControlTemplate, 11> kControls = {{
     staticText(-1, kExplanation, 15, 15, 180, 40),
-    {kFormChoiceClassicRadio, Kind::autoRadioButton, "&klassisch", 20, 70, 80, 10, TextAlign::left,
-     true, true},
-    {kFormChoiceSepaRadio, Kind::autoRadioButton, "&SEPA", 110, 70, 80, 10, TextAlign::left, false,
-     true},
+    radioButton(kFormChoiceClassicRadio, "&klassisch", 20, 70, 80, 10, {.startsGroup = true}),
+    radioButton(kFormChoiceSepaRadio, "&SEPA", 110, 70, 80, 10),
     staticText(-1, kPayerLabel, 15, 88, 185, 8),
-    {kFormChoicePayerIbanEdit, Kind::edit, {}, 15, 98, 120, 12, TextAlign::left, false, true},
+    edit(kFormChoicePayerIbanEdit, 15, 98, 120, 12),
     staticText(kFormChoicePayerIbanNote, {}, 15, 112, 185, 16),
-    {1, Kind::defaultPushButton, kButtonText, 40, 140, 30, 20, TextAlign::center, false, true},
-    {2, Kind::pushButton, kButtonText, 140, 140, 30, 20, TextAlign::center, false, true},
-    {101, Kind::shadeFrame, {}, 10, 10, 190, 50, TextAlign::left, false, false},
-    {102, Kind::shadeFrame, {}, 10, 64, 190, 66, TextAlign::left, false, false},
-    {103, Kind::shadeLine, {}, 0, 134, 210, 2, TextAlign::left, false, false},
+    defaultPushButton(1, kButtonText, 40, 140, 30, 20),
+    pushButton(2, kButtonText, 140, 140, 30, 20),
+    shadeFrame(101, 10, 10, 190, 50),
+    shadeFrame(102, 10, 64, 190, 66),
+    shadeLine(103, 0, 134, 210, 2),
 }};
 
 constexpr DialogTemplate kDialog{
-    "DLG_FORMULAR", "Formular w\xE4hlen", 18, 18, 210, 166, true, true, kControls, {}, true};
+    .name = "DLG_FORMULAR",
+    .caption = "Formular w\xE4hlen",
+    .x = 18,
+    .y = 18,
+    .width = 210,
+    .height = 166,
+    .systemMenu = true,
+    .customLook = true,
+    .controls = kControls,
+    .centredOnOwner = true,
+};
 
 } // namespace
 

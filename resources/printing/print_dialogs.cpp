@@ -6,8 +6,6 @@ namespace quor::resources {
 
 namespace {
 
-using Kind = ControlKind;
-
 // Buttons 1 and 2 carry the custom look's confirm and cancel pictures; Enter acts as button 1.
 constexpr std::string_view kButtonText = "Schalter";
 
@@ -23,17 +21,17 @@ constexpr std::string_view kYLabel = "Y (hoch/runter)";
 constexpr std::string_view kParkLabel = "Position in 1/10 mm vom Nullpunkt";
 
 constexpr std::array<ControlTemplate, 11> kPositionControls = {{
-    {311, Kind::edit, {}, 35, 100, 20, 12, TextAlign::left, false, true},
-    {312, Kind::edit, {}, 155, 100, 20, 12, TextAlign::left, false, true},
-    {1, Kind::defaultPushButton, kButtonText, 40, 140, 30, 20, TextAlign::center, false, true},
-    {2, Kind::pushButton, kButtonText, 140, 140, 30, 20, TextAlign::center, false, true},
-    {101, Kind::shadeLine, {}, 0, 130, 210, 2, TextAlign::left, false, false},
-    {-1, Kind::staticText, kXLabel, 20, 90, 50, 8, TextAlign::left, false, false},
-    {-1, Kind::staticText, kYLabel, 140, 90, 50, 8, TextAlign::left, false, false},
-    {-1, Kind::staticText, kPositionExplanation, 15, 15, 180, 50, TextAlign::left, false, false},
-    {102, Kind::shadeFrame, {}, 10, 10, 190, 60, TextAlign::left, false, false},
-    {103, Kind::shadeFrame, {}, 10, 80, 70, 41, TextAlign::left, false, false},
-    {104, Kind::shadeFrame, {}, 130, 80, 70, 40, TextAlign::left, false, false},
+    edit(311, 35, 100, 20, 12),
+    edit(312, 155, 100, 20, 12),
+    defaultPushButton(1, kButtonText, 40, 140, 30, 20),
+    pushButton(2, kButtonText, 140, 140, 30, 20),
+    shadeLine(101, 0, 130, 210, 2),
+    staticText(-1, kXLabel, 20, 90, 50, 8),
+    staticText(-1, kYLabel, 140, 90, 50, 8),
+    staticText(-1, kPositionExplanation, 15, 15, 180, 50),
+    shadeFrame(102, 10, 10, 190, 60),
+    shadeFrame(103, 10, 80, 70, 41),
+    shadeFrame(104, 130, 80, 70, 40),
 }};
 
 constexpr std::string_view kParkExplanation =
@@ -43,14 +41,14 @@ constexpr std::string_view kParkExplanation =
     "Der Wert wird im Ordner gespeichert.";
 
 constexpr std::array<ControlTemplate, 8> kParkControls = {{
-    {351, Kind::edit, {}, 140, 89, 30, 12, TextAlign::left, false, true},
-    {1, Kind::defaultPushButton, kButtonText, 40, 130, 32, 20, TextAlign::center, false, true},
-    {2, Kind::pushButton, kButtonText, 120, 130, 32, 20, TextAlign::center, false, true},
-    {-1, Kind::staticText, kParkExplanation, 20, 15, 150, 50, TextAlign::center, false, false},
-    {101, Kind::shadeFrame, {}, 10, 10, 170, 60, TextAlign::left, false, false},
-    {-1, Kind::staticText, kParkLabel, 20, 91, 120, 8, TextAlign::left, false, false},
-    {103, Kind::shadeLine, {}, 0, 120, 190, 2, TextAlign::left, false, false},
-    {102, Kind::shadeFrame, {}, 10, 80, 170, 30, TextAlign::left, false, false},
+    edit(351, 140, 89, 30, 12),
+    defaultPushButton(1, kButtonText, 40, 130, 32, 20),
+    pushButton(2, kButtonText, 120, 130, 32, 20),
+    staticText(-1, kParkExplanation, 20, 15, 150, 50, TextAlign::center),
+    shadeFrame(101, 10, 10, 170, 60),
+    staticText(-1, kParkLabel, 20, 91, 120, 8),
+    shadeLine(103, 0, 120, 190, 2),
+    shadeFrame(102, 10, 80, 170, 30),
 }};
 
 // The labels follow the edits in the tables, so they name them from here.
@@ -64,12 +62,30 @@ constexpr std::array<AccessibleName, 1> kParkNames = {{
 }};
 
 constexpr DialogTemplate kPositionDialog{
-    "DLG_DRUCKPOS", "Druckpositionen einstellen", 18, 18, 210, 170, true, true, kPositionControls,
-    kPositionNames};
+    .name = "DLG_DRUCKPOS",
+    .caption = "Druckpositionen einstellen",
+    .x = 18,
+    .y = 18,
+    .width = 210,
+    .height = 170,
+    .systemMenu = true,
+    .customLook = true,
+    .controls = kPositionControls,
+    .accessibleNames = kPositionNames,
+};
 
 constexpr DialogTemplate kParkDialog{
-    "DLG_KNITTERT", "Falls Papier zerknittert", 18, 18, 190, 160, true, true, kParkControls,
-    kParkNames};
+    .name = "DLG_KNITTERT",
+    .caption = "Falls Papier zerknittert",
+    .x = 18,
+    .y = 18,
+    .width = 190,
+    .height = 160,
+    .systemMenu = true,
+    .customLook = true,
+    .controls = kParkControls,
+    .accessibleNames = kParkNames,
+};
 
 } // namespace
 

@@ -118,11 +118,15 @@ public:
 
 TEST_F(CustomLookTest, DialogsFromTablesWearItWhenTheirTableAsksForIt) {
     ASSERT_TRUE(loadCustomLook({directoryWith(QStringLiteral("BWCC.DLL"))}));
-    const std::array<resources::ControlTemplate, 1> controls = {
-        {{1, resources::ControlKind::pushButton, "Schalter", 10, 60, 33, 20}}};
+    const std::array controls = {resources::pushButton(1, "Schalter", 10, 60, 33, 20)};
     for (const bool customLook : {true, false}) {
-        resources::DialogTemplate table{"DLG_TEST", "Test", 0,          0,       120,
-                                        90,         true,   customLook, controls};
+        const resources::DialogTemplate table{.name = "DLG_TEST",
+                                              .caption = "Test",
+                                              .width = 120,
+                                              .height = 90,
+                                              .systemMenu = true,
+                                              .customLook = customLook,
+                                              .controls = controls};
         SilentHandler handler;
         QtDialog dialog(table, handler, nullptr);
         dialog.setup();

@@ -100,10 +100,15 @@ TEST_F(QtDialogTest, DialogStandsAtItsPlaceOverTheOwner) {
     EXPECT_TRUE(placed.window().isModal());
 
     static constexpr testing::ControlTemplate controls[] = {
-        {2, ControlKind::pushButton, "Schalter", 0, 0, 30, 20},
+        testing::pushButton(2, "Schalter", 0, 0, 30, 20),
     };
-    static constexpr testing::DialogTemplate noSystemMenu{"DLG", "",    0,    0,       40,
-                                                          30,    false, true, controls};
+    static constexpr testing::DialogTemplate noSystemMenu{.name = "DLG",
+                                                          .caption = "",
+                                                          .width = 40,
+                                                          .height = 30,
+                                                          .systemMenu = false,
+                                                          .customLook = true,
+                                                          .controls = controls};
     QtDialog bare(noSystemMenu, handler, &owner);
     // No dialog can be minimized or maximized; one without a system menu keeps its close
     // button, since on X11 asking for no window function at all would allow every one.
@@ -365,13 +370,19 @@ TEST_F(QtDialogTest, ScreenReadersHearCaptionsAndLabels) {
 
 TEST_F(QtDialogTest, LabelsShowPlainTextWithoutMnemonicMarks) {
     static constexpr testing::ControlTemplate controls[] = {
-        {100, ControlKind::staticText,
-         "Gr\xF6\xDF"
-         "e & Co <b>",
-         0, 0, 80, 8},
-        {101, ControlKind::staticText, "A&&B", 0, 10, 80, 8},
+        testing::staticText(100,
+                            "Gr\xF6\xDF"
+                            "e & Co <b>",
+                            0, 0, 80, 8),
+        testing::staticText(101, "A&&B", 0, 10, 80, 8),
     };
-    static constexpr testing::DialogTemplate plain{"DLG", "", 0, 0, 100, 30, true, false, controls};
+    static constexpr testing::DialogTemplate plain{.name = "DLG",
+                                                   .caption = "",
+                                                   .width = 100,
+                                                   .height = 30,
+                                                   .systemMenu = true,
+                                                   .customLook = false,
+                                                   .controls = controls};
     open(plain);
     EXPECT_EQ(widget<QLabel>(100)->text(), QString::fromUtf8("Gr\xC3\xB6\xC3\x9F"
                                                              "e  Co <b>"));
@@ -457,9 +468,15 @@ TEST_F(QtDialogTest, SchalterShowsTheCustomLookPictures) {
     EXPECT_TRUE(dialog->window().property(kCustomLookProperty).toBool());
     // A dialog that does not ask for the custom look keeps the text.
     static constexpr testing::ControlTemplate controls[] = {
-        {1, ControlKind::pushButton, "Schalter", 0, 0, 30, 20},
+        testing::pushButton(1, "Schalter", 0, 0, 30, 20),
     };
-    static constexpr testing::DialogTemplate plain{"DLG", "", 0, 0, 40, 30, true, false, controls};
+    static constexpr testing::DialogTemplate plain{.name = "DLG",
+                                                   .caption = "",
+                                                   .width = 40,
+                                                   .height = 30,
+                                                   .systemMenu = true,
+                                                   .customLook = false,
+                                                   .controls = controls};
     open(plain);
     EXPECT_EQ(widget<QPushButton>(1)->text(), QStringLiteral("Schalter"));
     dialog.reset();

@@ -20,42 +20,79 @@ using resources::ControlKind;
 using resources::ControlTemplate;
 using resources::DialogTemplate;
 using resources::TextAlign;
+// The tables' helpers, so that the sample tables read as the program's do.
+using resources::defaultPushButton;
+using resources::edit;
+using resources::icon;
+using resources::pictureButton;
+using resources::progressFrame;
+using resources::pushButton;
+using resources::radioButton;
+using resources::shadeFrame;
+using resources::shadeLine;
+using resources::staticText;
+using resources::verticalScrollBar;
 
 // One control of each kind, in the shape of the program's dialogs.
 inline constexpr ControlTemplate kSampleControls[] = {
-    {101, ControlKind::staticText, "&Name:", 10, 10, 35, 8, TextAlign::left, false, false},
-    {211, ControlKind::edit, "", 50, 8, 60, 12, TextAlign::left, false, true},
-    {221, ControlKind::edit, "12", 50, 24, 45, 12, TextAlign::right, false, true},
-    {230, ControlKind::autoRadioButton, "sofort", 115, 35, 35, 10, TextAlign::left, true, true},
-    {231, ControlKind::autoRadioButton, "10 Tage", 115, 45, 35, 10, TextAlign::left, false, true},
-    {240, ControlKind::autoRadioButton, "ohne Abzug", 155, 35, 45, 10, TextAlign::left, true, true},
-    {241, ControlKind::autoRadioButton, "2 % Skonto", 155, 45, 45, 10, TextAlign::left, false,
-     true},
-    {119, ControlKind::pushButton, "&Suche", 230, 105, 30, 20, TextAlign::left, false, false},
-    {120, ControlKind::pictureButton, "drucken", 270, 130, 30, 20, TextAlign::left, false, true},
-    {210, ControlKind::verticalScrollBar, "", 215, 15, 10, 100, TextAlign::left, true, true},
-    {1, ControlKind::pushButton, "Schalter", 40, 140, 30, 20, TextAlign::left, true, true},
-    {2, ControlKind::pushButton, "Schalter", 140, 140, 32, 20, TextAlign::left, false, true},
-    {115, ControlKind::staticText, "25", 230, 13, 30, 10, TextAlign::right, false, false},
-    {-1, ControlKind::icon, "A_ICON", 48, 15, 16, 16, TextAlign::left, false, false},
-    {103, ControlKind::shadeFrame, "", 10, 5, 200, 120, TextAlign::left, false, false},
-    {106, ControlKind::shadeLine, "", 0, 130, 305, 1, TextAlign::left, false, false},
-    {109, ControlKind::shadeLine, "", 265, 0, 2, 190, TextAlign::left, false, false},
-    {102, ControlKind::frame, "", 7, 58, 144, 16, TextAlign::left, false, false},
+    staticText(101, "&Name:", 10, 10, 35, 8),
+    edit(211, 50, 8, 60, 12),
+    {.id = 221,
+     .kind = ControlKind::edit,
+     .text = "12",
+     .x = 50,
+     .y = 24,
+     .width = 45,
+     .height = 12,
+     .align = TextAlign::right,
+     .tabStop = true},
+    radioButton(230, "sofort", 115, 35, 35, 10, {.startsGroup = true}),
+    radioButton(231, "10 Tage", 115, 45, 35, 10),
+    radioButton(240, "ohne Abzug", 155, 35, 45, 10, {.startsGroup = true}),
+    radioButton(241, "2 % Skonto", 155, 45, 45, 10),
+    pushButton(119, "&Suche", 230, 105, 30, 20, {.tabStop = false}),
+    pictureButton(120, "drucken", 270, 130, 30, 20),
+    verticalScrollBar(210, 215, 15, 10, 100, {.startsGroup = true}),
+    pushButton(1, "Schalter", 40, 140, 30, 20, {.startsGroup = true}),
+    pushButton(2, "Schalter", 140, 140, 32, 20),
+    staticText(115, "25", 230, 13, 30, 10, TextAlign::right),
+    icon(-1, "A_ICON", 48, 15, 16, 16),
+    shadeFrame(103, 10, 5, 200, 120),
+    shadeLine(106, 0, 130, 305, 1),
+    shadeLine(109, 265, 0, 2, 190),
+    progressFrame(102, 7, 58, 144, 16),
 };
 
-inline constexpr DialogTemplate kSampleDialog{"DLG_PROBE", "Probe",        13, 15, 305, 190, true,
-                                              true,        kSampleControls};
+inline constexpr DialogTemplate kSampleDialog{
+    .name = "DLG_PROBE",
+    .caption = "Probe",
+    .x = 13,
+    .y = 15,
+    .width = 305,
+    .height = 190,
+    .systemMenu = true,
+    .customLook = true,
+    .controls = kSampleControls,
+};
 
 // A dialog with a default button, as a confirm dialog has one.
 inline constexpr ControlTemplate kConfirmControls[] = {
-    {311, ControlKind::edit, "", 35, 100, 20, 12, TextAlign::left, false, true},
-    {1, ControlKind::defaultPushButton, "Schalter", 40, 140, 30, 20, TextAlign::left, false, true},
-    {2, ControlKind::pushButton, "Schalter", 140, 140, 30, 20, TextAlign::left, false, true},
+    edit(311, 35, 100, 20, 12),
+    defaultPushButton(1, "Schalter", 40, 140, 30, 20),
+    pushButton(2, "Schalter", 140, 140, 30, 20),
 };
 
 inline constexpr DialogTemplate kConfirmDialog{
-    "DLG_CONFIRM", "Druckpositionen einstellen", 18, 18, 210, 170, true, true, kConfirmControls};
+    .name = "DLG_CONFIRM",
+    .caption = "Druckpositionen einstellen",
+    .x = 18,
+    .y = 18,
+    .width = 210,
+    .height = 170,
+    .systemMenu = true,
+    .customLook = true,
+    .controls = kConfirmControls,
+};
 
 inline std::string describe(const ControlEvent& event) {
     std::string text = std::to_string(event.control);
