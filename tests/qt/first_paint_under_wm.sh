@@ -12,26 +12,12 @@ quor=$(realpath "$1")
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
 require_tools "x11-utils, imagemagick" xwininfo import convert
 
-work=$(mktemp -d)
-quor_pid=
-cleanup() {
-  if [[ -n "$quor_pid" ]]; then
-    kill "$quor_pid" 2>/dev/null || true
-    wait "$quor_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  [[ -s "$work/quor.log" ]] && { echo "--- quor.log"; tail -n 20 "$work/quor.log"; }
-  exit 1
-}
+begin_x_test
 
 mkdir "$work/run"
 (cd "$work/run" && HOME=$work exec "$quor") >"$work/quor.log" 2>&1 &
 quor_pid=$!
+end_at_exit "$quor_pid"
 
 wait_for_window Quor "$quor_pid"
 info=$(xwininfo -name Quor)

@@ -9,36 +9,12 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
 require_tools "xvfb, openbox, x11-utils, xdotool" Xvfb openbox xprop xwininfo xdotool
 
-work=$(mktemp -d)
-pids=()
-x_server_pid=
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  if [[ -n "$x_server_pid" ]]; then
-    kill "$x_server_pid" 2>/dev/null || true
-    wait "$x_server_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  for log in "$work"/*.log; do
-    [[ -s "$log" ]] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; }
-  done
-  exit 1
-}
-
+begin_x_test
 start_x_server "$work"
 
 # openbox owns the screen once it has set its supporting-check window.
 HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+end_at_exit $!
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1

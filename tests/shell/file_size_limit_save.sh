@@ -13,29 +13,7 @@ demo=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
 require_tools "xvfb, x11-utils, xdotool" Xvfb xwininfo xdotool
 
-work=$(mktemp -d)
-x_server_pid=
-quor_pid=
-cleanup() {
-  local pid
-  for pid in "$quor_pid" "$x_server_pid"; do
-    if [[ -n "$pid" ]]; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  for log in "$work"/*.log; do
-    [[ -s "$log" ]] && { echo "--- $(basename "$log")"; tail -n 40 "$log"; }
-  done
-  exit 1
-}
-
+begin_x_test
 start_x_server "$work"
 
 mkdir "$work/run"
@@ -52,6 +30,7 @@ limit=$(((size - 1) / 1024))
 (cd "$work/run" && ulimit -f "$limit" && HOME=$work exec env --default-signal=XFSZ "$quor" \
   -geometry 1024x768+0+0) >"$work/quor.log" 2>&1 &
 quor_pid=$!
+end_at_exit "$quor_pid"
 
 # The title names the open folder.
 wait_for_window "Quor – DEMO.DAT" "$quor_pid"

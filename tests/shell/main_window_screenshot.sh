@@ -12,29 +12,7 @@ out=$3
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
 require_tools "xvfb, x11-utils, imagemagick" Xvfb xwininfo import convert
 
-work=$(mktemp -d)
-x_server_pid=
-quor_pid=
-cleanup() {
-  local pid
-  for pid in "$quor_pid" "$x_server_pid"; do
-    if [[ -n "$pid" ]]; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  for log in "$work"/*.log; do
-    [[ -s "$log" ]] && { echo "--- $(basename "$log")"; tail -n 40 "$log"; }
-  done
-  exit 1
-}
-
+begin_x_test
 start_x_server "$work"
 
 # The start directory: the demonstration folder and a settings file naming it.
@@ -51,6 +29,7 @@ folder=$work/run/DEMO.DAT
 # option -geometry gives the window the whole screen instead, as maximizing would.
 (cd "$work/run" && exec "$quor" -geometry 1024x768+0+0) >"$work/quor.log" 2>&1 &
 quor_pid=$!
+end_at_exit "$quor_pid"
 
 # The title names the open folder.
 wait_for_window "Quor – DEMO.DAT" "$quor_pid"

@@ -16,28 +16,14 @@ entry=$3
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
 require_tools "x11-utils, xdotool" xprop xdotool
 
-work=$(mktemp -d)
-quor_pid=
-cleanup() {
-  if [[ -n "$quor_pid" ]]; then
-    kill "$quor_pid" 2>/dev/null || true
-    wait "$quor_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  [[ -s "$work/quor.log" ]] && { echo "--- quor.log"; tail -n 20 "$work/quor.log"; }
-  exit 1
-}
+begin_x_test
 
 mkdir "$work/run" "$work/ablage"
 folder=$work/ablage/-Kunden.DAT
 cp "$demo" "$folder"
 (cd "$work/run" && HOME=$work exec "$quor" -- "$folder") >"$work/quor.log" 2>&1 &
 quor_pid=$!
+end_at_exit "$quor_pid"
 
 # The windows of the program and their titles.
 title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
@@ -83,7 +69,7 @@ if kill -0 "$quor_pid" 2>/dev/null; then
   fail "QUOR did not end on Alt+F4"
 fi
 wait "$quor_pid" || fail "QUOR ended with status $?"
-quor_pid=
+forget_process "$quor_pid"
 [[ "$(tr -d '\0' <"$work/run/Quor.INI")" == "$folder" ]] ||
   fail "Quor.INI does not name the folder: $(tr -d '\0' <"$work/run/Quor.INI")"
 echo "the folder of the command line was opened and is the last folder now"
