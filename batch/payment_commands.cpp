@@ -79,21 +79,9 @@ std::string entryText(const PaymentRecord& entry) {
 
 PaymentRecord paymentRecordOf(const TemplateCollection& templates, const FilledForm& form,
                               const PaymentInput& input, payments::PaymentWay way) {
-    PaymentRecord record;
-    record.time = payments::localTimeNow();
-    record.way = way;
-    const TransferTemplate& filled = *form.record;
-    record.recipientName = std::string(filled.recipientName());
-    const SepaAccounts& accounts = templates.sepaAccountsAt(form.index);
-    record.iban = accounts.recipientIban;
-    record.bic = accounts.recipientBic;
-    record.amount = filled.amount();
-    record.invoiceNumber = input.invoiceNumber.value_or(std::string());
-    record.invoiceDate = input.invoiceDate ? fill::readDateText(*input.invoiceDate).value_or(0) : 0;
-    record.dueDate = filled.formDate();
-    record.referenceLine = std::string(filled.text(TextField::referenceLine));
-    record.purpose = std::string(filled.text(TextField::purposeLine1));
-    return record;
+    return payments::paymentRecordOf(
+        *form.record, templates.sepaAccountsAt(form.index), input.invoiceNumber.value_or(""),
+        input.invoiceDate ? fill::readDateText(*input.invoiceDate).value_or(0) : 0, way);
 }
 
 std::optional<std::string> paymentRefusal(Console& console, const std::filesystem::path& folder,
@@ -103,8 +91,7 @@ std::optional<std::string> paymentRefusal(Console& console, const std::filesyste
     const std::filesystem::path journal = payments::journalPathFor(folder);
     const payments::JournalFile file = payments::loadJournal(journal);
     if (!file.error.empty()) {
-        console.writeError(file.error + " Doppelte Zahlungen und geänderte Bankverbindungen "
-                                        "werden nicht geprüft.\n");
+        console.writeError(file.error + " " + std::string(payments::kChecksSkippedNote) + "\n");
         return std::nullopt;
     }
     const payments::JournalContent content = payments::readJournalBytes(file.bytes);

@@ -45,4 +45,28 @@ inline constexpr std::string_view kGiroCodeNumberLeftOut =
 inline constexpr std::string_view kGiroCodeNumberNotInLine =
     "\x93 steht nicht in der Bezugszeile und fehlt deshalb im GiroCode.";
 
+// What a journal entry that could not be written means for the payment; follows the reason.
+inline constexpr std::string_view kPrintedNotJournaled =
+    "Das Formular ist gedruckt, steht aber nicht im Zahlungsjournal.";
+inline constexpr std::string_view kGiroCodeNotJournaled =
+    "Die Zahlung steht nicht im Zahlungsjournal.";
+
+// The SEPA file's collection: what a form lacks to go into it.
+inline constexpr std::string_view kSepaNoRecipientIban =
+    "F\xFCr die SEPA-Datei fehlt die IBAN des Empf\xE4ngers. Bitte im Feld \x84IBAN des "
+    "Empf\xE4ngers\x93 eintragen.";
+inline constexpr std::string_view kSepaBadRecipientIban = "Die IBAN des Empf\xE4ngers ist ung\xFC"
+                                                          "ltig: ";
+inline constexpr std::string_view kSepaNoPayerIban =
+    "F\xFCr die SEPA-Datei fehlt die IBAN des Kontoinhabers. Bitte im Feld \x84IBAN des "
+    "Kontoinhabers\x93 eintragen oder f\xFCr den ganzen Ordner unter \x84"
+    "Druckposition\x93, \x84"
+    "Formular w\xE4hlen (klassisch/SEPA)...\x93.";
+inline constexpr std::string_view kSepaBadPayerIban = "Die IBAN des Kontoinhabers ist ung\xFC"
+                                                      "ltig: ";
+// Follows the reason.
+inline constexpr std::string_view kSepaNotCollected =
+    "Die \xDC"
+    "berweisung wurde nicht f\xFCr die SEPA-Datei vorgemerkt.";
+
 } // namespace quor::editor

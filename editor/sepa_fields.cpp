@@ -8,6 +8,8 @@
 #include "sepa/iban.h"
 
 #include <array>
+#include <optional>
+#include <span>
 
 namespace quor::editor {
 
@@ -205,14 +207,26 @@ void TransferEditor::showGiroCode() {
                                   workRecord_.text(TextField::referenceLine)};
     const sepa::GiroCodePayload payload = sepa::buildGiroCode(form);
     platform::GiroCodeContent content;
+    std::optional<payments::PaymentRecord> payment;
     if (payload.ok()) {
+        // A code shown is a payment about to be made: the journal is asked first.
+        payment = paymentOfForm(payments::PaymentWay::giroCode);
+        if (!confirmPayment(*payment)) {
+            return;
+        }
         content.payload = payload.bytes;
         content.summary = sepa::giroCodeSummary(form, payload);
         content.warnings = giroCodeWarnings();
+        content.confirmable = !context_.journal.empty();
     } else {
         content.problem = sepa::giroCodeProblemText(form, payload);
     }
-    context_.giroCode->showGiroCode(content);
+    if (context_.giroCode->showGiroCode(content) && content.confirmable) {
+        // Paid when the user says so, not when the code was shown.
+        payment->time = payments::localTimeNow();
+        (void)journalWritten(payments::appendToJournal(context_.journal, std::span(&*payment, 1)),
+                             kGiroCodeNotJournaled);
+    }
 }
 
 } // namespace quor::editor

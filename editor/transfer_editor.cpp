@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace quor::editor {
@@ -59,7 +60,7 @@ TransferEditor::TransferEditor(const EditorContext& context) : context_(context)
 
 void TransferEditor::notify(platform::DialogControls& dialog, const platform::ControlEvent& event) {
     using Event = const platform::ControlEvent&;
-    static constexpr std::array<Binding, 25> kBindings = {{
+    static constexpr std::array<Binding, 26> kBindings = {{
         {kEditorCloseButton, [](TransferEditor& e, Event) { e.close(); }},
         {kEditorScrollBar,
          [](TransferEditor& e, Event ev) { e.navigate(ev.scrollCode, ev.thumbPosition); }},
@@ -88,6 +89,7 @@ void TransferEditor::notify(platform::DialogControls& dialog, const platform::Co
         {kEditorPayerIbanEdit, [](TransferEditor& e, Event ev) { e.onSepaField(ev); }},
         {kEditorGiroCodeButton, [](TransferEditor& e, Event) { e.showGiroCode(); }},
         {kEditorFormViewButton, [](TransferEditor& e, Event) { e.showFormView(); }},
+        {kEditorSepaFileButton, [](TransferEditor& e, Event) { e.collectForSepaFile(); }},
     }};
     dialog_ = &dialog;
     for (const Binding& binding : kBindings) {
@@ -131,6 +133,8 @@ void TransferEditor::setup(platform::DialogControls& dialog) {
     fill_.setInvoiceAmount(realZero());
     totals_ = fill::PrintedTotals{};
     updateTotals();
+    collectedCount_ = 0;
+    updateCollectedCount();
 }
 
 void TransferEditor::recordToControls() {
@@ -531,7 +535,8 @@ void TransferEditor::showFormView() {
 }
 
 void TransferEditor::printForm() {
-    if (!confirmOverflow()) {
+    controlsToRecord();
+    if (!confirmPayment(paymentOfForm(payments::PaymentWay::form)) || !confirmOverflow()) {
         return;
     }
     const printing::PrintJobResult job =
@@ -541,6 +546,12 @@ void TransferEditor::printForm() {
         note(fill::kSumOverflowMessage, kWarningCaption);
     }
     updateTotals();
+    // What was printed, as the job read it from the form.
+    if (job.reachedDevice && !context_.journal.empty()) {
+        const payments::PaymentRecord printed = paymentOfForm(payments::PaymentWay::form);
+        (void)journalWritten(payments::appendToJournal(context_.journal, std::span(&printed, 1)),
+                             kPrintedNotJournaled);
+    }
 }
 
 void TransferEditor::updateTotals() {

@@ -7,6 +7,8 @@
 #include "folder/print_layout.h"
 #include "folder/template_collection.h"
 #include "folder/transfer_template.h"
+#include "payments/journal.h"
+#include "payments/payment_record.h"
 #include "platform/dialog.h"
 #include "platform/giro_code.h"
 #include "printing/form_check.h"
@@ -16,6 +18,8 @@
 #include "values/six_byte_real.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +42,9 @@ struct EditorContext {
     // The paper form the folder prints on; with one, printing asks first when a text overflows
     // its field.
     const forms::FormDescription* form = nullptr;
+    // The folder's payment journal: asked before a form is paid (printed, paid by GiroCode, put
+    // aside for a SEPA file) and told of each payment. None where payments are left aside.
+    std::filesystem::path journal{};
 };
 
 // DLG_AUSFUELLEN: browses, edits, searches and prints the templates of the open folder. It
@@ -76,6 +83,8 @@ public:
     }
     [[nodiscard]] SixByteReal invoiceAmount() const { return fill_.invoiceAmount(); }
     [[nodiscard]] std::uint16_t printedCount() const { return totals_.count(); }
+    // Transfers put aside for the SEPA file while the editor runs.
+    [[nodiscard]] int collectedCount() const { return collectedCount_; }
 
 private:
     struct Binding;
@@ -131,6 +140,22 @@ private:
     // What the form shows that the code of workRecord leaves out, for the GiroCode window.
     [[nodiscard]] std::string giroCodeWarnings() const;
 
+    // Payments (editor_payments.cpp): the journal's checks before the form is paid, its
+    // entries, and the transfers put aside for the SEPA file.
+    // The payment of the form as last read, at the time now.
+    [[nodiscard]] payments::PaymentRecord paymentOfForm(payments::PaymentWay way) const;
+    // False when the journal knows the payment or another account of the payee and the user
+    // chose not to pay.
+    [[nodiscard]] bool confirmPayment(const payments::PaymentRecord& payment);
+    // Tells the user of a failed journal entry and what it means for the payment (UTF-8).
+    bool journalWritten(const payments::JournalWriteResult& result, std::string_view consequence);
+    void collectForSepaFile();
+    // Why the form cannot go into a SEPA file, Windows-1252; nothing when it can.
+    [[nodiscard]] std::optional<std::string>
+    sepaTransferProblem(const payments::PaymentRecord& payment) const;
+    void updateCollectedCount();
+    void noteUtf8(std::string_view text, std::string_view caption);
+
     void setText(int control, std::string_view text);
     // Writes 211 without the jump that a change of 211 makes.
     void clearRecipientJump();
@@ -154,6 +179,9 @@ private:
     // The reference line's parts and the invoice amount, as the user typed them.
     fill::FillSession fill_;
     fill::PrintedTotals totals_;
+    int collectedCount_ = 0;
+    // A damaged journal is told once while the editor runs, not before every payment.
+    bool journalDamageTold_ = false;
 };
 
 // Runs the editor modally over the open folder; returns what ended the dialog (1).

@@ -44,6 +44,10 @@ enum class CheckedFor : std::uint8_t {
                                                          std::span<const PaymentRecord> payments,
                                                          CheckedFor purpose = CheckedFor::payment);
 
+// What follows the message of a journal that cannot be read, German, UTF-8.
+inline constexpr std::string_view kChecksSkippedNote =
+    "Doppelte Zahlungen und geänderte Bankverbindungen werden nicht geprüft.";
+
 // The questions, German, UTF-8, exactly as Quor asks them (both with "Nein" as the default):
 // "Die Rechnung R-1 von „…“ über 84,20 EUR wurde am 03.12.2026 bereits bezahlt (Formular).
 // Trotzdem noch einmal bezahlen?"

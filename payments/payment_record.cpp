@@ -1,5 +1,6 @@
 #include "payments/payment_record.h"
 
+#include "fill/payment_input.h"
 #include "values/amount_text.h"
 
 #include <ctime>
@@ -32,6 +33,24 @@ JournalTime localTimeNow() {
     now.minute = static_cast<std::uint8_t>(local.tm_min);
     now.second = static_cast<std::uint8_t>(local.tm_sec);
     return now;
+}
+
+PaymentRecord paymentRecordOf(const TransferTemplate& filled, const SepaAccounts& accounts,
+                              std::string_view invoiceNumber, DateNumber invoiceDate,
+                              PaymentWay way) {
+    PaymentRecord record;
+    record.time = localTimeNow();
+    record.way = way;
+    record.recipientName = std::string(filled.recipientName());
+    record.iban = accounts.recipientIban;
+    record.bic = accounts.recipientBic;
+    record.amount = filled.amount();
+    record.invoiceNumber = std::string(fill::trimmed(invoiceNumber));
+    record.invoiceDate = invoiceDate;
+    record.dueDate = filled.formDate();
+    record.referenceLine = std::string(filled.text(TextField::referenceLine));
+    record.purpose = std::string(filled.text(TextField::purposeLine1));
+    return record;
 }
 
 std::string journalDateText(DateNumber date) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "folder/sepa_extension.h"
+#include "folder/transfer_template.h"
 #include "values/calendar_date.h"
 #include "values/six_byte_real.h"
 
@@ -51,6 +53,14 @@ struct PaymentRecord {
 
     friend bool operator==(const PaymentRecord&, const PaymentRecord&) = default;
 };
+
+// The record of a filled form, at the time now: the recipient with the accounts of its
+// template, the transfer amount, due date, reference line and purpose as on the form, and the
+// invoice's number (blanks around it dropped) and date as typed.
+[[nodiscard]] PaymentRecord paymentRecordOf(const TransferTemplate& filled,
+                                            const SepaAccounts& accounts,
+                                            std::string_view invoiceNumber, DateNumber invoiceDate,
+                                            PaymentWay way);
 
 // "TT.MM.JJJJ" with two-digit day and month; empty for 0.
 [[nodiscard]] std::string journalDateText(DateNumber date);

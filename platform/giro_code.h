@@ -11,13 +11,15 @@ struct GiroCodeContent {
     std::string problem; // Windows-1252: which field is missing or too long
     // Windows-1252, one per line: where the code carries less than the form shows.
     std::string warnings;
+    // The window offers to enter the payment as made (a code that can be paid with).
+    bool confirmable = false;
 };
 
 class GiroCodeViewer {
 public:
     virtual ~GiroCodeViewer() = default;
-    // Shows the window modally over the editor.
-    virtual void showGiroCode(const GiroCodeContent& content) = 0;
+    // Shows the window modally over the editor; true when the user entered the payment as made.
+    virtual bool showGiroCode(const GiroCodeContent& content) = 0;
 };
 
 } // namespace quor::platform

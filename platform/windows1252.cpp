@@ -861,6 +861,22 @@ NearestWindows1252 utf8ToNearestWindows1252(std::string_view utf8) {
     return builder.finish();
 }
 
+std::string messageWindows1252(std::string_view utf8) {
+    NearestBuilder builder(utf8.size());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const std::size_t start = at;
+        const std::optional<char32_t> character = decodeUtf8(utf8, at);
+        if (!character) {
+            at = start + 1;
+        }
+        if (!character || !builder.add(*character)) {
+            (void)builder.add(U'?');
+        }
+    }
+    return *builder.finish().conversion.bytes;
+}
+
 NearestWindows1252 utf16ToNearestWindows1252(std::u16string_view utf16) {
     NearestBuilder builder(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {

@@ -93,6 +93,11 @@ struct NearestWindows1252 {
 [[nodiscard]] NearestWindows1252 utf8ToNearestWindows1252(std::string_view utf8);
 [[nodiscard]] NearestWindows1252 utf16ToNearestWindows1252(std::u16string_view utf16);
 
+// A message for a window that shows Windows-1252, made from UTF-8: the nearest text for what
+// the code page lacks, a question mark for what has none or is no valid UTF-8. Never fails, so
+// that a message is always told.
+[[nodiscard]] std::string messageWindows1252(std::string_view utf8);
+
 // The notes of such a conversion, German, UTF-8, one sentence each: what was replaced ("„Ł“
 // wurde durch „L“ ersetzt ...") and the character that cannot be stored at all.
 [[nodiscard]] std::string replacementNote(const std::vector<Windows1252Replacement>& replaced);

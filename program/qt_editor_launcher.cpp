@@ -1,9 +1,11 @@
 #include "program/qt_editor_launcher.h"
 
 #include "editor/transfer_editor.h"
+#include "payments/journal.h"
 #include "platform/qt/editor/transfer_editor_dialog.h"
 #include "platform/qt/giro_code/giro_code_window.h"
 #include "shell/calibration_commands.h"
+#include "shell/path_buffer.h"
 
 #include <optional>
 
@@ -22,6 +24,11 @@ void QtEditorLauncher::runTransferEditor(shell::ApplicationState& state) {
                                   printer_,          clock_,
                                   &giroCode};
     context.form = &form;
+    // Beside the file the folder was read from or last written to, wherever the current
+    // directory has gone since.
+    context.journal = payments::journalPathFor(
+        state.folderFile ? state.folderFile->path
+                         : shell::toFilesystemPath(state.folderPath.text()));
     if (formView_ != nullptr) {
         viewer.emplace(*formView_, state, form);
         context.formView = &*viewer;

@@ -55,6 +55,10 @@ enum EditorControl : int {
     // The form view: the form as it would be printed now. The button is added beside the
     // table by the desktop layer (see kEditorFormViewPlace), so the table stays as it is.
     kEditorFormViewButton = 122,
+    // Payments: the form put aside for the SEPA file instead of onto paper, and how many were
+    // while the editor runs.
+    kEditorSepaFileButton = 125,
+    kEditorCollectedCountText = 126,
 };
 
 // The decoration shares its number with the replace button; it comes after the button in the

@@ -78,6 +78,12 @@ const std::vector<ExpectedControl> kSepaAccounts = {
 const ExpectedControl kGiroCodeButton{121, K::pushButton,    "&GiroCode", 270, 105, 32,
                                       20,  TextAlign::center};
 
+// The second column of buttons, behind them: "In SEPA-Datei..." beside "drucken" and its count.
+const std::vector<ExpectedControl> kSecondColumn = {
+    {125, K::pushButton, "In &SEPA-Datei...", 306, 130, 62, 20, TextAlign::center},
+    {126, K::staticText, "", 306, 162, 30, 10, TextAlign::right},
+};
+
 bool takesInput(ControlKind kind) {
     return kind == K::edit || kind == K::pushButton || kind == K::pictureButton ||
            kind == K::autoRadioButton || kind == K::verticalScrollBar;
@@ -88,7 +94,8 @@ TEST(EditorDialogTable, HasTheFrameOfTheDialog) {
     EXPECT_EQ(dialog.name, "DLG_AUSFUELLEN");
     EXPECT_EQ(dialog.caption, "\xDC"
                               "berweisung");
-    EXPECT_EQ(dialog.width, 305);
+    // Widened for the second column of buttons.
+    EXPECT_EQ(dialog.width, 372);
     // Grown by the row of SEPA fields below the form.
     EXPECT_EQ(dialog.height, 238);
     EXPECT_FALSE(dialog.systemMenu);
@@ -109,6 +116,7 @@ TEST(EditorDialogTable, HoldsEveryNumberedControlInOrderAtItsPlace) {
         1;
     expected.insert(afterPayerAccount, kSepaAccounts.begin(), kSepaAccounts.end());
     expected.push_back(kGiroCodeButton);
+    expected.insert(expected.end(), kSecondColumn.begin(), kSecondColumn.end());
     ASSERT_EQ(numbered.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const ExpectedControl& want = expected[i];
@@ -153,6 +161,7 @@ TEST(EditorDialogTable, LabelsStandBeforeWhatTheyNameAndInsideTheDialog) {
         {"&IBAN des Empf\xE4ngers", 260},
         {"&BIC", 261},
         {"IBAN des &Kontoinhabers", 262},
+        {"SEPA:", 126},
     };
     for (const auto& [labelText, next] : labels) {
         const std::string_view text = labelText;
@@ -182,7 +191,8 @@ TEST(EditorDialogTable, LabelsStandBeforeWhatTheyNameAndInsideTheDialog) {
         const bool inSepaRow =
             (control >= accounts && control < afterAccounts) || control >= sepaRow;
         const int bottom = inSepaRow ? 238 : 190;
-        EXPECT_LE(control->x + control->width, 305) << control->id << " " << control->text;
+        EXPECT_LE(control->x + control->width, transferEditorDialog().width)
+            << control->id << " " << control->text;
         EXPECT_LE(control->y + control->height, bottom) << control->id << " " << control->text;
     }
 }

@@ -20,8 +20,9 @@ const std::string kCheckDigitNote = "Pr\xFC"
 
 class RecordingGiroCode final : public platform::GiroCodeViewer {
 public:
-    void showGiroCode(const platform::GiroCodeContent& content) override {
+    bool showGiroCode(const platform::GiroCodeContent& content) override {
         shown.push_back(content);
+        return false;
     }
     std::vector<platform::GiroCodeContent> shown;
 };

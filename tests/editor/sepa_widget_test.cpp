@@ -279,8 +279,9 @@ TEST_F(GiroCodeWindowTest, EnterClosesTheWindow) {
 
 class RecordingGiroCode final : public platform::GiroCodeViewer {
 public:
-    void showGiroCode(const platform::GiroCodeContent& content) override {
+    bool showGiroCode(const platform::GiroCodeContent& content) override {
         shown.push_back(content);
+        return false;
     }
     std::vector<platform::GiroCodeContent> shown;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quor::platform {
@@ -225,6 +226,31 @@ TEST(Windows1252Nearest, ConversionsReplaceComposeOrRefuse) {
         } else {
             EXPECT_EQ(result.conversion.failedOffset, c.failedOffset);
         }
+    }
+}
+
+// A message is always told: what the code page lacks takes its nearest form or a question mark.
+TEST(Windows1252Nearest, MessagesAlwaysConvert) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Pr\xC3\xBC"
+         "fung \xE2\x80\x9E"
+         "A\xE2\x80\x9C",
+         "Pr\xFC"
+         "fung \x84"
+         "A\x93"},
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         "L\xF3"
+         "dz"},
+        {"A \xE2\x86\x92 B", "A ? B"},
+        {"ab\xFF"
+         "c\xE2\x82",
+         "ab?c??"},
+        {"\xF0\x9F\x98\x80!", "?!"},
+        {"", ""},
+    };
+    for (const auto& [utf8, bytes] : cases) {
+        EXPECT_EQ(messageWindows1252(utf8), bytes) << utf8;
     }
 }
 

@@ -120,6 +120,16 @@ GiroCodeWindow::GiroCodeWindow(const GiroCodeContent& content, QWidget* owner) :
         buttons->addWidget(copy);
     }
     buttons->addStretch(1);
+    if (code_ && content.confirmable) {
+        // Paid with the banking app: the journal learns of it only when the user says so.
+        paidButton_ = new QPushButton(QStringLiteral("Als bezahlt &eintragen"), this);
+        paidButton_->setAutoDefault(false);
+        connect(paidButton_, &QPushButton::clicked, this, [this] {
+            enteredAsPaid_ = true;
+            accept();
+        });
+        buttons->addWidget(paidButton_);
+    }
     auto* close = new QPushButton(QStringLiteral("&Schlie\u00DFen"), this);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -168,13 +178,14 @@ void GiroCodeWindow::chooseFileAndSave() {
     }
 }
 
-void QtGiroCodeViewer::showGiroCode(const GiroCodeContent& content) {
+bool QtGiroCodeViewer::showGiroCode(const GiroCodeContent& content) {
     GiroCodeWindow window(content, owner_.data());
     // At the size it shows with: the look's style sheet applies when it is polished.
     window.ensurePolished();
     window.adjustSize();
     centreOnOwner(window, owner_.data());
     (void)window.exec();
+    return window.enteredAsPaid();
 }
 
 } // namespace quor::platform::qt

@@ -41,6 +41,10 @@ public:
     // What the form shows and the code leaves out; empty when it carries all of it.
     [[nodiscard]] QString warnings() const { return warnings_; }
     [[nodiscard]] QWidget* codeWidget() const { return codeWidget_; }
+    // The button that enters the payment as made; none unless the content offers it.
+    [[nodiscard]] QPushButton* paidButton() const { return paidButton_; }
+    // The window was closed with that button.
+    [[nodiscard]] bool enteredAsPaid() const { return enteredAsPaid_; }
 
     // Writes the picture to the path, PNG or SVG by its ending; false when it cannot.
     [[nodiscard]] bool savePicture(const QString& path) const;
@@ -53,13 +57,15 @@ private:
     QString text_;
     QString warnings_;
     QWidget* codeWidget_ = nullptr;
+    QPushButton* paidButton_ = nullptr;
+    bool enteredAsPaid_ = false;
 };
 
 // Shows the window modally over the editor.
 class QtGiroCodeViewer final : public GiroCodeViewer {
 public:
     void setOwner(QWidget* owner) { owner_ = owner; }
-    void showGiroCode(const GiroCodeContent& content) override;
+    bool showGiroCode(const GiroCodeContent& content) override;
 
 private:
     QPointer<QWidget> owner_;
