@@ -2,6 +2,7 @@
 
 #include "editor/transfer_editor.h"
 #include "folder/template_collection.h"
+#include "platform/giro_code.h"
 #include "platform/printer.h"
 #include "printing/printer_device.h"
 #include "resources/editor/editor_dialog.h"
@@ -67,6 +68,18 @@ public:
         printer->refuseEnd = refuseEnd;
         return printer;
     }
+};
+
+// The GiroCode window: writes down what it was to show, and answers as the user would.
+class RecordingGiroCode final : public platform::GiroCodeViewer {
+public:
+    bool showGiroCode(const platform::GiroCodeContent& content) override {
+        shown.push_back(content);
+        return enterAsPaid;
+    }
+    std::vector<platform::GiroCodeContent> shown;
+    // The user enters the payment as made.
+    bool enterAsPaid = false;
 };
 
 // A template with the given recipient and, where given, other fields; texts are

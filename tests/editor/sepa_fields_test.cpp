@@ -18,15 +18,6 @@ const std::string kCheckDigitNote = "Pr\xFC"
                                     "fziffer stimmt nicht \x96 bitte Tippfehler pr\xFC"
                                     "fen";
 
-class RecordingGiroCode final : public platform::GiroCodeViewer {
-public:
-    bool showGiroCode(const platform::GiroCodeContent& content) override {
-        shown.push_back(content);
-        return false;
-    }
-    std::vector<platform::GiroCodeContent> shown;
-};
-
 class SepaEditor : public EditorFixture {
 protected:
     void openWithGiroCode() {

@@ -277,15 +277,6 @@ TEST_F(GiroCodeWindowTest, EnterClosesTheWindow) {
     EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
-class RecordingGiroCode final : public platform::GiroCodeViewer {
-public:
-    bool showGiroCode(const platform::GiroCodeContent& content) override {
-        shown.push_back(content);
-        return false;
-    }
-    std::vector<platform::GiroCodeContent> shown;
-};
-
 TEST(GiroCodeShortcut, CtrlGInTheEditorShowsTheFormsCode) {
     TemplateCollection templates;
     const InsertResult inserted = templates.insert(makeTemplate({"Meier", "20", "R17"}));

@@ -96,7 +96,7 @@ TEST_F(ProgramDialogTest, EveryTextFitsItsControl) {
     };
     // Counts are 16-bit; a sum keeps eleven digits, with its sign.
     const std::vector<ValueCase> editorNumbers = {
-        {115, "16380"}, {116, "16380"}, {117, "65535"}, {118, "-999999999.99"}};
+        {115, "16380"}, {116, "16380"}, {117, "65535"}, {118, "-999999999.99"}, {126, "65535"}};
     const Case cases[] = {
         {resources::transferEditorDialog(), editorNumbers},
         {resources::transferEditorDialog(), {{118, "99999999999.00"}}},
