@@ -7,7 +7,7 @@
 #include "editor/template_search.h"
 #include "editor/transfer_editor.h"
 #include "resources/editor/editor_dialog.h"
-#include "tests/editor/scripted_editor_dialog.h"
+#include "tests/support/scripted_dialog.h"
 #include "values/amount_text.h"
 
 #ifdef QUOR_BENCH_QT
@@ -29,7 +29,6 @@
 namespace {
 
 using namespace quor;
-using editor::testing::ScriptedEditorDialog;
 using resources::kEditorAmountEdit;
 using resources::kEditorInvoiceAmountEdit;
 using resources::kEditorSearchButton;
@@ -96,7 +95,7 @@ struct Workbench {
 void BM_KeystrokeInAmountScripted(benchmark::State& state) {
     Workbench bench(100);
     editor::TransferEditor editor(bench.context());
-    ScriptedEditorDialog dialog(resources::transferEditorDialog());
+    test::ScriptedDialog dialog(resources::transferEditorDialog());
     dialog.open(editor);
     dialog.type(kEditorInvoiceAmountEdit, "100");
     bool typed = false;
@@ -170,7 +169,7 @@ void searchNothing(benchmark::State& state, std::string_view text,
             {"DE8937040044" + number, "COBADEFFXXX", "DE02120300000000202051"});
     }
     editor::TransferEditor editor(bench.context());
-    ScriptedEditorDialog dialog(resources::transferEditorDialog());
+    test::ScriptedDialog dialog(resources::transferEditorDialog());
     dialog.open(editor);
     dialog.paste(kEditorSearchEdit, text);
     for (auto _ : state) {
@@ -252,7 +251,7 @@ BENCHMARK(BM_ScanFolderBytes)->Unit(benchmark::kMillisecond);
 void BM_JumpToLastRecipient(benchmark::State& state) {
     Workbench bench(TemplateCollection::maxCount);
     editor::TransferEditor editor(bench.context());
-    ScriptedEditorDialog dialog(resources::transferEditorDialog());
+    test::ScriptedDialog dialog(resources::transferEditorDialog());
     dialog.open(editor);
     bool typed = false;
     for (auto _ : state) {

@@ -6,7 +6,7 @@
 #include "platform/printer.h"
 #include "printing/printer_device.h"
 #include "resources/editor/editor_dialog.h"
-#include "scripted_editor_dialog.h"
+#include "tests/support/scripted_dialog.h"
 #include "values/amount_text.h"
 #include "values/calendar_date.h"
 
@@ -20,6 +20,7 @@
 namespace quor::editor::testing {
 
 using namespace resources;
+using test::ShownMessage;
 
 // A printer that writes down what it is asked to print; it can refuse to finish a job.
 class RecordingPrinter final : public platform::PrinterContext {
@@ -160,7 +161,7 @@ protected:
     FakePrinters printers;
     printing::PrinterDevice printer{printers};
     FixedClock clock{kToday};
-    ScriptedEditorDialog dialog{transferEditorDialog()};
+    test::ScriptedDialog dialog{transferEditorDialog()};
     std::unique_ptr<TransferEditor> editor;
 };
 

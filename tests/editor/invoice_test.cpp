@@ -218,7 +218,7 @@ TEST_F(ReferenceLine, ShowingATemplateResetsThePartsUntilTheInvoiceFieldsNotify)
     open("Rechnung ");
     dialog.type(kEditorInvoiceNumberEdit, "R17");
     dialog.type(kEditorInvoiceDateEdit, "1.2.1993");
-    dialog.scroll(platform::SB_LINEDOWN);
+    dialog.scroll(kEditorScrollBar, platform::SB_LINEDOWN);
     EXPECT_EQ(shown(kEditorReferenceLineEdit), "Beitrag ");
     EXPECT_EQ(editor->referenceBase(), "Beitrag ");
     EXPECT_EQ(editor->invoiceNumberText(), "");
@@ -275,7 +275,7 @@ TEST_F(EditorFixture, TwoPrintsCountAndAddUpTheAmountsAsShown) {
                                   platform::CursorShape::hourGlass, platform::CursorShape::arrow}));
 
     // Opened again, the editor counts from nothing.
-    ScriptedEditorDialog again{transferEditorDialog()};
+    test::ScriptedDialog again{transferEditorDialog()};
     TransferEditor reopened(
         EditorContext{templates, folderPath, folderSaved, layout, printer, clock});
     again.open(reopened);

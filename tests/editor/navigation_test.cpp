@@ -2,6 +2,7 @@
 // to a recipient.
 #include "editor_test_support.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <string>
@@ -45,13 +46,14 @@ TEST_P(Opening, ShowsTheFirstTemplateTheCountAndEmptyInvoiceFields) {
     EXPECT_EQ(editor->templateCount(), c.count);
     EXPECT_EQ(editor->scrollMax(), c.count - 1);
     EXPECT_EQ(editor->scrollPage(), c.page);
-    EXPECT_EQ(dialog.scrollMinimum(), 0);
-    EXPECT_EQ(dialog.scrollMaximum(), c.count - 1);
-    EXPECT_EQ(dialog.scrollPosition(), 0);
+    EXPECT_EQ(dialog.scrollMinimum(kEditorScrollBar), 0);
+    // The bar holds no range below its minimum: an empty folder's 0 to -1 shows as 0 to 0.
+    EXPECT_EQ(dialog.scrollMaximum(kEditorScrollBar), std::max(0, c.count - 1));
+    EXPECT_EQ(dialog.scrollPosition(kEditorScrollBar), 0);
     if (c.count == 0) {
         EXPECT_EQ(editor->currentIndex(), -1);
         EXPECT_EQ(shown(kEditorPositionText), "");
-        EXPECT_FALSE(dialog.scrollRedrawn());
+        EXPECT_FALSE(dialog.scrollRedrawn(kEditorScrollBar));
         // Nothing is loaded: the form starts empty, and so do the reference parts.
         EXPECT_EQ(shown(kEditorRecipientNameEdit), "");
         EXPECT_EQ(shown(kEditorAmountEdit), "");
@@ -59,7 +61,7 @@ TEST_P(Opening, ShowsTheFirstTemplateTheCountAndEmptyInvoiceFields) {
     } else {
         EXPECT_EQ(editor->currentIndex(), 0);
         EXPECT_EQ(shown(kEditorPositionText), "1");
-        EXPECT_TRUE(dialog.scrollRedrawn());
+        EXPECT_TRUE(dialog.scrollRedrawn(kEditorScrollBar));
         EXPECT_EQ(shown(kEditorRecipientNameEdit), "Name 00");
         EXPECT_EQ(shown(kEditorAmountEdit), "1.00");
     }
@@ -113,13 +115,13 @@ TEST_P(Scrolling, MovesByTheRequestAndClamps) {
     const ScrollCase& c = GetParam();
     addNumbered(c.count);
     open();
-    dialog.scroll(SB_THUMBPOSITION, c.start);
+    dialog.scroll(kEditorScrollBar, SB_THUMBPOSITION, c.start);
     ASSERT_EQ(editor->currentIndex(), c.start);
 
-    dialog.scroll(c.code, c.thumb);
+    dialog.scroll(kEditorScrollBar, c.code, c.thumb);
     EXPECT_EQ(editor->currentIndex(), c.expected);
     EXPECT_EQ(editor->scrollPos(), c.expected);
-    EXPECT_EQ(dialog.scrollPosition(), c.expected);
+    EXPECT_EQ(dialog.scrollPosition(kEditorScrollBar), c.expected);
     EXPECT_EQ(shown(kEditorPositionText), std::to_string(c.expected + 1));
     EXPECT_EQ(shown(kEditorRecipientNameEdit), numberedName(c.expected));
     EXPECT_EQ(dialog.beeps, 0);
@@ -143,25 +145,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditorFixture, RequestsThatKeepThePositionKeepTheUsersEdits) {
     addNumbered(10);
     open();
-    dialog.scroll(SB_BOTTOM);
+    dialog.scroll(kEditorScrollBar, SB_BOTTOM);
     for (const int code : {SB_LINEDOWN, SB_BOTTOM, SB_PAGEDOWN, SB_ENDSCROLL}) {
         dialog.type(kEditorBankNameEdit, "X");
         const std::string typed = shown(kEditorBankNameEdit);
-        dialog.scroll(code);
+        dialog.scroll(kEditorScrollBar, code);
         EXPECT_EQ(shown(kEditorBankNameEdit), typed) << code;
         EXPECT_EQ(editor->currentIndex(), 9);
         // The stored template is copied all the same.
         EXPECT_EQ(editor->workRecord().text(TextField::bankName), "");
     }
-    dialog.scroll(SB_LINEUP);
+    dialog.scroll(kEditorScrollBar, SB_LINEUP);
     EXPECT_EQ(shown(kEditorBankNameEdit), "");
 }
 
 TEST_F(EditorFixture, ScrollingAnEmptyFolderOnlyBeeps) {
     open();
     const std::size_t before = dialog.notifications.size();
-    dialog.scroll(SB_LINEDOWN);
-    dialog.scroll(SB_BOTTOM);
+    dialog.scroll(kEditorScrollBar, SB_LINEDOWN);
+    dialog.scroll(kEditorScrollBar, SB_BOTTOM);
     EXPECT_EQ(dialog.beeps, 2);
     EXPECT_EQ(editor->currentIndex(), -1);
     EXPECT_EQ(shown(kEditorPositionText), "");
@@ -184,14 +186,14 @@ TEST_P(ResumingAfterDeletion, StartsFromWhereTheTemplateWas) {
     const ResumeCase& c = GetParam();
     addNumbered(c.count);
     open();
-    dialog.scroll(SB_THUMBPOSITION, c.deleted);
+    dialog.scroll(kEditorScrollBar, SB_THUMBPOSITION, c.deleted);
     dialog.answers = {platform::IDYES};
     dialog.click(kEditorDeleteButton);
     ASSERT_EQ(editor->currentIndex(), -1);
     ASSERT_EQ(editor->resumeIndex(), c.deleted);
     ASSERT_EQ(shown(kEditorPositionText), "");
 
-    dialog.scroll(c.code);
+    dialog.scroll(kEditorScrollBar, c.code);
     EXPECT_EQ(editor->currentIndex(), c.expected);
     EXPECT_EQ(shown(kEditorPositionText), std::to_string(c.expected + 1));
     EXPECT_EQ(shown(kEditorRecipientNameEdit), c.name);
@@ -219,7 +221,7 @@ TEST_P(RecipientJump, SelectsTheFirstNameAtOrAfterTheTypedText) {
         add({name});
     }
     open();
-    dialog.scroll(SB_BOTTOM);
+    dialog.scroll(kEditorScrollBar, SB_BOTTOM);
     dialog.focus(kEditorRecipientJumpEdit);
     dialog.type(kEditorRecipientJumpEdit, c.typed);
     EXPECT_EQ(shown(kEditorRecipientNameEdit), c.expected);
@@ -227,7 +229,7 @@ TEST_P(RecipientJump, SelectsTheFirstNameAtOrAfterTheTypedText) {
     ASSERT_GE(index, 0);
     EXPECT_EQ(templates.at(index)->recipientName(), c.expected);
     EXPECT_EQ(shown(kEditorPositionText), std::to_string(index + 1));
-    EXPECT_EQ(dialog.scrollPosition(), index);
+    EXPECT_EQ(dialog.scrollPosition(kEditorScrollBar), index);
     // What the user typed stays.
     EXPECT_EQ(shown(kEditorRecipientJumpEdit), c.typed);
 }
@@ -324,7 +326,7 @@ public:
         return dialog.ended.value_or(0);
     }
 
-    ScriptedEditorDialog dialog{transferEditorDialog()};
+    test::ScriptedDialog dialog{transferEditorDialog()};
     std::string ran;
 };
 

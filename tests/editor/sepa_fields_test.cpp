@@ -105,7 +105,7 @@ TEST_F(SepaEditor, AccountsGoWithTheirTemplate) {
     addWithAccounts({"Meier"}, {std::string(kIban), "COBADEFFXXX", std::string(kPayerIban)});
     open();
     EXPECT_EQ(shown(kEditorRecipientIbanEdit), "");
-    dialog.scroll(platform::SB_LINEDOWN);
+    dialog.scroll(kEditorScrollBar, platform::SB_LINEDOWN);
     EXPECT_EQ(shown(kEditorRecipientIbanEdit), kGrouped);
     EXPECT_EQ(shown(kEditorRecipientBicEdit), "COBADEFFXXX");
     EXPECT_EQ(shown(kEditorPayerIbanEdit), "DE02 1203 0000 0000 2020 51");
@@ -119,7 +119,7 @@ TEST_F(SepaEditor, AccountsGoWithTheirTemplate) {
     EXPECT_EQ(accountsOf("Meier").recipientIban, kIban);
 
     // Replace moves Meier (renamed Berta) to its new place with its new accounts.
-    dialog.scroll(platform::SB_THUMBPOSITION, 1);
+    dialog.scroll(kEditorScrollBar, platform::SB_THUMBPOSITION, 1);
     ASSERT_EQ(shown(kEditorRecipientNameEdit), "Meier");
     dialog.retype(kEditorRecipientNameEdit, "Berta");
     dialog.paste(kEditorRecipientIbanEdit, kOtherIban);
@@ -143,7 +143,7 @@ TEST_F(SepaEditor, AnAccountGoesIntoItsTemplateWhenTheFieldIsLeft) {
     add({"Adler"});
     add({"Meier", "20", "Rechnung "});
     open();
-    dialog.scroll(platform::SB_LINEDOWN);
+    dialog.scroll(kEditorScrollBar, platform::SB_LINEDOWN);
     const TransferTemplate before = *templates.at(1);
     // An invoice on the form: none of it may reach the template.
     dialog.type(kEditorInvoiceNumberEdit, "R-4711");
@@ -185,7 +185,7 @@ TEST_F(SepaEditor, AnAccountTypedBeforeMovingOnStaysWithTheTemplateLeft) {
     dialog.focus(kEditorRecipientIbanEdit);
     dialog.paste(kEditorRecipientIbanEdit, kIban);
     // The wheel over the scroll bar moves on without the focus leaving the field.
-    dialog.scroll(platform::SB_LINEDOWN);
+    dialog.scroll(kEditorScrollBar, platform::SB_LINEDOWN);
     EXPECT_EQ(accountsOf("Adler").recipientIban, kIban);
     EXPECT_EQ(accountsOf("Meier"), SepaAccounts{});
     EXPECT_EQ(shown(kEditorRecipientIbanEdit), "");
@@ -242,13 +242,13 @@ TEST_F(SepaEditor, SearchFindsIbansWithOrWithoutBlanks) {
     open();
     for (const std::string_view search : {"0532 0130", "05320130", "de89", "cobadeff"}) {
         SCOPED_TRACE(std::string(search));
-        dialog.scroll(platform::SB_TOP);
+        dialog.scroll(kEditorScrollBar, platform::SB_TOP);
         dialog.retype(kEditorSearchEdit, search);
         dialog.click(kEditorSearchButton);
         EXPECT_EQ(shown(kEditorRecipientNameEdit), "Meier");
         EXPECT_TRUE(dialog.messages.empty());
     }
-    dialog.scroll(platform::SB_TOP);
+    dialog.scroll(kEditorScrollBar, platform::SB_TOP);
     dialog.retype(kEditorSearchEdit, "0532 0131");
     dialog.click(kEditorSearchButton);
     EXPECT_EQ(lastMessage().text, "\"0532 0131\" nicht gefunden!");
@@ -265,7 +265,7 @@ TEST_F(SepaEditor, SearchTakesTheNextTemplateWithTheAccount) {
         }
     }
     open();
-    dialog.scroll(platform::SB_TOP);
+    dialog.scroll(kEditorScrollBar, platform::SB_TOP);
     dialog.retype(kEditorSearchEdit, "0440 532");
     std::vector<std::string> found;
     for (int i = 0; i < 5; ++i) {
@@ -328,7 +328,7 @@ TEST_F(SepaEditor, GiroCodeSaysWhenTheInvoiceNumberIsNotInIt) {
               std::string::npos);
 
     // Shown anew, the form holds the template's line until the number's field notifies.
-    dialog.scroll(platform::SB_LINEDOWN);
+    dialog.scroll(kEditorScrollBar, platform::SB_LINEDOWN);
     EXPECT_EQ(warnings(), "Die Rechnungsnummer \x84R-4800\x93 steht nicht in der Bezugszeile und "
                           "fehlt deshalb im GiroCode.");
     // 41 + 6 + 14 characters: the rule of 60 leaves the number out.

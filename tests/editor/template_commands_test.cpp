@@ -40,8 +40,8 @@ TEST_F(EditorFixture, InsertPutsTheFormInFrontOfEqualNamesAndMakesItCurrent) {
     EXPECT_EQ(editor->currentIndex(), 0);
     EXPECT_EQ(shown(kEditorPositionText), "1");
     EXPECT_EQ(shown(kEditorTemplateCountText), "3");
-    EXPECT_EQ(dialog.scrollMaximum(), 2);
-    EXPECT_EQ(dialog.scrollPosition(), 0);
+    EXPECT_EQ(dialog.scrollMaximum(kEditorScrollBar), 2);
+    EXPECT_EQ(dialog.scrollPosition(kEditorScrollBar), 0);
     EXPECT_FALSE(folderSaved);
     EXPECT_EQ(dialog.messages, std::vector<ShownMessage>{kInserted});
     // 211 is emptied without a jump, and the form keeps what was typed.
@@ -131,7 +131,7 @@ TEST_F(EditorFixture, InsertIntoAFullFolderTellsAndChangesNothing) {
         ASSERT_TRUE(templates.append(std::make_unique<TransferTemplate>()).ok());
     }
     open();
-    dialog.scroll(platform::SB_THUMBPOSITION, 100);
+    dialog.scroll(kEditorScrollBar, platform::SB_THUMBPOSITION, 100);
     dialog.retype(kEditorRecipientNameEdit, "Zuviel");
     dialog.click(kEditorInsertButton);
 
@@ -167,7 +167,7 @@ TEST_F(SingleNameFolder, InsertOfANameThatIsThereIsRefused) {
 }
 
 TEST_F(SingleNameFolder, ReplaceWithANameThatIsThereKeepsTheOldTemplate) {
-    dialog.scroll(platform::SB_BOTTOM);
+    dialog.scroll(kEditorScrollBar, platform::SB_BOTTOM);
     dialog.retype(kEditorRecipientNameEdit, "Meier");
     dialog.retype(kEditorAmountEdit, "99");
     dialog.click(kEditorReplaceButton);
@@ -204,7 +204,7 @@ TEST_F(EditorFixture, ReplaceRewritesTheFormAndMovesARenamedTemplate) {
     EXPECT_EQ(editor->currentIndex(), 2);
     EXPECT_EQ(shown(kEditorPositionText), "3");
     EXPECT_EQ(shown(kEditorTemplateCountText), "3");
-    EXPECT_EQ(dialog.scrollPosition(), 2);
+    EXPECT_EQ(dialog.scrollPosition(kEditorScrollBar), 2);
     EXPECT_FALSE(folderSaved);
     EXPECT_EQ(dialog.messages, std::vector<ShownMessage>{kReplaced});
     // The form shows what was stored, in the readers' own forms.
@@ -280,7 +280,7 @@ TEST_F(EditorFixture, DeleteAsksThenRemovesAndBlanksTheForm) {
     EXPECT_EQ(shown(kEditorTemplateCountText), "1");
     EXPECT_EQ(shown(kEditorPositionText), "");
     EXPECT_EQ(shown(kEditorRecipientJumpEdit), "");
-    EXPECT_EQ(dialog.scrollMaximum(), 0);
+    EXPECT_EQ(dialog.scrollMaximum(kEditorScrollBar), 0);
     for (const int control : {250, 251, 252, 253, 254, 256, 257, 258, 259}) {
         EXPECT_EQ(shown(control), "") << control;
     }
@@ -317,7 +317,7 @@ TEST_F(EditorFixture, DeletingTheLastTemplateSaysTheFolderIsEmpty) {
     EXPECT_EQ(shown(kEditorPositionText), "");
     EXPECT_EQ(shown(kEditorRecipientNameEdit), "");
     EXPECT_EQ(shown(kEditorAmountEdit), "0.00");
-    dialog.scroll(platform::SB_LINEDOWN);
+    dialog.scroll(kEditorScrollBar, platform::SB_LINEDOWN);
     EXPECT_EQ(dialog.beeps, 1);
 }
 
@@ -375,7 +375,7 @@ TEST_F(Search, FindsTheNextTemplatesAfterTheCurrentOneAndThenReports) {
     EXPECT_EQ(shown(kEditorRecipientNameEdit), "Adler");
     EXPECT_EQ(editor->currentIndex(), 1);
     EXPECT_EQ(shown(kEditorPositionText), "2");
-    EXPECT_EQ(dialog.scrollPosition(), 1);
+    EXPECT_EQ(dialog.scrollPosition(kEditorScrollBar), 1);
     EXPECT_TRUE(dialog.messages.empty());
 
     // Again: on after the one just found.
@@ -430,14 +430,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, SearchTexts,
                                            SearchCase{"NACHTRAG", 3}, SearchCase{"", -1}));
 
 TEST_F(Search, WithTheLastTemplateCurrentReportsAtOnce) {
-    dialog.scroll(platform::SB_BOTTOM);
+    dialog.scroll(kEditorScrollBar, platform::SB_BOTTOM);
     searchFor("Ernst");
     EXPECT_EQ(dialog.messages, std::vector<ShownMessage>{notFound("Ernst")});
     EXPECT_EQ(editor->currentIndex(), 5);
 }
 
 TEST_F(Search, AfterADeletionStartsFromTheFirst) {
-    dialog.scroll(platform::SB_THUMBPOSITION, 3);
+    dialog.scroll(kEditorScrollBar, platform::SB_THUMBPOSITION, 3);
     dialog.answers = {platform::IDYES};
     dialog.click(kEditorDeleteButton);
     dialog.messages.clear();
@@ -449,7 +449,7 @@ TEST_F(Search, AfterADeletionStartsFromTheFirst) {
 }
 
 TEST_F(Search, WithoutResultAfterADeletionLeavesNoneCurrentAndTheFormBlank) {
-    dialog.scroll(platform::SB_THUMBPOSITION, 3);
+    dialog.scroll(kEditorScrollBar, platform::SB_THUMBPOSITION, 3);
     dialog.answers = {platform::IDYES};
     dialog.click(kEditorDeleteButton);
     dialog.messages.clear();
@@ -461,7 +461,7 @@ TEST_F(Search, WithoutResultAfterADeletionLeavesNoneCurrentAndTheFormBlank) {
     EXPECT_EQ(shown(kEditorRecipientNameEdit), "");
     EXPECT_EQ(shown(kEditorAmountEdit), "0.00");
     // Scrolling still resumes where the template was deleted.
-    dialog.scroll(platform::SB_ENDSCROLL);
+    dialog.scroll(kEditorScrollBar, platform::SB_ENDSCROLL);
     EXPECT_EQ(shown(kEditorRecipientNameEdit), "Dorn");
 }
 

@@ -1,7 +1,7 @@
 #include "platform/qt/dialog/qt_dialog.h"
 
+#include "platform/dialog_int.h"
 #include "platform/qt/custom_look.h"
-#include "platform/qt/dialog/dialog_int.h"
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/dialog/qt_text.h"
 #include "platform/qt/dialog/unminimizable.h"
@@ -791,14 +791,14 @@ void QtDialog::limitText(int control, std::size_t maxLength) {
 }
 
 void QtDialog::setItemInt(int control, int value, bool isSigned) {
-    setItemText(control, dialogIntText(value, isSigned));
+    setItemText(control, platform::dialogIntText(value, isSigned));
 }
 
 std::optional<int> QtDialog::itemInt(int control, bool isSigned) const {
     if (find(control) == nullptr) {
         return std::nullopt;
     }
-    return parseDialogInt(itemText(control, std::string::npos), isSigned);
+    return platform::parseDialogInt(itemText(control, std::string::npos), isSigned);
 }
 
 void QtDialog::checkRadioButton(int first, int last, int checked) {

@@ -1,8 +1,8 @@
-#include "platform/qt/dialog/dialog_int.h"
+#include "platform/dialog_int.h"
 
 #include <cstdint>
 
-namespace quor::platform::qt {
+namespace quor::platform {
 
 std::string dialogIntText(int value, bool isSigned) {
     const auto word = static_cast<std::uint16_t>(static_cast<unsigned>(value) & 0xFFFFu);
@@ -43,4 +43,4 @@ std::optional<int> parseDialogInt(std::string_view text, bool isSigned) {
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-} // namespace quor::platform::qt
+} // namespace quor::platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quor::platform::qt {
+namespace quor::platform {
 
 // Integers in dialog controls, as the old desktop's SetDlgItemInt and GetDlgItemInt handled
 // them: values are 16-bit, shown in decimal without leading zeros.
@@ -18,4 +18,4 @@ namespace quor::platform::qt {
 // 16 bits (-32768 to 32767 signed, 0 to 65535 unsigned).
 [[nodiscard]] std::optional<int> parseDialogInt(std::string_view text, bool isSigned);
 
-} // namespace quor::platform::qt
+} // namespace quor::platform

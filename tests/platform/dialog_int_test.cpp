@@ -1,9 +1,9 @@
-#include "platform/qt/dialog/dialog_int.h"
+#include "platform/dialog_int.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 
-namespace quor::platform::qt {
+namespace quor::platform {
 namespace {
 
 struct ParseCase {
@@ -44,4 +44,4 @@ TEST(DialogIntText, ShowsTheSixteenBitWordSignedOrUnsigned) {
 }
 
 } // namespace
-} // namespace quor::platform::qt
+} // namespace quor::platform
