@@ -316,30 +316,18 @@ TEST_F(EditorFixture, CloseEndsAtOnceWithoutAskingAndKeepsTheChanges) {
 namespace quor::editor::testing {
 namespace {
 
-// Runs the dialog it is given on a scripted dialog and closes it at once.
-class ClosingRunner final : public platform::DialogRunner {
-public:
-    int runModal(const DialogTemplate& layout, platform::DialogHandler& handler) override {
-        ran = std::string(layout.name);
-        dialog.open(handler);
-        dialog.click(kEditorCloseButton);
-        return dialog.ended.value_or(0);
-    }
-
-    test::ScriptedDialog dialog{transferEditorDialog()};
-    std::string ran;
-};
-
 TEST_F(EditorFixture, RunTransferEditorRunsTheEditorsDialogOnTheFolder) {
     add({"Adler", "1"});
     printer.openPrinterDevice();
-    ClosingRunner runner;
+    // The dialog runs and is closed at once.
+    test::ScriptedRunner runner;
+    runner.actions = {test::ScriptedRunner::click(kEditorCloseButton)};
     EXPECT_EQ(runTransferEditor(runner, EditorContext{templates, folderPath, folderSaved, layout,
                                                       printer, clock}),
               platform::kDialogOk);
-    EXPECT_EQ(runner.ran, "DLG_AUSFUELLEN");
-    EXPECT_EQ(runner.dialog.caption, folderPath);
-    EXPECT_EQ(runner.dialog.text(kEditorRecipientNameEdit), "Adler");
+    EXPECT_EQ(runner.opened, std::vector<std::string>{"DLG_AUSFUELLEN"});
+    EXPECT_EQ(runner.dialog->caption, folderPath);
+    EXPECT_EQ(runner.dialog->text(kEditorRecipientNameEdit), "Adler");
 }
 
 } // namespace

@@ -38,8 +38,12 @@ protected:
     // The setup dialog: the directory typed, then one button.
     void answerSetup(std::string directory, int button = 112) {
         host.setupScript = [directory = std::move(directory), button](ScriptedDialog& dialog) {
-            dialog.type(111, directory);
-            dialog.click(button);
+            dialog.retype(111, directory);
+            if (button == platform::kDialogCancel) {
+                dialog.cancel(); // Escape or the window's close: the table has no control 2
+            } else {
+                dialog.click(button);
+            }
         };
     }
 

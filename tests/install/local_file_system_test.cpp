@@ -223,7 +223,7 @@ TEST_F(LocalFiles, NamesTheSystemDirectoryAndFindsTheLibraryInIt) {
 struct RunOnDisk {
     void run(InstallFileSystem& files, std::string typed) {
         host.setupScript = [typed = std::move(typed)](testing::ScriptedDialog& dialog) {
-            dialog.type(111, typed);
+            dialog.retype(111, typed);
             dialog.click(112);
         };
         host.answers = {platform::IDYES};

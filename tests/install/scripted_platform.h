@@ -4,6 +4,8 @@
 #include "install/install_window.h"
 #include "platform/dde.h"
 #include "platform/dialog.h"
+#include "resources/install/install_dialogs.h"
+#include "tests/support/scripted_dialog.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -194,69 +196,8 @@ struct ShownBox {
     std::string owner; // "main" or "setup"
 };
 
-// The setup dialog as the user works it: a script types and clicks.
-class ScriptedDialog final : public platform::DialogControls {
-public:
-    ScriptedDialog(platform::DialogHandler& handler, std::vector<ShownBox>& boxes,
-                   std::deque<int>& answers)
-        : handler_(handler), boxes_(boxes), answers_(answers) {}
-
-    void type(int control, std::string_view text) { texts_[control] = std::string(text); }
-    void click(int control) {
-        if (!ended) {
-            handler_.notify(*this, platform::ControlEvent{control});
-        }
-    }
-
-    int messageBox(std::string_view text, std::string_view caption, unsigned flags) override {
-        boxes_.push_back({std::string(text), std::string(caption), flags, "setup"});
-        if (answers_.empty()) {
-            return platform::IDOK;
-        }
-        const int answer = answers_.front();
-        answers_.pop_front();
-        return answer;
-    }
-    void setCaption(std::string_view /*text*/) override {}
-    void setItemText(int control, std::string_view text) override {
-        texts_[control] = std::string(text);
-    }
-    std::string itemText(int control, std::size_t bufferSize) const override {
-        const auto found = texts_.find(control);
-        std::string text = found == texts_.end() ? std::string() : found->second;
-        if (text.size() > bufferSize - 1) {
-            text.resize(bufferSize - 1);
-        }
-        return text;
-    }
-    void setItemInt(int /*control*/, int /*value*/, bool /*isSigned*/) override {}
-    std::optional<int> itemInt(int /*control*/, bool /*isSigned*/) const override {
-        return std::nullopt;
-    }
-    void checkRadioButton(int /*first*/, int /*last*/, int /*checked*/) override {}
-    void checkButton(int /*control*/, bool /*checked*/) override {}
-    bool isButtonChecked(int /*control*/) const override { return false; }
-    void setScrollRange(int /*control*/, int /*minimum*/, int /*maximum*/,
-                        bool /*redraw*/) override {}
-    void setScrollPos(int /*control*/, int /*position*/, bool /*redraw*/) override {}
-    void setFocus(int control) override { focused = control; }
-    void setCursor(platform::CursorShape /*shape*/) override {}
-    void messageBeep() override {}
-    void endDialog(int answer) override {
-        ended = true;
-        result = answer;
-    }
-
-    bool ended = false;
-    int result = 0;
-    int focused = 0;
-
-private:
-    platform::DialogHandler& handler_;
-    std::vector<ShownBox>& boxes_;
-    std::deque<int>& answers_;
-    std::map<int, std::string> texts_;
-};
+// The setup dialog runs on the one scripted dialog of the tests.
+using test::ScriptedDialog;
 
 // The main window: message boxes, control 105, the frame, the setup dialog and the queue.
 class ScriptedHost final : public InstallWindowHost {
@@ -288,16 +229,26 @@ public:
     }
     void runSetupDialog(platform::DialogHandler& handler) override {
         log_.push_back("setup");
-        ScriptedDialog dialog(handler, boxes, answers);
-        handler.setup(dialog);
-        shownDirectory = dialog.itemText(111, 100);
+        ScriptedDialog dialog(resources::installSetupDialog());
+        // Its message boxes join the main window's, in one order and with one set of answers.
+        dialog.onMessageBox = [this](const test::ShownMessage& shown) -> int {
+            boxes.push_back({shown.text, shown.caption, shown.flags, "setup"});
+            if (answers.empty()) {
+                return platform::IDOK;
+            }
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        };
+        dialog.open(handler);
+        shownDirectory = dialog.itemText(resources::kSetupDirectoryEdit, 100);
         if (setupScript) {
             setupScript(dialog);
         } else {
-            dialog.click(112);
+            dialog.click(resources::kSetupDriveAButton);
         }
-        setupEnded = dialog.ended;
-        setupFocus = dialog.focused;
+        setupEnded = dialog.ended.has_value();
+        setupFocus = dialog.focused().value_or(0);
     }
     void handlePendingMessages() override {
         log_.push_back("pump");

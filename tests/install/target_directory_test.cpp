@@ -31,12 +31,12 @@ TEST_P(RefusedDirectory, IsRefusedInTheSetupDialogWhichStaysOpen) {
     bool endedAtFirst = true;
     int focusAtFirst = 0;
     host.setupScript = [&](ScriptedDialog& dialog) {
-        dialog.type(111, typed);
+        dialog.retype(111, typed);
         dialog.click(112);
-        endedAtFirst = dialog.ended;
-        focusAtFirst = dialog.focused;
+        endedAtFirst = dialog.ended.has_value();
+        focusAtFirst = dialog.focused().value_or(0);
         // The user mends the name and goes on.
-        dialog.type(111, "C:\\Quor");
+        dialog.retype(111, "C:\\Quor");
         dialog.click(112);
     };
     EXPECT_TRUE(start());
@@ -74,10 +74,10 @@ TEST_P(DirectoryLength, IsRefusedAboveFiftyCharacters) {
     const std::string typed = "C:\\" + std::string(GetParam().characters - 3, 'q');
     bool endedAtFirst = false;
     host.setupScript = [&](ScriptedDialog& dialog) {
-        dialog.type(111, typed);
+        dialog.retype(111, typed);
         dialog.click(112);
-        endedAtFirst = dialog.ended;
-        dialog.type(111, "C:\\Quor");
+        endedAtFirst = dialog.ended.has_value();
+        dialog.retype(111, "C:\\Quor");
         dialog.click(112);
     };
     EXPECT_TRUE(start());
@@ -165,7 +165,7 @@ TEST_P(AcceptedDirectory, ReachesTheMenuEntryExactlyAsTyped) {
     InstallWindow window(host, files, exchange);
     host.window = &window;
     host.setupScript = [&typed](ScriptedDialog& dialog) {
-        dialog.type(111, typed);
+        dialog.retype(111, typed);
         dialog.click(112);
     };
     ASSERT_TRUE(window.setUp());

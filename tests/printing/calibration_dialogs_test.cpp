@@ -26,8 +26,8 @@ protected:
         return runPaperCrumpledDialog(runner, layout, folderSaved);
     }
     void expectBadNumberMessages(std::size_t count) const {
-        ASSERT_EQ(runner.dialog.messages.size(), count);
-        for (const testing::ShownMessage& message : runner.dialog.messages) {
+        ASSERT_EQ(runner.dialog->messages.size(), count);
+        for (const testing::ShownMessage& message : runner.dialog->messages) {
             EXPECT_EQ(message.text, "Eingabe zu gro\xDF, zu klein oder keine Zahl.");
             EXPECT_EQ(message.caption, "Fehler !");
             EXPECT_EQ(message.flags, platform::MB_OK | platform::MB_ICONEXCLAMATION);
@@ -41,9 +41,9 @@ protected:
 
 TEST_F(CalibrationTest, PositionDialogShowsTheOffsetsSigned) {
     runPosition({});
-    EXPECT_EQ(runner.ranTemplate, "DLG_DRUCKPOS");
-    EXPECT_EQ(runner.dialog.texts[kX], "-70");
-    EXPECT_EQ(runner.dialog.texts[kY], "120");
+    EXPECT_EQ(runner.opened, std::vector<std::string>{"DLG_DRUCKPOS"});
+    EXPECT_EQ(runner.dialog->text(kX), "-70");
+    EXPECT_EQ(runner.dialog->text(kY), "120");
 }
 
 TEST_F(CalibrationTest, ConfirmingUnchangedValuesKeepsTheFolderSaved) {
@@ -51,21 +51,20 @@ TEST_F(CalibrationTest, ConfirmingUnchangedValuesKeepsTheFolderSaved) {
     EXPECT_TRUE(folderSaved);
     EXPECT_EQ(layout, defaultPrintLayout());
     // The same number written differently is the same value.
-    EXPECT_EQ(runPosition({ScriptedRunner::type(kX, " -70"), ScriptedRunner::click(1)}),
+    EXPECT_EQ(runPosition({ScriptedRunner::retype(kX, " -70"), ScriptedRunner::click(1)}),
               platform::kDialogOk);
     EXPECT_TRUE(folderSaved);
 }
 
 TEST_F(CalibrationTest, ChangedOffsetIsStoredAndMarksTheFolderUnsaved) {
-    EXPECT_EQ(runPosition({ScriptedRunner::type(kX, "-60"), ScriptedRunner::click(1)}),
+    EXPECT_EQ(runPosition({ScriptedRunner::retype(kX, "-60"), ScriptedRunner::click(1)}),
               platform::kDialogOk);
     EXPECT_FALSE(folderSaved);
     EXPECT_EQ(layout.offsetX, -60);
     EXPECT_EQ(layout.offsetY, 120);
-    EXPECT_TRUE(runner.dialog.messages.empty());
+    EXPECT_TRUE(runner.dialog->messages.empty());
 
     // A later unchanged confirmation never marks it saved again.
-    runner.dialog = {};
     runPosition({ScriptedRunner::click(1)});
     EXPECT_FALSE(folderSaved);
 }
@@ -74,21 +73,21 @@ TEST_F(CalibrationTest, BadNumberStoresNothingAndKeepsTheDialogOpen) {
     const char* badTexts[] = {"abc", "", "32768", "-32769", "1.5", "+-3"};
     for (const char* bad : badTexts) {
         SCOPED_TRACE(std::string("Y |") + bad + "|");
-        runner.dialog = {};
-        const int result = runPosition({ScriptedRunner::type(kX, "-60"),
-                                        ScriptedRunner::type(kY, bad), ScriptedRunner::click(1)});
-        EXPECT_EQ(result, 0) << "the dialog must stay open";
-        EXPECT_FALSE(runner.dialog.ended.has_value());
+        const int result = runPosition({ScriptedRunner::retype(kX, "-60"),
+                                        ScriptedRunner::retype(kY, bad), ScriptedRunner::click(1)});
+        EXPECT_EQ(result, ScriptedRunner::kStillOpen);
+        EXPECT_FALSE(runner.dialog->ended.has_value());
         expectBadNumberMessages(1);
         EXPECT_EQ(layout, defaultPrintLayout()) << "not even the valid X is stored";
         EXPECT_TRUE(folderSaved);
-        EXPECT_EQ(runner.dialog.texts[kY], bad) << "the texts stay as the user left them";
+        EXPECT_EQ(runner.dialog->text(kY), bad) << "the texts stay as the user left them";
     }
 }
 
 TEST_F(CalibrationTest, CorrectedInputIsTakenAfterTheMessage) {
-    const int result = runPosition({ScriptedRunner::type(kY, "abc"), ScriptedRunner::click(1),
-                                    ScriptedRunner::type(kY, "-32768"), ScriptedRunner::click(1)});
+    const int result =
+        runPosition({ScriptedRunner::retype(kY, "abc"), ScriptedRunner::click(1),
+                     ScriptedRunner::retype(kY, "-32768"), ScriptedRunner::click(1)});
     EXPECT_EQ(result, platform::kDialogOk);
     expectBadNumberMessages(1);
     EXPECT_EQ(layout.offsetY, -32768);
@@ -96,27 +95,25 @@ TEST_F(CalibrationTest, CorrectedInputIsTakenAfterTheMessage) {
 }
 
 TEST_F(CalibrationTest, CancelChangesNothing) {
-    EXPECT_EQ(runPosition({ScriptedRunner::type(kX, "5"), ScriptedRunner::type(kY, "abc"),
+    EXPECT_EQ(runPosition({ScriptedRunner::retype(kX, "5"), ScriptedRunner::retype(kY, "abc"),
                            ScriptedRunner::click(2)}),
               platform::kDialogCancel);
     EXPECT_EQ(layout, defaultPrintLayout());
     EXPECT_TRUE(folderSaved);
-    EXPECT_TRUE(runner.dialog.messages.empty());
+    EXPECT_TRUE(runner.dialog->messages.empty());
 
-    EXPECT_EQ(runPark({ScriptedRunner::type(kPark, "400"), ScriptedRunner::click(2)}),
+    EXPECT_EQ(runPark({ScriptedRunner::retype(kPark, "400"), ScriptedRunner::click(2)}),
               platform::kDialogCancel);
     EXPECT_EQ(layout, defaultPrintLayout());
     EXPECT_TRUE(folderSaved);
 }
 
 TEST_F(CalibrationTest, OnlyClicksOnTheTwoButtonsAct) {
-    runner.actions = {[](testing::ScriptedDialog& dialog, platform::DialogHandler& handler) {
-        handler.notify(dialog, {1, platform::Notification::setFocus, 0, 0});
-        handler.notify(dialog, {kX, platform::Notification::change, 0, 0});
-        handler.notify(dialog, {2, platform::Notification::killFocus, 0, 0});
-    }};
-    EXPECT_EQ(runPrintPositionDialog(runner, layout, folderSaved), 0);
-    EXPECT_FALSE(runner.dialog.ended.has_value());
+    // Focus changes, typing and leaving for a button notify, but end nothing.
+    runner.actions = {ScriptedRunner::focus(kX), ScriptedRunner::type(kX, "5"),
+                      ScriptedRunner::focus(2), ScriptedRunner::focus(kY)};
+    EXPECT_EQ(runPrintPositionDialog(runner, layout, folderSaved), ScriptedRunner::kStillOpen);
+    EXPECT_FALSE(runner.dialog->ended.has_value());
 }
 
 struct ParkCase {
@@ -128,8 +125,8 @@ struct ParkCase {
 TEST_F(CalibrationTest, ParkDialogTakesAnySignedValue) {
     layout.parkPosition = 500;
     runPark({});
-    EXPECT_EQ(runner.ranTemplate, "DLG_KNITTERT");
-    EXPECT_EQ(runner.dialog.texts[kPark], "500");
+    EXPECT_EQ(runner.opened, std::vector<std::string>{"DLG_KNITTERT"});
+    EXPECT_EQ(runner.dialog->text(kPark), "500");
 
     const ParkCase cases[] = {
         {"500", 500, true}, {"-250", -250, false}, {"0", 0, false}, // switches the head move off
@@ -138,8 +135,7 @@ TEST_F(CalibrationTest, ParkDialogTakesAnySignedValue) {
         SCOPED_TRACE(c.typed);
         layout.parkPosition = 500;
         folderSaved = true;
-        runner.dialog = {};
-        EXPECT_EQ(runPark({ScriptedRunner::type(kPark, c.typed), ScriptedRunner::click(1)}),
+        EXPECT_EQ(runPark({ScriptedRunner::retype(kPark, c.typed), ScriptedRunner::click(1)}),
                   platform::kDialogOk);
         EXPECT_EQ(layout.parkPosition, c.stored);
         EXPECT_EQ(folderSaved, c.saved);
@@ -148,8 +144,8 @@ TEST_F(CalibrationTest, ParkDialogTakesAnySignedValue) {
 
 TEST_F(CalibrationTest, ParkDialogRefusesBadNumbers) {
     layout.parkPosition = 500;
-    EXPECT_EQ(runPark({ScriptedRunner::type(kPark, ""), ScriptedRunner::click(1),
-                       ScriptedRunner::type(kPark, "x1"), ScriptedRunner::click(1)}),
+    EXPECT_EQ(runPark({ScriptedRunner::retype(kPark, ""), ScriptedRunner::click(1),
+                       ScriptedRunner::retype(kPark, "x1"), ScriptedRunner::click(1)}),
               0);
     expectBadNumberMessages(2);
     EXPECT_EQ(layout.parkPosition, 500);

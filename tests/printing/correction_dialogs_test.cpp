@@ -22,11 +22,11 @@ TEST(PrinterCorrectionDialog, ShowsChangesAndResetsTheValues) {
     forms::PrinterCorrection correction{12, -5, 40, 0};
     ScriptedRunner runner;
     EXPECT_EQ(runCorrection(runner, correction,
-                            {ScriptedRunner::type(res::kCorrectionShiftXEdit, "-20"),
+                            {ScriptedRunner::retype(res::kCorrectionShiftXEdit, "-20"),
                              ScriptedRunner::click(1)}),
               platform::kDialogOk);
-    EXPECT_EQ(runner.dialog.texts[res::kCorrectionPrinterName], "Buero");
-    EXPECT_EQ(runner.dialog.texts[res::kCorrectionScaleXEdit], "40");
+    EXPECT_EQ(runner.dialog->text(res::kCorrectionPrinterName), "Buero");
+    EXPECT_EQ(runner.dialog->text(res::kCorrectionScaleXEdit), "40");
     EXPECT_EQ(correction, (forms::PrinterCorrection{-20, -5, 40, 0}));
 
     ScriptedRunner reset;
@@ -54,18 +54,18 @@ TEST(PrinterCorrectionDialog, RefusesBadNumbersNamingAndFocusingTheField) {
     for (const Case& c : cases) {
         ScriptedRunner runner;
         EXPECT_EQ(runCorrection(runner, correction,
-                                {ScriptedRunner::type(c.edit, c.bad), ScriptedRunner::click(1)}),
+                                {ScriptedRunner::retype(c.edit, c.bad), ScriptedRunner::click(1)}),
                   0)
             << c.bad;
-        ASSERT_EQ(runner.dialog.messages.size(), 1U) << c.bad;
-        const std::string& text = runner.dialog.messages[0].text;
+        ASSERT_EQ(runner.dialog->messages.size(), 1U) << c.bad;
+        const std::string& text = runner.dialog->messages[0].text;
         EXPECT_EQ(text.rfind(c.named, 0), 0U) << text;
         EXPECT_NE(text.find("-1000 bis 1000"), std::string::npos) << text;
-        EXPECT_EQ(runner.dialog.focused, c.edit) << c.bad;
+        EXPECT_EQ(runner.dialog->focused(), c.edit) << c.bad;
     }
     ScriptedRunner cancel;
     EXPECT_EQ(runCorrection(cancel, correction,
-                            {ScriptedRunner::type(res::kCorrectionShiftXEdit, "9"),
+                            {ScriptedRunner::retype(res::kCorrectionShiftXEdit, "9"),
                              ScriptedRunner::click(2)}),
               platform::kDialogCancel);
     EXPECT_EQ(correction, (forms::PrinterCorrection{1, 2, 3, 4}));
@@ -88,10 +88,10 @@ protected:
 
 TEST_F(ReadingsDialogTest, OneReadingMovesTheFolderOffsets) {
     EXPECT_EQ(
-        run({ScriptedRunner::type(res::kReadingTopLeftXEdit, "-1,5"),
-             ScriptedRunner::type(res::kReadingTopLeftYEdit, " 2.3 "), ScriptedRunner::click(1)}),
+        run({ScriptedRunner::retype(res::kReadingTopLeftXEdit, "-1,5"),
+             ScriptedRunner::retype(res::kReadingTopLeftYEdit, " 2.3 "), ScriptedRunner::click(1)}),
         platform::kDialogOk);
-    EXPECT_TRUE(runner.dialog.checked[res::kReadingIntoFolderRadio]);
+    EXPECT_TRUE(runner.dialog->checked(res::kReadingIntoFolderRadio));
     EXPECT_EQ(layout.offsetX, -70 - 15);
     EXPECT_EQ(layout.offsetY, 120 + 23);
     EXPECT_FALSE(folderSaved);
@@ -103,17 +103,11 @@ TEST_F(ReadingsDialogTest, TwoReadingsGiveTheScaleAndTheRestOfTheShift) {
     // stood 1 mm too far right at the top-left corner and, being 0.4 % small, 1.592 mm less
     // at the bottom-right corner of the 148 mm wide form.
     corner = {-42, -63};
-    EXPECT_EQ(run({ScriptedRunner::type(res::kReadingTopLeftXEdit, "-1"),
-                   ScriptedRunner::type(res::kReadingTopLeftYEdit, "0"),
-                   ScriptedRunner::type(res::kReadingBottomRightXEdit, "-0,4"),
-                   ScriptedRunner::type(res::kReadingBottomRightYEdit, "0,4"),
-                   ScriptedRunner::click(res::kReadingIntoPrinterRadio),
-                   [](testing::ScriptedDialog& shown, platform::DialogHandler&) {
-                       shown.checkRadioButton(res::kReadingIntoFolderRadio,
-                                              res::kReadingIntoPrinterRadio,
-                                              res::kReadingIntoPrinterRadio);
-                   },
-                   ScriptedRunner::click(1)}),
+    EXPECT_EQ(run({ScriptedRunner::retype(res::kReadingTopLeftXEdit, "-1"),
+                   ScriptedRunner::retype(res::kReadingTopLeftYEdit, "0"),
+                   ScriptedRunner::retype(res::kReadingBottomRightXEdit, "-0,4"),
+                   ScriptedRunner::retype(res::kReadingBottomRightYEdit, "0,4"),
+                   ScriptedRunner::click(res::kReadingIntoPrinterRadio), ScriptedRunner::click(1)}),
               platform::kDialogOk);
     // 6 tenths over 1480: 41 parts in ten thousand; 4 tenths over 1050: 38.
     EXPECT_EQ(correction.scaleX, 41);
@@ -130,15 +124,15 @@ TEST_F(ReadingsDialogTest, BadOrHalfReadingsAreRefused) {
              {"", ""}, {"1,2,3", ""}, {"abc", ""}, {"1", "2"}, {"101", ""}, {"1.234", ""}}) {
         ScriptedRunner fresh;
         runner = fresh;
-        EXPECT_EQ(run({ScriptedRunner::type(res::kReadingTopLeftXEdit, topX),
-                       ScriptedRunner::type(res::kReadingTopLeftYEdit, "0"),
-                       ScriptedRunner::type(res::kReadingBottomRightXEdit, bottomX),
+        EXPECT_EQ(run({ScriptedRunner::retype(res::kReadingTopLeftXEdit, topX),
+                       ScriptedRunner::retype(res::kReadingTopLeftYEdit, "0"),
+                       ScriptedRunner::retype(res::kReadingBottomRightXEdit, bottomX),
                        ScriptedRunner::click(1)}),
                   0)
             << topX << " / " << bottomX;
-        ASSERT_EQ(runner.dialog.messages.size(), 1U);
-        EXPECT_EQ(runner.dialog.messages[0].text, kBadReadingMessage);
-        EXPECT_EQ(runner.dialog.focused,
+        ASSERT_EQ(runner.dialog->messages.size(), 1U);
+        EXPECT_EQ(runner.dialog->messages[0].text, kBadReadingMessage);
+        EXPECT_EQ(runner.dialog->focused(),
                   topX == "1" ? res::kReadingBottomRightYEdit : res::kReadingTopLeftXEdit)
             << topX;
     }

@@ -4,8 +4,8 @@
 #include "platform/printer.h"
 #include "printing/print_job.h"
 #include "resources/dialog_template.h"
+#include "tests/support/scripted_dialog.h"
 
-#include <charconv>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -121,11 +121,7 @@ private:
     CallLog& log_;
 };
 
-struct ShownMessage {
-    std::string text;
-    std::string caption;
-    unsigned flags = 0;
-};
+using test::ShownMessage;
 
 class RecordingMessageBoxes final : public platform::MessageBoxes {
 public:
@@ -137,106 +133,8 @@ public:
     }
 };
 
-// A dialog without a window: edits hold texts, integers are read as the desktop reads them
-// (blanks in front, an optional minus sign, digits and nothing after them, within 16 bits).
-class ScriptedDialog final : public platform::DialogControls {
-public:
-    std::map<int, std::string> texts;
-    std::vector<ShownMessage> messages;
-    std::optional<int> ended;
-
-    void setCaption(std::string_view) override {}
-    void setItemText(int control, std::string_view text) override {
-        texts[control] = std::string(text);
-    }
-    [[nodiscard]] std::string itemText(int control, std::size_t bufferSize) const override {
-        const auto found = texts.find(control);
-        if (found == texts.end() || bufferSize == 0) {
-            return {};
-        }
-        return found->second.substr(0, bufferSize - 1);
-    }
-    void setItemInt(int control, int value, bool) override {
-        texts[control] = std::to_string(value);
-    }
-    [[nodiscard]] std::optional<int> itemInt(int control, bool isSigned) const override {
-        const auto found = texts.find(control);
-        std::string_view text = found != texts.end() ? std::string_view(found->second) : "";
-        while (!text.empty() && text.front() == ' ') {
-            text.remove_prefix(1);
-        }
-        long value = 0;
-        const char* end = text.data() + text.size();
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || error != std::errc{} || stop != end) {
-            return std::nullopt;
-        }
-        const long low = isSigned ? -32768 : 0;
-        const long high = isSigned ? 32767 : 65535;
-        if (value < low || value > high) {
-            return std::nullopt;
-        }
-        return static_cast<int>(value);
-    }
-    std::map<int, bool> checked;
-
-    void checkRadioButton(int first, int last, int checkedButton) override {
-        for (int button = first; button <= last; ++button) {
-            checked[button] = button == checkedButton;
-        }
-    }
-    void checkButton(int control, bool on) override { checked[control] = on; }
-    [[nodiscard]] bool isButtonChecked(int control) const override {
-        const auto found = checked.find(control);
-        return found != checked.end() && found->second;
-    }
-    void setScrollRange(int, int, int, bool) override {}
-    void setScrollPos(int, int, bool) override {}
-    int focused = 0; // the control last given the focus
-    void setFocus(int control) override { focused = control; }
-    void setCursor(platform::CursorShape) override {}
-    void messageBeep() override {}
-    void endDialog(int result) override { ended = result; }
-    int messageBox(std::string_view text, std::string_view caption, unsigned flags) override {
-        messages.push_back({std::string(text), std::string(caption), flags});
-        return platform::IDOK;
-    }
-};
-
-// Runs a dialog on a ScriptedDialog: set-up, then each user action until the dialog ends.
-class ScriptedRunner final : public platform::DialogRunner {
-public:
-    using Action = std::function<void(ScriptedDialog&, platform::DialogHandler&)>;
-
-    std::vector<Action> actions;
-    ScriptedDialog dialog;
-    std::string ranTemplate;
-    std::size_t actionsRun = 0;
-
-    int runModal(const resources::DialogTemplate& layout,
-                 platform::DialogHandler& handler) override {
-        ranTemplate = std::string(layout.name);
-        handler.setup(dialog);
-        for (const Action& action : actions) {
-            if (dialog.ended) {
-                break;
-            }
-            action(dialog, handler);
-            ++actionsRun;
-        }
-        return dialog.ended.value_or(0);
-    }
-
-    static Action type(int control, std::string text) {
-        return [control, text](ScriptedDialog& shown, platform::DialogHandler&) {
-            shown.texts[control] = text;
-        };
-    }
-    static Action click(int control) {
-        return [control](ScriptedDialog& shown, platform::DialogHandler& handler) {
-            handler.notify(shown, {control, platform::Notification::clicked, 0, 0});
-        };
-    }
-};
+// The dialogs run on the one scripted dialog of the tests.
+using test::ScriptedDialog;
+using test::ScriptedRunner;
 
 } // namespace quor::printing::testing

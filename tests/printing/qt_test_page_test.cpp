@@ -225,15 +225,12 @@ TEST_F(TestPageOnPaper, TheCalibrationLoopSettlesInOneRoundForBothTargets) {
                 {layout, folderSaved, correction, frame.corner, frame.width, frame.height});
             ScriptedRunner runner;
             runner.actions = {
-                ScriptedRunner::type(res::kReadingTopLeftXEdit, typed(*first.topLeftX)),
-                ScriptedRunner::type(res::kReadingTopLeftYEdit, typed(*first.topLeftY)),
-                ScriptedRunner::type(res::kReadingBottomRightXEdit, typed(*first.bottomRightX)),
-                ScriptedRunner::type(res::kReadingBottomRightYEdit, typed(*first.bottomRightY)),
-                [intoPrinter](testing::ScriptedDialog& shown, platform::DialogHandler&) {
-                    shown.checkRadioButton(
-                        res::kReadingIntoFolderRadio, res::kReadingIntoPrinterRadio,
-                        intoPrinter ? res::kReadingIntoPrinterRadio : res::kReadingIntoFolderRadio);
-                },
+                ScriptedRunner::retype(res::kReadingTopLeftXEdit, typed(*first.topLeftX)),
+                ScriptedRunner::retype(res::kReadingTopLeftYEdit, typed(*first.topLeftY)),
+                ScriptedRunner::retype(res::kReadingBottomRightXEdit, typed(*first.bottomRightX)),
+                ScriptedRunner::retype(res::kReadingBottomRightYEdit, typed(*first.bottomRightY)),
+                ScriptedRunner::click(intoPrinter ? res::kReadingIntoPrinterRadio
+                                                  : res::kReadingIntoFolderRadio),
                 ScriptedRunner::click(1)};
             ASSERT_EQ(runner.runModal(res::testPrintReadingsDialog(), dialog), platform::kDialogOk);
             EXPECT_EQ(folderSaved, intoPrinter);

@@ -236,21 +236,17 @@ class FormChoiceTest : public ::testing::Test {
 protected:
     int run(std::vector<ScriptedRunner::Action> actions) {
         runner.actions = std::move(actions);
-        runner.dialog.ended.reset();
         return runFormChoiceDialog(runner, sepa, layout, folderSaved);
     }
 
+    // The user leaves the edit for the confirm button.
     static ScriptedRunner::Action leave(int control) {
-        return [control](testing::ScriptedDialog& shown, platform::DialogHandler& handler) {
-            handler.notify(shown, {control, platform::Notification::killFocus, 0, 0});
+        return [control](testing::ScriptedDialog& shown) {
+            shown.focus(control);
+            shown.focus(platform::kDialogOk);
         };
     }
-    static ScriptedRunner::Action choose(int radio) {
-        return [radio](testing::ScriptedDialog& shown, platform::DialogHandler& handler) {
-            shown.checkRadioButton(kFormChoiceClassicRadio, kFormChoiceSepaRadio, radio);
-            handler.notify(shown, {radio, platform::Notification::clicked, 0, 0});
-        };
-    }
+    static ScriptedRunner::Action choose(int radio) { return ScriptedRunner::click(radio); }
 
     ScriptedRunner runner;
     SepaFolderData sepa;
@@ -260,37 +256,37 @@ protected:
 
 TEST_F(FormChoiceTest, ShowsTheFoldersChoice) {
     sepa.setSettings({SepaForm::sepa, std::string(kPayerIban)});
-    EXPECT_EQ(run({}), 0);
-    EXPECT_EQ(runner.ranTemplate, "DLG_FORMULAR");
-    EXPECT_TRUE(runner.dialog.isButtonChecked(kFormChoiceSepaRadio));
-    EXPECT_FALSE(runner.dialog.isButtonChecked(kFormChoiceClassicRadio));
-    EXPECT_EQ(runner.dialog.texts[kFormChoicePayerIbanEdit], "DE02 1203 0000 0000 2020 51");
-    EXPECT_EQ(runner.dialog.texts[kFormChoicePayerIbanNote], "");
+    EXPECT_EQ(run({}), ScriptedRunner::kStillOpen);
+    EXPECT_EQ(runner.opened, std::vector<std::string>{"DLG_FORMULAR"});
+    EXPECT_TRUE(runner.dialog->isButtonChecked(kFormChoiceSepaRadio));
+    EXPECT_FALSE(runner.dialog->isButtonChecked(kFormChoiceClassicRadio));
+    EXPECT_EQ(runner.dialog->text(kFormChoicePayerIbanEdit), "DE02 1203 0000 0000 2020 51");
+    EXPECT_EQ(runner.dialog->text(kFormChoicePayerIbanNote), "");
 }
 
 TEST_F(FormChoiceTest, SepaChosenChangesTheFolderAndItsLayout) {
     EXPECT_EQ(run({choose(kFormChoiceSepaRadio),
-                   ScriptedRunner::type(kFormChoicePayerIbanEdit, "de02 1203 0000 0000 2020 51"),
+                   ScriptedRunner::retype(kFormChoicePayerIbanEdit, "de02 1203 0000 0000 2020 51"),
                    leave(kFormChoicePayerIbanEdit), ScriptedRunner::click(1)}),
               platform::kDialogOk);
-    EXPECT_EQ(runner.dialog.texts[kFormChoicePayerIbanEdit], "DE02 1203 0000 0000 2020 51");
+    EXPECT_EQ(runner.dialog->text(kFormChoicePayerIbanEdit), "DE02 1203 0000 0000 2020 51");
     EXPECT_EQ(sepa.settings(), (SepaSettings{SepaForm::sepa, std::string(kPayerIban)}));
     EXPECT_EQ(layout, layoutForForm(forms::sepaForm(), defaultPrintLayout()));
     EXPECT_FALSE(folderSaved);
 }
 
 TEST_F(FormChoiceTest, AWrongIbanIsNotedButTaken) {
-    EXPECT_EQ(run({ScriptedRunner::type(kFormChoicePayerIbanEdit, "DE03120300000000202051"),
+    EXPECT_EQ(run({ScriptedRunner::retype(kFormChoicePayerIbanEdit, "DE03120300000000202051"),
                    leave(kFormChoicePayerIbanEdit), ScriptedRunner::click(1)}),
               platform::kDialogOk);
-    EXPECT_EQ(runner.dialog.texts[kFormChoicePayerIbanNote],
+    EXPECT_EQ(runner.dialog->text(kFormChoicePayerIbanNote),
               "Pr\xFC"
               "fziffer stimmt nicht \x96 bitte Tippfehler pr\xFC"
               "fen");
     EXPECT_EQ(sepa.settings().defaultPayerIban, "DE03120300000000202051");
     EXPECT_EQ(sepa.settings().form, SepaForm::classic);
     EXPECT_EQ(layout, defaultPrintLayout());
-    EXPECT_TRUE(runner.dialog.messages.empty());
+    EXPECT_TRUE(runner.dialog->messages.empty());
 }
 
 TEST_F(FormChoiceTest, UnchangedOrCancelledLeavesTheFolderAlone) {

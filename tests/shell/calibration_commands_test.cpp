@@ -4,67 +4,30 @@
 #include "shell/calibration_commands.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
+#include "tests/support/scripted_dialog.h"
 
 #include <gtest/gtest.h>
-#include <map>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quor::shell::testing {
 namespace {
 
-// Runs a dialog's logic the way a user would: set-up, type the given texts, press a button.
-class TypingDialog final : public platform::DialogRunner, private platform::DialogControls {
-public:
-    std::map<int, std::string> typed;
-    int pressed = platform::kDialogOk;
-    std::vector<std::string> opened;
+using test::ScriptedRunner;
 
-    int runModal(const resources::DialogTemplate& dialog,
-                 platform::DialogHandler& handler) override {
-        opened.emplace_back(dialog.name);
-        texts_.clear();
-        ended_.reset();
-        handler.setup(*this);
-        for (const auto& [control, text] : typed) {
-            texts_[control] = text;
-        }
-        handler.notify(*this, {pressed, platform::Notification::clicked, 0, 0});
-        return ended_.value_or(-1);
+// What a user does in a dialog: type the given texts over the shown ones, press a button.
+std::vector<ScriptedRunner::Action>
+typeAndPress(std::initializer_list<std::pair<int, std::string>> typed,
+             int button = platform::kDialogOk) {
+    std::vector<ScriptedRunner::Action> actions;
+    for (const auto& [control, text] : typed) {
+        actions.push_back(ScriptedRunner::retype(control, text));
     }
-
-private:
-    int messageBox(std::string_view, std::string_view, unsigned) override { return platform::IDOK; }
-    void setCaption(std::string_view) override {}
-    void setItemText(int control, std::string_view text) override { texts_[control] = text; }
-    std::string itemText(int control, std::size_t size) const override {
-        auto found = texts_.find(control);
-        return found == texts_.end() ? std::string() : found->second.substr(0, size - 1);
-    }
-    void setItemInt(int control, int value, bool) override {
-        texts_[control] = std::to_string(value);
-    }
-    std::optional<int> itemInt(int control, bool) const override {
-        const std::string text = itemText(control, 64);
-        if (text.empty()) {
-            return std::nullopt;
-        }
-        std::size_t used = 0;
-        const int value = std::stoi(text, &used);
-        return used == text.size() ? std::optional<int>(value) : std::nullopt;
-    }
-    void checkRadioButton(int, int, int) override {}
-    void checkButton(int, bool) override {}
-    bool isButtonChecked(int) const override { return false; }
-    void setScrollRange(int, int, int, bool) override {}
-    void setScrollPos(int, int, bool) override {}
-    void setFocus(int) override {}
-    void setCursor(platform::CursorShape) override {}
-    void messageBeep() override {}
-    void endDialog(int result) override { ended_ = result; }
-
-    std::map<int, std::string> texts_;
-    std::optional<int> ended_;
-};
+    actions.push_back(ScriptedRunner::click(button));
+    return actions;
+}
 
 class CalibrationCommandsTest : public ShellTest {
 protected:
@@ -75,14 +38,14 @@ protected:
         return *window;
     }
 
-    TypingDialog typing;
+    ScriptedRunner typing;
     CalibrationCommands calibration{typing};
 };
 
 TEST_F(CalibrationCommandsTest, PrintPositionChangesOffsetsWithoutAFolder) {
     MainWindow& main = startWithCalibration();
     ASSERT_FALSE(state().folderOpen);
-    typing.typed = {{311, "-60"}, {312, "120"}};
+    typing.actions = typeAndPress({{311, "-60"}, {312, "120"}});
     main.onCommand(cmdPrintPosition);
     ASSERT_EQ(typing.opened.size(), 1U);
     EXPECT_EQ(state().printLayout.offsetX, -60);
@@ -92,9 +55,9 @@ TEST_F(CalibrationCommandsTest, PrintPositionChangesOffsetsWithoutAFolder) {
 
 TEST_F(CalibrationCommandsTest, UnchangedValuesKeepTheFolderSaved) {
     MainWindow& main = startWithCalibration();
-    typing.typed = {{351, "0"}};
+    typing.actions = typeAndPress({{351, "0"}});
     main.onCommand(cmdPaperCrumpled);
-    typing.typed = {{311, "-70"}, {312, "120"}};
+    typing.actions = typeAndPress({{311, "-70"}, {312, "120"}});
     main.onCommand(cmdPrintPosition);
     EXPECT_EQ(typing.opened.size(), 2U);
     EXPECT_TRUE(state().folderSaved);
@@ -102,8 +65,7 @@ TEST_F(CalibrationCommandsTest, UnchangedValuesKeepTheFolderSaved) {
 
 TEST_F(CalibrationCommandsTest, CancelAndHelpModeChangeNothing) {
     MainWindow& main = startWithCalibration();
-    typing.typed = {{351, "500"}};
-    typing.pressed = platform::kDialogCancel;
+    typing.actions = typeAndPress({{351, "500"}}, platform::kDialogCancel);
     main.onCommand(cmdPaperCrumpled);
     EXPECT_EQ(state().printLayout.parkPosition, 0);
     EXPECT_TRUE(state().folderSaved);

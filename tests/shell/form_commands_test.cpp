@@ -55,7 +55,7 @@ TEST_F(FormCommandsTest, EveryAddedCommandHasItsHelpTopic) {
                                                       static_cast<std::uint32_t>(command)}}));
     }
     EXPECT_TRUE(view.shown.empty());
-    EXPECT_TRUE(runner.ranTemplate.empty());
+    EXPECT_TRUE(runner.opened.empty());
 }
 
 TEST_F(FormCommandsTest, FormViewOpensOnTheClassicForm) {
@@ -69,7 +69,7 @@ TEST_F(FormCommandsTest, WithoutAPrinterTheCorrectionIsNotOffered) {
     MainWindow& main = start(false);
     main.onCommand(cmdPrinterCorrection);
     main.onCommand(cmdCorrectFromTestPrint);
-    EXPECT_TRUE(runner.ranTemplate.empty());
+    EXPECT_TRUE(runner.opened.empty());
     ASSERT_EQ(boxes.calls.size(), 2U);
     EXPECT_EQ(boxes.calls[0].caption, "Druckerkorrektur");
     EXPECT_NE(boxes.calls[0].text.find("Kein Drucker"), std::string::npos);
@@ -77,10 +77,10 @@ TEST_F(FormCommandsTest, WithoutAPrinterTheCorrectionIsNotOffered) {
 
 TEST_F(FormCommandsTest, ConfirmedCorrectionHoldsAtOnceAndIsKeptForThePrinter) {
     MainWindow& main = start(true);
-    runner.actions = {ScriptedRunner::type(411, "12"), ScriptedRunner::type(414, "-40"),
+    runner.actions = {ScriptedRunner::retype(411, "12"), ScriptedRunner::retype(414, "-40"),
                       ScriptedRunner::click(1)};
     main.onCommand(cmdPrinterCorrection);
-    EXPECT_EQ(runner.ranTemplate, "DLG_DRUCKERKORREKTUR");
+    EXPECT_EQ(runner.opened, std::vector<std::string>{"DLG_DRUCKERKORREKTUR"});
     EXPECT_EQ(printer.correction(), (forms::PrinterCorrection{12, 0, 0, -40}));
     EXPECT_EQ(forms::loadPrinterCorrection(dir / "quor" / "printers.ini", "Buero"),
               printer.correction());
@@ -92,7 +92,7 @@ TEST_F(FormCommandsTest, ACorrectionThatCannotBeKeptHoldsForTheRunAndSaysSo) {
     MainWindow& main = start(true);
     // A file where the directory of printers.ini should be.
     std::ofstream(dir / "quor") << "x";
-    runner.actions = {ScriptedRunner::type(412, "-7"), ScriptedRunner::click(1)};
+    runner.actions = {ScriptedRunner::retype(412, "-7"), ScriptedRunner::click(1)};
     main.onCommand(cmdPrinterCorrection);
     EXPECT_EQ(printer.correction(), (forms::PrinterCorrection{0, -7, 0, 0}));
     ASSERT_EQ(boxes.calls.size(), 1U);
@@ -102,10 +102,10 @@ TEST_F(FormCommandsTest, ACorrectionThatCannotBeKeptHoldsForTheRunAndSaysSo) {
 
 TEST_F(FormCommandsTest, ReadingsGoIntoTheFolderOffsets) {
     MainWindow& main = start(true);
-    runner.actions = {ScriptedRunner::type(421, "1,0"), ScriptedRunner::type(422, "-0,5"),
+    runner.actions = {ScriptedRunner::retype(421, "1,0"), ScriptedRunner::retype(422, "-0,5"),
                       ScriptedRunner::click(1)};
     main.onCommand(cmdCorrectFromTestPrint);
-    EXPECT_EQ(runner.ranTemplate, "DLG_PROBEDRUCK_ABLESEN");
+    EXPECT_EQ(runner.opened, std::vector<std::string>{"DLG_PROBEDRUCK_ABLESEN"});
     EXPECT_EQ(state().printLayout.offsetX, -60);
     EXPECT_EQ(state().printLayout.offsetY, 115);
     EXPECT_FALSE(state().folderSaved);
@@ -116,11 +116,8 @@ TEST_F(FormCommandsTest, ReadingsGoIntoTheFolderOffsets) {
 // see: a note says what changed.
 TEST_F(FormCommandsTest, ReadingsIntoThePrinterSayWhatTheyChanged) {
     MainWindow& main = start(true);
-    runner.actions = {ScriptedRunner::type(421, "1,0"), ScriptedRunner::type(422, "-0,5"),
-                      [](printing::testing::ScriptedDialog& shown, platform::DialogHandler&) {
-                          shown.checkRadioButton(431, 432, 432);
-                      },
-                      ScriptedRunner::click(1)};
+    runner.actions = {ScriptedRunner::retype(421, "1,0"), ScriptedRunner::retype(422, "-0,5"),
+                      ScriptedRunner::click(432), ScriptedRunner::click(1)};
     main.onCommand(cmdCorrectFromTestPrint);
     EXPECT_EQ(printer.correction(), (forms::PrinterCorrection{10, -5, 0, 0}));
     EXPECT_EQ(forms::loadPrinterCorrection(dir / "quor" / "printers.ini", "Buero"),

@@ -145,12 +145,8 @@ TEST_F(SepaFolderCommandsTest, ChoosingTheSepaFormCarriesIntoANewFolder) {
     using printing::testing::ScriptedRunner;
     ScriptedRunner runner;
     runner.actions = {
-        [](printing::testing::ScriptedDialog& shown, platform::DialogHandler&) {
-            shown.checkRadioButton(resources::kFormChoiceClassicRadio,
-                                   resources::kFormChoiceSepaRadio,
-                                   resources::kFormChoiceSepaRadio);
-        },
-        ScriptedRunner::type(resources::kFormChoicePayerIbanEdit, "DE02 1203 0000 0000 2020 51"),
+        ScriptedRunner::click(resources::kFormChoiceSepaRadio),
+        ScriptedRunner::retype(resources::kFormChoicePayerIbanEdit, "DE02 1203 0000 0000 2020 51"),
         ScriptedRunner::click(platform::kDialogOk)};
     CalibrationCommands calibration(runner);
     window = std::make_unique<MainWindow>(ShellPlatform{host, boxes, help, fileDialogs, dialogs},
@@ -159,7 +155,7 @@ TEST_F(SepaFolderCommandsTest, ChoosingTheSepaFormCarriesIntoANewFolder) {
     ASSERT_TRUE(state().folderOpen);
 
     window->onCommand(cmdFormChoice);
-    EXPECT_EQ(runner.ranTemplate, "DLG_FORMULAR");
+    EXPECT_EQ(runner.opened, std::vector<std::string>{"DLG_FORMULAR"});
     EXPECT_EQ(state().templates.sepa().settings(),
               (SepaSettings{SepaForm::sepa, "DE02120300000000202051"}));
     EXPECT_FALSE(state().folderSaved);

@@ -370,6 +370,10 @@ ScriptedRunner::Action ScriptedRunner::click(int control) {
     return [control](ScriptedDialog& shown) { shown.click(control); };
 }
 
+ScriptedRunner::Action ScriptedRunner::cancel() {
+    return [](ScriptedDialog& shown) { shown.cancel(); };
+}
+
 ScriptedRunner::Action ScriptedRunner::focus(int control) {
     return [control](ScriptedDialog& shown) { shown.focus(control); };
 }

@@ -128,6 +128,7 @@ public:
     static Action paste(int control, std::string text);
     static Action retype(int control, std::string text);
     static Action click(int control);
+    static Action cancel();
     static Action focus(int control);
 
     std::vector<Action> actions;
