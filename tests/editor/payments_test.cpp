@@ -79,7 +79,7 @@ public:
     printing::PrinterDevice printer{printers};
     FixedClock clock{{22, 12, 1993}};
     RecordingGiroCode giroCode;
-    ScriptedEditorDialog dialog{transferEditorDialog()};
+    test::ScriptedDialog dialog{transferEditorDialog()};
     std::unique_ptr<TransferEditor> editor;
     std::filesystem::path journal;
 };
