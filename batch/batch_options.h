@@ -38,6 +38,7 @@ struct ParsedArguments {
 };
 
 // Reads the words by the command's rules; on failure the message, without the hint to --help.
+// The words come from the command line, so none holds a NUL byte.
 [[nodiscard]] ParsedArguments parseArguments(std::span<const std::string> words,
                                              std::span<const OptionRule> rules);
 

@@ -78,7 +78,7 @@ fi
 # The start installs what building and running QUOR needs, the test command all the rest.
 start_packages=$(bash "$source_dir/scripts/bootstrap.sh" --list)
 test_packages=$(bash "$source_dir/scripts/bootstrap.sh" --test --list)
-for needed in g++ cmake qt6-base-dev libcups2-dev fonts-liberation2 librsvg2-bin; do
+for needed in g++ cmake qt6-base-dev libcli11-dev libcups2-dev fonts-liberation2 librsvg2-bin; do
   grep -qx -- "$needed" <<<"$start_packages" || fail "the start does not install $needed"
 done
 for tool in clang googletest libbenchmark-dev cups lintian debootstrap xvfb openbox; do
