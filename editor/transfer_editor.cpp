@@ -60,7 +60,7 @@ TransferEditor::TransferEditor(const EditorContext& context) : context_(context)
 
 void TransferEditor::notify(platform::DialogControls& dialog, const platform::ControlEvent& event) {
     using Event = const platform::ControlEvent&;
-    static constexpr std::array<Binding, 26> kBindings = {{
+    static constexpr std::array<Binding, 27> kBindings = {{
         {kEditorCloseButton, [](TransferEditor& e, Event) { e.close(); }},
         {kEditorScrollBar,
          [](TransferEditor& e, Event ev) { e.navigate(ev.scrollCode, ev.thumbPosition); }},
@@ -90,6 +90,7 @@ void TransferEditor::notify(platform::DialogControls& dialog, const platform::Co
         {kEditorGiroCodeButton, [](TransferEditor& e, Event) { e.showGiroCode(); }},
         {kEditorFormViewButton, [](TransferEditor& e, Event) { e.showFormView(); }},
         {kEditorSepaFileButton, [](TransferEditor& e, Event) { e.collectForSepaFile(); }},
+        {kEditorInvoiceButton, [](TransferEditor& e, Event) { e.readInvoice(); }},
     }};
     dialog_ = &dialog;
     for (const Binding& binding : kBindings) {

@@ -25,6 +25,9 @@
 
 namespace quor::editor {
 
+class InvoiceImport;
+struct InvoiceTakeOver;
+
 // What the editor works on: the open folder and what printing needs. The editor keeps these
 // references while it runs and changes only the collection and the saved flag.
 struct EditorContext {
@@ -45,6 +48,8 @@ struct EditorContext {
     // The folder's payment journal: asked before a form is paid (printed, paid by GiroCode, put
     // aside for a SEPA file) and told of each payment. None where payments are left aside.
     std::filesystem::path journal{};
+    // The file dialog and review of button "Rechnung..." (Ctrl+R); without it the button beeps.
+    InvoiceImport* invoiceImport = nullptr;
 };
 
 // DLG_AUSFUELLEN: browses, edits, searches and prints the templates of the open folder. It
@@ -85,6 +90,10 @@ public:
     [[nodiscard]] std::uint16_t printedCount() const { return totals_.count(); }
     // Transfers put aside for the SEPA file while the editor runs.
     [[nodiscard]] int collectedCount() const { return collectedCount_; }
+
+    // Reads an invoice file, shows the review and fills the form from what the user took over
+    // (invoice_import.cpp): button "Rechnung..." and a file dropped onto the editor.
+    void readInvoiceFrom(const std::filesystem::path& file);
 
 private:
     struct Binding;
@@ -137,6 +146,8 @@ private:
     [[nodiscard]] bool sepaContains(const TransferTemplate& record,
                                     const TemplateSearch& wanted) const;
     void showGiroCode();
+    void readInvoice();
+    void takeInvoice(const InvoiceTakeOver& taken);
     // What the form shows that the code of workRecord leaves out, for the GiroCode window.
     [[nodiscard]] std::string giroCodeWarnings() const;
 

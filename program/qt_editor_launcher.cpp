@@ -4,9 +4,13 @@
 #include "payments/journal.h"
 #include "platform/qt/editor/transfer_editor_dialog.h"
 #include "platform/qt/giro_code/giro_code_window.h"
+#include "program/qt_invoice_import.h"
+#include "resources/editor/editor_dialog.h"
 #include "shell/calibration_commands.h"
 #include "shell/path_buffer.h"
 
+#include <QAbstractButton>
+#include <QTimer>
 #include <optional>
 
 namespace quor::platform::qt {
@@ -16,7 +20,16 @@ QtEditorLauncher::QtEditorLauncher(QWidget* owner, printing::PrinterDevice& prin
     : owner_(owner), printer_(printer), clock_(clock) {}
 
 void QtEditorLauncher::runTransferEditor(shell::ApplicationState& state) {
+    run(state, false);
+}
+
+void QtEditorLauncher::readInvoice(shell::ApplicationState& state) {
+    run(state, true);
+}
+
+void QtEditorLauncher::run(shell::ApplicationState& state, bool readInvoice) {
     QtGiroCodeViewer giroCode;
+    QtInvoiceImport invoices(help_);
     const forms::FormDescription& form = shell::currentFormDescription(state);
     std::optional<EditorFormViewer> viewer;
     editor::EditorContext context{state.templates,   state.folderPath.text(),
@@ -29,6 +42,7 @@ void QtEditorLauncher::runTransferEditor(shell::ApplicationState& state) {
     context.journal = payments::journalPathFor(
         state.folderFile ? state.folderFile->path
                          : shell::toFilesystemPath(state.folderPath.text()));
+    context.invoiceImport = &invoices;
     if (formView_ != nullptr) {
         viewer.emplace(*formView_, state, form);
         context.formView = &*viewer;
@@ -39,7 +53,15 @@ void QtEditorLauncher::runTransferEditor(shell::ApplicationState& state) {
     if (viewer) {
         viewer->setOwner(&dialog->window());
     }
+    connectInvoiceImport(*dialog, editor, invoices);
     dialog->setup();
+    if (readInvoice) {
+        // Once the editor shows, so that the file dialog and the review open over it.
+        if (auto* button =
+                qobject_cast<QAbstractButton*>(dialog->control(resources::kEditorInvoiceButton))) {
+            QTimer::singleShot(0, button, &QAbstractButton::click);
+        }
+    }
     // What ends the editor is of no interest: it changes the folder as it goes.
     (void)dialog->exec();
 }

@@ -13,6 +13,8 @@ class EditorLauncher {
 public:
     virtual ~EditorLauncher() = default;
     virtual void runTransferEditor(ApplicationState& state) = 0;
+    // Command 202: the editor, reading an invoice at once; without it just the editor.
+    virtual void readInvoice(ApplicationState& state) { runTransferEditor(state); }
 };
 
 // The calibration dialogs of the "Druckposition" menu: commands 301 and 302.

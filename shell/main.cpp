@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     qt::QtFormViewRunner formView(&window, printer, calibration, &helpViewer);
     calibration.setFormServices({&printer, &messageBoxes, qt::printerCorrectionsPath(), &formView});
     editor.setFormView(&formView);
+    editor.setHelp(&helpViewer);
     quor::shell::ShellHooks hooks;
     hooks.editor = &editor;
     hooks.calibration = &calibration;

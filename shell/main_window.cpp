@@ -143,6 +143,9 @@ void MainWindow::runCommand(int command) {
     case cmdFillInTransfers:
         openEditorCommand();
         break;
+    case cmdReadInvoice:
+        openEditorCommand(true);
+        break;
     case cmdPrintPosition:
         if (hooks_.calibration != nullptr) {
             hooks_.calibration->runPrintPositionDialog(state_);
@@ -202,7 +205,7 @@ void MainWindow::runFormCommand(int command) {
     }
 }
 
-void MainWindow::openEditorCommand() {
+void MainWindow::openEditorCommand(bool readInvoice) {
     if (!state_.folderOpen) {
         (void)platform_.messageBoxes.messageBox(kOpenFolderFirstMessage, kNoTemplatesCaption,
                                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
@@ -211,7 +214,12 @@ void MainWindow::openEditorCommand() {
     if (!checkFolderHeader(state_.folderHeader, platform_.messageBoxes)) {
         return;
     }
-    if (hooks_.editor != nullptr) {
+    if (hooks_.editor == nullptr) {
+        return;
+    }
+    if (readInvoice) {
+        hooks_.editor->readInvoice(state_);
+    } else {
         hooks_.editor->runTransferEditor(state_);
     }
 }

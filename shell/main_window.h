@@ -27,6 +27,8 @@ enum Command : int {
     cmdSaveFolderAs = 104,
     cmdEndProgram = 109,
     cmdFillInTransfers = 201,
+    // Opens the editor and reads an invoice into it.
+    cmdReadInvoice = 202,
     cmdPrintPosition = 301,
     cmdPaperCrumpled = 302,
     // Added beside the calibration dialogs, in a menu table of their own.
@@ -48,8 +50,9 @@ inline constexpr std::array<int, 12> kHelpContexts = {
     cmdHelpIndex,  cmdHelpOnHelp,      cmdWarranty,      cmdAbout,
 };
 
-inline constexpr std::array<int, 5> kAddedHelpContexts = {
-    cmdFormView, cmdTestPrint, cmdCorrectFromTestPrint, cmdPrinterCorrection, cmdFormChoice,
+inline constexpr std::array<int, 6> kAddedHelpContexts = {
+    cmdFormView,          cmdTestPrint,  cmdCorrectFromTestPrint,
+    cmdPrinterCorrection, cmdFormChoice, cmdReadInvoice,
 };
 
 [[nodiscard]] bool hasHelpTopic(int command);
@@ -96,7 +99,7 @@ public:
     // The command table, outside help mode.
     void runCommand(int command);
     // Command 201: opens the transfer editor when a folder is open and its header passes.
-    void openEditorCommand();
+    void openEditorCommand(bool readInvoice = false);
 
     void onCommand(int command) override;
     void onKeyDown(platform::VirtualKey key) override;

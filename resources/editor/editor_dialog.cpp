@@ -12,7 +12,7 @@ constexpr TextAlign kCentre = TextAlign::center;
 // Labels stand just before the control they name, so that the dialog layer hands their text to
 // screen readers; decoration comes last and never takes the focus. The term buttons are 38
 // units wide rather than 35, so that "10 Tage" is not clipped in the dialog font.
-constexpr std::array<ControlTemplate, 65> kControls = {{
+constexpr std::array<ControlTemplate, 66> kControls = {{
     staticText(-1, "Empf\xE4ng.", 230, 61, 35, 8),
     edit(211, 230, 70, 30, 12, {.startsGroup = true}),
     staticText(-1, "Datum:", 14, 137, 34, 8),
@@ -79,8 +79,9 @@ constexpr std::array<ControlTemplate, 65> kControls = {{
     // The GiroCode button and the frame of the SEPA row.
     pushButton(kEditorGiroCodeButton, "&GiroCode", 270, 105, 32, 20),
     shadeFrame(-1, 10, 189, 292, 44),
-    // The second button column: the form into the SEPA file's collection beside "drucken",
-    // with its count below.
+    // The second button column: reading an invoice at its top; the form into the SEPA file's
+    // collection beside "drucken", with its count below.
+    pushButton(kEditorInvoiceButton, "&Rechnung...", 306, 5, 62, 20),
     pushButton(kEditorSepaFileButton, "In &SEPA-Datei...", 306, 130, 62, 20),
     staticText(-1, "SEPA:", 306, 153, 30, 8, kRight),
     staticText(kEditorCollectedCountText, {}, 306, 162, 30, 10, kRight),

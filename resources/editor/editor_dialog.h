@@ -59,6 +59,8 @@ enum EditorControl : int {
     // while the editor runs.
     kEditorSepaFileButton = 125,
     kEditorCollectedCountText = 126,
+    // Reads an invoice into the form (Ctrl+R); in the second button column.
+    kEditorInvoiceButton = 123,
 };
 
 // The decoration shares its number with the replace button; it comes after the button in the

@@ -36,6 +36,7 @@ constexpr std::array kTransferMenu = {
     item("&\xDC"
          "berweisungen ausf\xFCllen",
          201),
+    item("Rechnung &einlesen...", 202),
 };
 
 constexpr std::array kPrintPositionMenu = {

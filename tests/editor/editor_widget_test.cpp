@@ -271,7 +271,7 @@ TEST_F(EditorDialog, TheKeyboardReachesTheControlsInTheTablesOrder) {
     // SEPA accounts follow the form's fields; the second column of buttons comes last.
     const std::vector<int> expected = {211, 220, 222, 221, 230, 240, 250, 251, 252, 253, 254,
                                        255, 256, 257, 258, 259, 260, 261, 262, 120, 210, 2,
-                                       113, 114, 111, 212, 119, 243, 112, 121, 125};
+                                       113, 114, 111, 212, 119, 243, 112, 121, 123, 125};
     EXPECT_EQ(tabChain(), expected);
     // The scroll bar shows that it has the focus (it draws none of its own): a rim around it.
     QWidget* bar = dialog->control(kEditorScrollBar);

@@ -77,9 +77,10 @@ const std::vector<ExpectedControl> kSepaAccounts = {
 // The GiroCode button behind the table's own controls.
 const ExpectedControl kGiroCodeButton{121, K::pushButton,    "&GiroCode", 270, 105, 32,
                                       20,  TextAlign::center};
-
-// The second column of buttons, behind them: "In SEPA-Datei..." beside "drucken" and its count.
+// The second column of buttons, behind them: "Rechnung..." at its top, "In SEPA-Datei..."
+// beside "drucken" and its count.
 const std::vector<ExpectedControl> kSecondColumn = {
+    {123, K::pushButton, "&Rechnung...", 306, 5, 62, 20, TextAlign::center},
     {125, K::pushButton, "In &SEPA-Datei...", 306, 130, 62, 20, TextAlign::center},
     {126, K::staticText, "", 306, 162, 30, 10, TextAlign::right},
 };

@@ -1,6 +1,7 @@
 // The program's own dialog tables, built by the dialog layer as the programs build them.
 #include "dialog_test_support.h"
 #include "resources/editor/editor_dialog.h"
+#include "resources/editor/invoice_review_dialog.h"
 #include "resources/forms/form_dialogs.h"
 #include "resources/help/info_dialogs.h"
 #include "resources/install/install_dialogs.h"
@@ -97,8 +98,42 @@ TEST_F(ProgramDialogTest, EveryTextFitsItsControl) {
     // Counts are 16-bit; a sum keeps eleven digits, with its sign.
     const std::vector<ValueCase> editorNumbers = {
         {115, "16380"}, {116, "16380"}, {117, "65535"}, {118, "-999999999.99"}, {126, "65535"}};
+    // The invoice's side of the review at its widest: the longest IBAN, the largest amount, two
+    // offers, the longest template line and a warnings box of five notes.
+    const std::vector<ValueCase> reviewValues = {
+        {resources::kReviewInvoiceName, "M\xFCller Bau GmbH && Co. KG"},
+        {resources::kReviewInvoiceIban, "MT84 MALT 0110 0001 2345 MTLC AST0 01S"},
+        {resources::kReviewInvoiceBic, "COBADEFFXXX"},
+        {resources::kReviewInvoiceAccount, "Konto 2 von 3, Inhaber M\xFCller Bau GmbH"},
+        {resources::kReviewInvoiceAmount, "-999999999.99 EUR"},
+        {resources::kReviewInvoiceNumber, "R-2026-0815-4711"},
+        {resources::kReviewInvoiceDate, "31.12.2026"},
+        {resources::kReviewInvoiceTerm, "f\xE4llig am 31.12.2026"},
+        {resources::kReviewInvoiceDiscount, "2,00 % binnen 14 Tagen; 1,00 % binnen 30 Tagen"},
+        {resources::kReviewTermNote,
+         "Die Rechnung gew\xE4hrt 1,50 % Skonto bei Zahlung binnen 45 Tagen (bis 28.12.2026) auf "
+         "1200,00 Euro. Das Formular kennt nur sofort, 10, 14 oder 30 Tage und ganze Prozent: "
+         "vorgeschlagen sind \x84"
+         "30 Tage\x93 und \x84ohne Abzug\x93."},
+        {resources::kReviewTemplateText,
+         "Kein Vordruck des Ordners ist dieser Empf\xE4nger: \x84Neuer Vordruck\x93 legt einen "
+         "an, sonst wird nur das Formular ausgef\xFCllt."},
+        {resources::kReviewWarnings,
+         "Die IBAN von \x84M\xFCller Bau GmbH\x93 weicht vom Vordruck ab (bisher DE02 1203 0000 "
+         "0000 2020 51, jetzt DE89 3704 0044 0532 0130 00). Bei ge\xE4nderter Bankverbindung "
+         "bitte beim Empf\xE4nger auf bekanntem Weg nachfragen.\n"
+         "Der Betrag wird abgebucht \x96 nicht \xFC"
+         "berweisen.\n"
+         "Als Kontoinhaber steht der K\xE4ufer in der Rechnung \x96 die Bankverbindung bitte "
+         "pr\xFC"
+         "fen.\n"
+         "Die Rechnung nennt 2 Konten: 1. DE89 3704 0044 0532 0130 00, 2. DE02 1203 0000 0000 "
+         "2020 51 (\x84"
+         "Anderes Konto\x93 w\xE4hlt)."},
+    };
     const Case cases[] = {
         {resources::transferEditorDialog(), editorNumbers},
+        {resources::invoiceReviewDialog(), reviewValues},
         {resources::transferEditorDialog(), {{118, "99999999999.00"}}},
         {resources::aboutDialog(), {{resources::kVersionLineControl, "Version 2.2"}}},
         {resources::warrantyDialog(), {{resources::kVersionLineControl, "Version 2.2"}}},

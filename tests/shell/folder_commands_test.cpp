@@ -122,6 +122,14 @@ TEST_F(FolderCommandsTest, OpenReadsTheFolderAndRunsTheEditor) {
     EXPECT_TRUE(boxes.calls.empty());
 }
 
+// "Rechnung einlesen...": the editor on the open folder, reading an invoice at once.
+TEST_F(FolderCommandsTest, ReadInvoiceRunsTheEditorReadingAnInvoice) {
+    window->onCommand(cmdReadInvoice);
+    EXPECT_EQ(editor.invoiceReadOn, std::vector<std::string>{inDir("alt.dat")});
+    EXPECT_TRUE(editor.openedOn.empty());
+    EXPECT_TRUE(boxes.calls.empty());
+}
+
 TEST_F(FolderCommandsTest, OpenWithUnsavedChangesAsksAndSavesFirst) {
     changeTemplates();
     boxes.answers.push_back(IDYES);

@@ -192,8 +192,12 @@ public:
         openedOn.emplace_back(state.folderPath.text());
         templateCounts.push_back(state.templates.count());
     }
+    void readInvoice(ApplicationState& state) override {
+        invoiceReadOn.emplace_back(state.folderPath.text());
+    }
 
     std::vector<std::string> openedOn;
+    std::vector<std::string> invoiceReadOn;
     std::vector<int> templateCounts;
 };
 

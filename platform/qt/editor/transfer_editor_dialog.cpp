@@ -53,6 +53,12 @@ std::unique_ptr<QtDialog> makeTransferEditorDialog(DialogHandler& handler, QWidg
         auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), &dialog->window());
         QObject::connect(shortcut, &QShortcut::activated, giroCode, &QAbstractButton::click);
     }
+    // Ctrl+R reads an invoice, as Alt+R does.
+    if (auto* invoice =
+            qobject_cast<QAbstractButton*>(dialog->control(resources::kEditorInvoiceButton))) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), &dialog->window());
+        QObject::connect(shortcut, &QShortcut::activated, invoice, &QAbstractButton::click);
+    }
     addFormViewButton(*dialog, handler);
     return dialog;
 }
