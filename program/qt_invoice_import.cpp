@@ -22,8 +22,8 @@ int QtInvoiceImport::runInvoiceReview(platform::DialogHandler& review) {
 }
 
 void connectInvoiceImport(QtDialog& dialog, editor::TransferEditor& editor,
-                          QtInvoiceImport& import) {
-    import.setOwner(&dialog.window());
+                          QtInvoiceImport& invoices) {
+    invoices.setOwner(&dialog.window());
     acceptDroppedFiles(dialog.window(), [&editor](const std::filesystem::path& file) {
         editor.readInvoiceFrom(file);
     });

@@ -25,8 +25,8 @@ private:
     platform::HelpViewer* help_;
 };
 
-// Wires the editor's dialog for invoices: the import's owner and files dropped onto it.
+// Wires the editor's dialog for invoices: the owner of its dialogs and files dropped onto it.
 void connectInvoiceImport(QtDialog& dialog, editor::TransferEditor& editor,
-                          QtInvoiceImport& import);
+                          QtInvoiceImport& invoices);
 
 } // namespace quor::platform::qt

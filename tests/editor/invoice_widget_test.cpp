@@ -115,7 +115,7 @@ protected:
     void openWithImport() {
         printer.openPrinterDevice();
         EditorContext context{templates, folderPath, folderSaved, layout, printer, readClock};
-        context.invoiceImport = &import;
+        context.invoiceImport = &invoices;
         editor = std::make_unique<TransferEditor>(context);
         dialog = platform::qt::makeTransferEditorDialog(*editor, nullptr);
         platform::qt::acceptDroppedFiles(dialog->window(), [this](const std::filesystem::path& f) {
@@ -153,201 +153,198 @@ protected:
     }
 
     FixedClock readClock{kReadOn};
-    ScriptedImport import;
+    ScriptedImport invoices;
 };
 
 TEST_F(InvoiceImportTest, ShowsTheInvoiceAndTakesOverACorrection) {
     addPayee("Adler", "DE02120300000000202051");
     addPayee("Mueller Bau", kIban);
     openWithImport();
-    import.file = writeInvoice("matched.xml", ublInvoice(kIban));
+    invoices.file = writeInvoice("matched.xml", ublInvoice(kIban));
     QString template_;
     QString iban;
     bool fourteenDays = false;
-    import.user = [&](platform::qt::QtDialog & review) {
+    invoices.user = [&](platform::qt::QtDialog& review) {
         iban = labelText(review, kReviewInvoiceIban);
-    template_ = labelText(review, kReviewTemplateText);
-    fourteenDays = qobject_cast<QRadioButton*>(review.control(kReviewTerm14Radio))->isChecked();
-    EXPECT_EQ(editText(review, kReviewDiscountEdit), QStringLiteral("2"));
-    EXPECT_EQ(editText(review, kReviewNameEdit), QStringLiteral("Mueller Bau"));
-    auto* number = qobject_cast<QLineEdit*>(review.control(kReviewNumberEdit));
-    number->selectAll();
-    QTest::keyClicks(number, QStringLiteral("R-0815"));
-    click(review, kReviewTakeOverButton);
-};
-click(*dialog, kEditorInvoiceButton);
-EXPECT_EQ(import.reviews, 1);
-EXPECT_EQ(iban, QStringLiteral("DE89 3704 0044 0532 0130 00"));
-EXPECT_TRUE(template_.contains(QStringLiteral("nach IBAN"))) << template_.toStdString();
-EXPECT_TRUE(fourteenDays);
+        template_ = labelText(review, kReviewTemplateText);
+        fourteenDays = qobject_cast<QRadioButton*>(review.control(kReviewTerm14Radio))->isChecked();
+        EXPECT_EQ(editText(review, kReviewDiscountEdit), QStringLiteral("2"));
+        EXPECT_EQ(editText(review, kReviewNameEdit), QStringLiteral("Mueller Bau"));
+        auto* number = qobject_cast<QLineEdit*>(review.control(kReviewNumberEdit));
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("R-0815"));
+        click(review, kReviewTakeOverButton);
+    };
+    click(*dialog, kEditorInvoiceButton);
+    EXPECT_EQ(invoices.reviews, 1);
+    EXPECT_EQ(iban, QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    EXPECT_TRUE(template_.contains(QStringLiteral("nach IBAN"))) << template_.toStdString();
+    EXPECT_TRUE(fourteenDays);
 
-EXPECT_EQ(editor->currentIndex(), 1);
-EXPECT_EQ(shown(kEditorRecipientNameEdit), "Mueller Bau");
-EXPECT_EQ(shown(kEditorInvoiceNumberEdit), "R-0815");
-EXPECT_EQ(shown(kEditorInvoiceDateEdit), "14.12.2026");
-EXPECT_EQ(shown(kEditorInvoiceAmountEdit), "2594.20");
-EXPECT_TRUE(dialog->isButtonChecked(kEditorTerm14Radio));
-EXPECT_TRUE(dialog->isButtonChecked(kEditorDiscount2Radio));
-EXPECT_EQ(shown(kEditorFormDateEdit), "28.12.2026");
-EXPECT_EQ(shown(kEditorAmountEdit), "2542.32");
-EXPECT_EQ(shown(kEditorPurposeLine1Edit), "Kunde 4711");
-EXPECT_NE(shown(kEditorReferenceLineEdit).find("R-0815"), std::string::npos);
-// Nothing in the folder changed.
-EXPECT_EQ(templates.count(), 2);
-EXPECT_TRUE(folderSaved);
+    EXPECT_EQ(editor->currentIndex(), 1);
+    EXPECT_EQ(shown(kEditorRecipientNameEdit), "Mueller Bau");
+    EXPECT_EQ(shown(kEditorInvoiceNumberEdit), "R-0815");
+    EXPECT_EQ(shown(kEditorInvoiceDateEdit), "14.12.2026");
+    EXPECT_EQ(shown(kEditorInvoiceAmountEdit), "2594.20");
+    EXPECT_TRUE(dialog->isButtonChecked(kEditorTerm14Radio));
+    EXPECT_TRUE(dialog->isButtonChecked(kEditorDiscount2Radio));
+    EXPECT_EQ(shown(kEditorFormDateEdit), "28.12.2026");
+    EXPECT_EQ(shown(kEditorAmountEdit), "2542.32");
+    EXPECT_EQ(shown(kEditorPurposeLine1Edit), "Kunde 4711");
+    EXPECT_NE(shown(kEditorReferenceLineEdit).find("R-0815"), std::string::npos);
+    // Nothing in the folder changed.
+    EXPECT_EQ(templates.count(), 2);
+    EXPECT_TRUE(folderSaved);
 } // namespace
 
 TEST_F(InvoiceImportTest, CancelLeavesTheFormAsItWas) {
     addPayee("Mueller Bau", kIban);
     openWithImport();
     // The check digits are wrong: the review says so.
-    import.file = writeInvoice("wrong.xml", ublInvoice("DE89370400440532013001"));
+    invoices.file = writeInvoice("wrong.xml", ublInvoice("DE89370400440532013001"));
     const std::vector<std::string> before = formTexts();
     QString warnings;
-    import.user = [&](platform::qt::QtDialog & review) {
+    invoices.user = [&](platform::qt::QtDialog& review) {
         warnings = labelText(review, kReviewWarnings);
-    auto* amount = qobject_cast<QLineEdit*>(review.control(kReviewAmountEdit));
-    amount->selectAll();
-    QTest::keyClicks(amount, QStringLiteral("1.00"));
-    click(review, kReviewCancelButton);
-};
-click(*dialog, kEditorInvoiceButton);
-EXPECT_EQ(import.reviews, 1);
-EXPECT_TRUE(warnings.contains(QStringLiteral("Pr\u00FCfziffernprobe"))) << warnings.toStdString();
-EXPECT_EQ(formTexts(), before);
-EXPECT_TRUE(folderSaved);
+        auto* amount = qobject_cast<QLineEdit*>(review.control(kReviewAmountEdit));
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("1.00"));
+        click(review, kReviewCancelButton);
+    };
+    click(*dialog, kEditorInvoiceButton);
+    EXPECT_EQ(invoices.reviews, 1);
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Pr\u00FCfziffernprobe")))
+        << warnings.toStdString();
+    EXPECT_EQ(formTexts(), before);
+    EXPECT_TRUE(folderSaved);
 } // namespace quor::editor::testing
 
 // The pattern of invoice fraud: the payee's template, found by its name, has another IBAN.
 TEST_F(InvoiceImportTest, WarnsOfAChangedIban) {
     addPayee("M\xFCller Bau GmbH", "DE02120300000000202051");
     openWithImport();
-    import.file = writeInvoice("changed.xml", ublInvoice(kIban));
+    invoices.file = writeInvoice("changed.xml", ublInvoice(kIban));
     QString warnings;
     QString template_;
-    import.user = [&](platform::qt::QtDialog & review) {
+    invoices.user = [&](platform::qt::QtDialog& review) {
         warnings = labelText(review, kReviewWarnings);
-    template_ = labelText(review, kReviewTemplateText);
-    click(review, kReviewCancelButton);
-};
-click(*dialog, kEditorInvoiceButton);
-EXPECT_TRUE(template_.contains(QStringLiteral("nach Name"))) << template_.toStdString();
-EXPECT_TRUE(warnings.contains(QStringLiteral(
-    "weicht vom Vordruck ab (bisher DE02 1203 0000 0000 2020 51, jetzt DE89 3704 0044 0532 "
-    "0130 00)")))
-    << warnings.toStdString();
-EXPECT_TRUE(warnings.contains(QStringLiteral("auf bekanntem Weg nachfragen")));
+        template_ = labelText(review, kReviewTemplateText);
+        click(review, kReviewCancelButton);
+    };
+    click(*dialog, kEditorInvoiceButton);
+    EXPECT_TRUE(template_.contains(QStringLiteral("nach Name"))) << template_.toStdString();
+    EXPECT_TRUE(warnings.contains(QStringLiteral(
+        "weicht vom Vordruck ab (bisher DE02 1203 0000 0000 2020 51, jetzt DE89 3704 0044 0532 "
+        "0130 00)")))
+        << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(QStringLiteral("auf bekanntem Weg nachfragen")));
 }
 
 TEST_F(InvoiceImportTest, ADirectDebitFillsNothing) {
     addPayee("Mueller Bau", kIban);
     openWithImport();
-    import.file = writeInvoice("debit.xml", ublInvoice(kIban, "59"));
+    invoices.file = writeInvoice("debit.xml", ublInvoice(kIban, "59"));
     const std::vector<std::string> before = formTexts();
     QString warnings;
     MessageBoxWatcher boxes;
-    import.user = [&](platform::qt::QtDialog & review) {
+    invoices.user = [&](platform::qt::QtDialog& review) {
         warnings = labelText(review, kReviewWarnings);
-    click(review, kReviewTakeOverButton);
-    // The review stays; the user can only cancel.
-    EXPECT_FALSE(review.hasEnded());
-    click(review, kReviewCancelButton);
-};
-click(*dialog, kEditorInvoiceButton);
-EXPECT_TRUE(warnings.contains(QStringLiteral("Der Betrag wird abgebucht")));
-ASSERT_EQ(boxes.shown.size(), 1U);
-EXPECT_EQ(boxes.shown[0].text,
-          QStringLiteral("Der Betrag wird abgebucht \u2013 nicht \u00FCberweisen."));
-EXPECT_EQ(formTexts(), before);
+        click(review, kReviewTakeOverButton);
+        // The review stays; the user can only cancel.
+        EXPECT_FALSE(review.hasEnded());
+        click(review, kReviewCancelButton);
+    };
+    click(*dialog, kEditorInvoiceButton);
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Der Betrag wird abgebucht")));
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].text,
+              QStringLiteral("Der Betrag wird abgebucht \u2013 nicht \u00FCberweisen."));
+    EXPECT_EQ(formTexts(), before);
 }
 
 TEST_F(InvoiceImportTest, NewTemplateAddsThePayeeToTheFolderInMemory) {
     add({"Adler", "1"});
     openWithImport();
-    import.file = writeInvoice("new.xml", ublInvoice(kIban));
+    invoices.file = writeInvoice("new.xml", ublInvoice(kIban));
     QString template_;
     MessageBoxWatcher boxes;
-    import.user = [&](platform::qt::QtDialog & review) {
+    invoices.user = [&](platform::qt::QtDialog& review) {
         // The account holder's name, exactly as the invoice has it.
         EXPECT_EQ(editText(review, kReviewNameEdit), QStringLiteral("M\u00FCller Bau GmbH"));
-    click(review, kReviewNewTemplateButton);
-    template_ = labelText(review, kReviewTemplateText);
-    click(review, kReviewTakeOverButton);
-};
-click(*dialog, kEditorInvoiceButton);
-ASSERT_EQ(boxes.shown.size(), 1U);
-EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("genau so lauten")));
-EXPECT_TRUE(template_.startsWith(QStringLiteral("Neuer Vordruck"))) << template_.toStdString();
-ASSERT_EQ(templates.count(), 2);
-EXPECT_FALSE(folderSaved);
-const int index = indexOfName("M\xFCller Bau GmbH");
-ASSERT_GE(index, 0);
-EXPECT_EQ(templates.sepaAccountsAt(index).recipientIban, kIban);
-EXPECT_EQ(editor->currentIndex(), index);
-EXPECT_EQ(editor->templateCount(), 2);
-EXPECT_EQ(shown(kEditorRecipientNameEdit), "M\xFCller Bau GmbH");
-EXPECT_EQ(shown(kEditorInvoiceAmountEdit), "2594.20");
+        click(review, kReviewNewTemplateButton);
+        template_ = labelText(review, kReviewTemplateText);
+        click(review, kReviewTakeOverButton);
+    };
+    click(*dialog, kEditorInvoiceButton);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("genau so lauten")));
+    EXPECT_TRUE(template_.startsWith(QStringLiteral("Neuer Vordruck"))) << template_.toStdString();
+    ASSERT_EQ(templates.count(), 2);
+    EXPECT_FALSE(folderSaved);
+    const int index = indexOfName("M\xFCller Bau GmbH");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(templates.sepaAccountsAt(index).recipientIban, kIban);
+    EXPECT_EQ(editor->currentIndex(), index);
+    EXPECT_EQ(editor->templateCount(), 2);
+    EXPECT_EQ(shown(kEditorRecipientNameEdit), "M\xFCller Bau GmbH");
+    EXPECT_EQ(shown(kEditorInvoiceAmountEdit), "2594.20");
 }
 
 TEST_F(InvoiceImportTest, WithoutAMatchOnlyTheFormIsFilled) {
     add({"Adler", "1"});
     openWithImport();
-    import.file = writeInvoice("unmatched.xml", ublInvoice(kIban, "58", "Zahlbar netto."));
-    import.user = [](platform::qt::QtDialog & review) { click(review, kReviewTakeOverButton);
-};
-click(*dialog, kEditorInvoiceButton);
-EXPECT_EQ(templates.count(), 1);
-EXPECT_TRUE(folderSaved);
-EXPECT_EQ(shown(kEditorRecipientNameEdit), "M\xFCller Bau GmbH");
-EXPECT_EQ(shown(kEditorRecipientIbanEdit), "DE89 3704 0044 0532 0130 00");
-EXPECT_TRUE(dialog->isButtonChecked(kEditorNoDiscountRadio));
-// Net until the due date, 30 days after the invoice.
-EXPECT_TRUE(dialog->isButtonChecked(kEditorTerm30Radio));
-EXPECT_EQ(shown(kEditorAmountEdit), "2594.20");
+    invoices.file = writeInvoice("unmatched.xml", ublInvoice(kIban, "58", "Zahlbar netto."));
+    invoices.user = [](platform::qt::QtDialog& review) { click(review, kReviewTakeOverButton); };
+    click(*dialog, kEditorInvoiceButton);
+    EXPECT_EQ(templates.count(), 1);
+    EXPECT_TRUE(folderSaved);
+    EXPECT_EQ(shown(kEditorRecipientNameEdit), "M\xFCller Bau GmbH");
+    EXPECT_EQ(shown(kEditorRecipientIbanEdit), "DE89 3704 0044 0532 0130 00");
+    EXPECT_TRUE(dialog->isButtonChecked(kEditorNoDiscountRadio));
+    // Net until the due date, 30 days after the invoice.
+    EXPECT_TRUE(dialog->isButtonChecked(kEditorTerm30Radio));
+    EXPECT_EQ(shown(kEditorAmountEdit), "2594.20");
 }
 
 TEST_F(InvoiceImportTest, CtrlRAndADroppedFileOpenTheReview) {
     addPayee("Mueller Bau", kIban);
     openWithImport();
-    import.file = writeInvoice("keys.xml", ublInvoice(kIban));
-    import.user = [](platform::qt::QtDialog & review) { click(review, kReviewCancelButton);
-};
-QTest::keyClick(&dialog->window(), Qt::Key_R, Qt::ControlModifier);
-EXPECT_EQ(import.fileDialogs, 1);
-EXPECT_EQ(import.reviews, 1);
+    invoices.file = writeInvoice("keys.xml", ublInvoice(kIban));
+    invoices.user = [](platform::qt::QtDialog& review) { click(review, kReviewCancelButton); };
+    QTest::keyClick(&dialog->window(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(invoices.fileDialogs, 1);
+    EXPECT_EQ(invoices.reviews, 1);
 
-import.user = [](platform::qt::QtDialog & review) { click(review, kReviewTakeOverButton);
-}
-;
-QMimeData data;
-data.setUrls({QUrl::fromLocalFile(QString::fromStdString(import.file->string()))});
-QWidget* target = dialog->control(kEditorRecipientNameEdit);
-const QPointF where(target->width() / 2.0, target->height() / 2.0);
-QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-QApplication::sendEvent(target, &enter);
-EXPECT_TRUE(enter.isAccepted());
-QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-QApplication::sendEvent(target, &drop);
-// No file dialog for a dropped file; the form has the invoice, not the path as text.
-EXPECT_EQ(import.fileDialogs, 1);
-EXPECT_EQ(import.reviews, 2);
-EXPECT_EQ(shown(kEditorRecipientNameEdit), "Mueller Bau");
-EXPECT_EQ(shown(kEditorInvoiceNumberEdit), "R-2026-0815");
+    invoices.user = [](platform::qt::QtDialog& review) { click(review, kReviewTakeOverButton); };
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(invoices.file->string()))});
+    QWidget* target = dialog->control(kEditorRecipientNameEdit);
+    const QPointF where(target->width() / 2.0, target->height() / 2.0);
+    QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    // No file dialog for a dropped file; the form has the invoice, not the path as text.
+    EXPECT_EQ(invoices.fileDialogs, 1);
+    EXPECT_EQ(invoices.reviews, 2);
+    EXPECT_EQ(shown(kEditorRecipientNameEdit), "Mueller Bau");
+    EXPECT_EQ(shown(kEditorInvoiceNumberEdit), "R-2026-0815");
 }
 
 TEST_F(InvoiceImportTest, AFileWithoutInvoiceIsNamedAndNoReviewOpens) {
     add({"Adler", "1"});
     openWithImport();
-    import.file = writeInvoice("leer.xml", "<?xml version=\"1.0\"?><Bestellung/>");
+    invoices.file = writeInvoice("leer.xml", "<?xml version=\"1.0\"?><Bestellung/>");
     MessageBoxWatcher boxes;
     click(*dialog, kEditorInvoiceButton);
-    EXPECT_EQ(import.reviews, 0);
+    EXPECT_EQ(invoices.reviews, 0);
     ASSERT_EQ(boxes.shown.size(), 1U);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("leer.xml: ")))
         << boxes.shown[0].text.toStdString();
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Rechnung einlesen"));
 
-    import.file = scratchDirectory() / "gibt-es-nicht.pdf";
+    invoices.file = scratchDirectory() / "gibt-es-nicht.pdf";
     click(*dialog, kEditorInvoiceButton);
     ASSERT_EQ(boxes.shown.size(), 2U);
     EXPECT_EQ(boxes.shown[1].text,
@@ -355,47 +352,95 @@ TEST_F(InvoiceImportTest, AFileWithoutInvoiceIsNamedAndNoReviewOpens) {
                              "gibt es nicht."));
 }
 
+// Real invoices from the shared samples: a GiroCode on a raster PDF page and an XRechnung paid
+// by direct debit. The review shows what they hold and the warning the debit carries.
+TEST_F(InvoiceImportTest, ReviewsTheSharedSamples) {
+    const std::filesystem::path shared(QUOR_SHARED_INVOICES);
+    const std::filesystem::path giroCode = shared / "girocode" / "stadtwerke-raster.pdf";
+    const std::filesystem::path debit = shared / "xrechnung" / "04.02a-INVOICE_ubl.xml";
+    if (!std::filesystem::exists(giroCode) || !std::filesystem::exists(debit)) {
+        GTEST_SKIP() << "the shared sample invoices are not beside the checkout: " << shared;
+    }
+    addPayee("Stadtwerke", kIban);
+    openWithImport();
+    std::vector<QString> seen;
+    invoices.user = [&seen](platform::qt::QtDialog& review) {
+        seen.push_back(labelText(review, kReviewInvoiceName));
+        seen.push_back(editText(review, kReviewIbanEdit));
+        seen.push_back(editText(review, kReviewBicEdit));
+        seen.push_back(labelText(review, kReviewInvoiceAmount));
+        seen.push_back(editText(review, kReviewPurposeEdit));
+        seen.push_back(labelText(review, kReviewTemplateText));
+        click(review, kReviewTakeOverButton);
+    };
+    invoices.file = giroCode;
+    click(*dialog, kEditorInvoiceButton);
+    ASSERT_EQ(seen.size(), 6U);
+    EXPECT_EQ(seen[0], QStringLiteral("Stadtwerke K\u00F6ln GmbH"));
+    EXPECT_EQ(seen[1], QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    EXPECT_EQ(seen[2], QStringLiteral("COBADEFFXXX"));
+    EXPECT_TRUE(seen[3].startsWith(QStringLiteral("118.40"))) << seen[3].toStdString();
+    EXPECT_EQ(seen[4], QStringLiteral("Kundennr. 4711 Abschlag Jan 2027"));
+    EXPECT_TRUE(seen[5].contains(QStringLiteral("nach IBAN"))) << seen[5].toStdString();
+    EXPECT_EQ(shown(kEditorRecipientNameEdit), "Stadtwerke");
+    EXPECT_EQ(shown(kEditorInvoiceAmountEdit), "118.40");
+    EXPECT_EQ(shown(kEditorPurposeLine1Edit), "Kundennr. 4711 Abschlag Jan 2027");
+
+    QString warnings;
+    invoices.user = [&warnings](platform::qt::QtDialog& review) {
+        warnings = labelText(review, kReviewWarnings);
+        click(review, kReviewCancelButton);
+    };
+    invoices.file = debit;
+    click(*dialog, kEditorInvoiceButton);
+    EXPECT_EQ(invoices.reviews, 2);
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Der Betrag wird abgebucht")))
+        << warnings.toStdString();
+}
+
 // The look of the review: every control reachable by Tab in reading order, each with a
 // mnemonic or a label that names it, F1 for help, centred on the editor.
 TEST_F(InvoiceImportTest, ReviewIsReachableByKeyboardInReadingOrder) {
     addPayee("Mueller Bau", kIban);
     openWithImport();
-    import.file = writeInvoice("keyboard.xml", ublInvoice(kIban));
+    invoices.file = writeInvoice("keyboard.xml", ublInvoice(kIban));
     std::vector<int> order;
     std::vector<int> unnamed;
     QPoint centre;
-    import.user = [&](platform::qt::QtDialog & review) {
+    invoices.user = [&](platform::qt::QtDialog& review) {
         QWidget* start = review.control(kReviewNameEdit);
-    QWidget* at = start;
-    do {
-        const int id = at->property(platform::qt::kControlIdProperty).toInt();
-        if ((at->focusPolicy() & Qt::TabFocus) != 0 && at->isVisible()) {
-            order.push_back(id);
-            if (at->accessibleName().isEmpty()) {
-                unnamed.push_back(id);
+        QWidget* at = start;
+        do {
+            const int id = at->property(platform::qt::kControlIdProperty).toInt();
+            if ((at->focusPolicy() & Qt::TabFocus) != 0 && at->isVisible()) {
+                order.push_back(id);
+                if (at->accessibleName().isEmpty()) {
+                    unnamed.push_back(id);
+                }
+            }
+            at = at->nextInFocusChain();
+        } while (at != start && order.size() < 40);
+        for (const QLabel* label : review.window().findChildren<QLabel*>()) {
+            if (label->text().contains(QLatin1Char('&')) && !label->text().contains("&&")) {
+                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
             }
         }
-        at = at->nextInFocusChain();
-    } while (at != start && order.size() < 40);
-    for (const QLabel* label : review.window().findChildren<QLabel*>()) {
-        if (label->text().contains(QLatin1Char('&')) && !label->text().contains("&&")) {
-            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
-        }
-    }
-    centre = review.window().geometry().center();
-    QTest::keyClick(&review.window(), Qt::Key_F1);
-    click(review, kReviewCancelButton);
-};
-click(*dialog, kEditorInvoiceButton);
-const std::vector<int> expected = {
-    kReviewNameEdit,    kReviewIbanEdit,          kReviewBicEdit,        kReviewOtherAccountButton,
-    kReviewAmountEdit,  kReviewNumberEdit,        kReviewDateEdit,       kReviewTermImmediateRadio,
-    kReviewTerm10Radio, kReviewTerm14Radio,       kReviewTerm30Radio,    kReviewDiscountEdit,
-    kReviewPurposeEdit, kReviewNewTemplateButton, kReviewTakeOverButton, kReviewCancelButton,
-};
-EXPECT_EQ(order, expected);
-EXPECT_TRUE(unnamed.empty());
-EXPECT_EQ(import.helps, 1);
+        centre = review.window().geometry().center();
+        QTest::keyClick(&review.window(), Qt::Key_F1);
+        click(review, kReviewCancelButton);
+    };
+    click(*dialog, kEditorInvoiceButton);
+    const std::vector<int> expected = {
+        kReviewNameEdit,           kReviewIbanEdit,           kReviewBicEdit,
+        kReviewOtherAccountButton, kReviewAmountEdit,         kReviewNumberEdit,
+        kReviewDateEdit,           kReviewTermImmediateRadio, kReviewTerm10Radio,
+        kReviewTerm14Radio,        kReviewTerm30Radio,        kReviewDiscountEdit,
+        kReviewPurposeEdit,        kReviewNewTemplateButton,  kReviewTakeOverButton,
+        kReviewCancelButton,
+    };
+    EXPECT_EQ(order, expected);
+    EXPECT_TRUE(unnamed.empty());
+    EXPECT_EQ(invoices.helps, 1);
 }
 
 // Command 202 through the launcher: the editor opens, the German file dialog asks for the

@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, TriggeredItemsReachTheLogicWithTheirNumbers) {
         }
     }
     EXPECT_EQ(triggered,
-              (std::vector<int>{101, 102, 103, 104, 109, 201, 301, 302, 900, 901, 908, 909}));
+              (std::vector<int>{101, 102, 103, 104, 109, 201, 202, 301, 302, 900, 901, 908, 909}));
     EXPECT_EQ(logic_.commands, triggered);
 }
 
