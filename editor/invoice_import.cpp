@@ -5,6 +5,7 @@
 #include "editor/invoice_review.h"
 #include "editor/transfer_editor.h"
 #include "folder/folder_messages.h"
+#include "invoice/new_template.h"
 #include "invoice/payee_match.h"
 #include "invoice/read_invoice.h"
 #include "invoice/term_proposal.h"
@@ -93,20 +94,21 @@ void TransferEditor::readInvoiceFrom(const std::filesystem::path& file) {
 void TransferEditor::takeInvoice(const InvoiceTakeOver& taken) {
     int index = taken.templateIndex;
     if (taken.newTemplate) {
-        // A template of its own for the payee: the name as confirmed, the account of the
-        // invoice; the rest of the form stays empty for the user.
-        TransferTemplate record;
-        clearTemplate(record);
-        (void)record.setText(TextField::recipientName, taken.recipientName);
-        const InsertResult inserted = context_.templates.insert(record);
+        // A template of its own for the payee: the name as confirmed, the account as taken
+        // over; the rest of the form stays empty for the user.
+        const std::string name = platform::windows1252ToUtf8(taken.recipientName);
+        const invoice::NewTemplate made =
+            invoice::newTemplate(invoice::Account{taken.iban, taken.bic, name, {}}, name);
+        if (!made.ok()) {
+            (void)dialog_->messageBox(boxText(made.message), kInvoiceCaption, kInvoiceNoteFlags);
+            return;
+        }
+        const InsertResult inserted = context_.templates.insert(made.record);
         if (!inserted.ok()) {
             reportInsertFailure(inserted.status);
             return;
         }
-        SepaAccounts accounts;
-        accounts.recipientIban = taken.iban;
-        accounts.recipientBic = taken.bic;
-        if (!storeSepaAt(inserted.index, accounts)) {
+        if (!storeSepaAt(inserted.index, made.accounts)) {
             (void)context_.templates.removeAt(inserted.index);
             reportInsertFailure(InsertStatus::outOfMemory);
             return;

@@ -1,6 +1,7 @@
 #include "editor/invoice_review.h"
 
 #include "folder/transfer_template.h"
+#include "invoice/new_template.h"
 #include "platform/windows1252.h"
 #include "resources/editor/invoice_review_dialog.h"
 #include "sepa/iban.h"
@@ -103,10 +104,9 @@ InvoiceReview::InvoiceReview(const invoice::Invoice& invoice, const invoice::Pay
     : invoice_(invoice), match_(match), templates_(templates), terms_(terms) {}
 
 std::string InvoiceReview::holderOf(std::size_t account) const {
-    if (account < invoice_.accounts.size() && !invoice_.accounts[account].name.empty()) {
-        return invoice_.accounts[account].name;
-    }
-    return invoice_.holderName();
+    return account < invoice_.accounts.size()
+               ? invoice::newTemplateName(invoice_, invoice_.accounts[account])
+               : invoice_.holderName();
 }
 
 void InvoiceReview::setup(platform::DialogControls& dialog) {

@@ -6,11 +6,6 @@ namespace quor::resources {
 
 namespace {
 
-using Kind = ControlKind;
-
-constexpr TextAlign kLeft = TextAlign::left;
-constexpr TextAlign kCentre = TextAlign::center;
-
 // Three columns: the row's label, what the invoice says, what the form will get. In each row
 // the invoice's text comes first in the table, so that the label stands just before the field
 // it names; Tab goes down the form's column.
@@ -31,68 +26,78 @@ constexpr ControlTemplate label(std::string_view text, int n) {
     return staticText(-1, text, 6, row(n) + 2, 60, 8);
 }
 
-constexpr ControlTemplate edit(int id, int n, int width = kFormWidth) {
-    return {id, Kind::edit, {}, kFormX, row(n), width, 12, kLeft, false, true};
+constexpr ControlTemplate formEdit(int id, int n, int width = kFormWidth) {
+    return edit(id, kFormX, row(n), width, 12);
+}
+
+constexpr ControlTemplate termButton(int id, std::string_view text, int column,
+                                     ControlOptions options = {}) {
+    return radioButton(id, text, kFormX + 38 * column, row(7) + 1, column == 0 ? 36 : 38, 10,
+                       options);
 }
 
 constexpr std::array<ControlTemplate, 44> kControls = {{
     invoiceText(kReviewInvoiceName, 0),
     label("&Empf\xE4nger", 0),
-    edit(kReviewNameEdit, 0),
+    formEdit(kReviewNameEdit, 0),
     invoiceText(kReviewInvoiceIban, 1),
     label("&IBAN", 1),
-    edit(kReviewIbanEdit, 1),
+    formEdit(kReviewIbanEdit, 1),
     invoiceText(kReviewInvoiceBic, 2),
     label("&BIC", 2),
-    edit(kReviewBicEdit, 2, 70),
+    formEdit(kReviewBicEdit, 2, 70),
     invoiceText(kReviewInvoiceAccount, 3),
     label("Konto", 3),
-    {kReviewOtherAccountButton, Kind::pushButton, "Anderes Kont&o", kFormX, row(3), 70, 12, kCentre,
-     false, true},
+    pushButton(kReviewOtherAccountButton, "Anderes Kont&o", kFormX, row(3), 70, 12),
     invoiceText(kReviewInvoiceAmount, 4),
     label("Be&trag", 4),
-    edit(kReviewAmountEdit, 4, 70),
+    formEdit(kReviewAmountEdit, 4, 70),
     invoiceText(kReviewInvoiceNumber, 5),
     label("Rechnungs&nummer", 5),
-    edit(kReviewNumberEdit, 5),
+    formEdit(kReviewNumberEdit, 5),
     invoiceText(kReviewInvoiceDate, 6),
     label("Rechnungs&datum", 6),
-    edit(kReviewDateEdit, 6, 70),
+    formEdit(kReviewDateEdit, 6, 70),
     invoiceText(kReviewInvoiceTerm, 7),
     label("Zahlungsziel", 7),
-    {kReviewTermImmediateRadio, Kind::autoRadioButton, "&sofort", kFormX, row(7) + 1, 36, 10, kLeft,
-     true, true},
-    {kReviewTerm10Radio, Kind::autoRadioButton, "&10 Tage", kFormX + 38, row(7) + 1, 38, 10, kLeft,
-     false, true},
-    {kReviewTerm14Radio, Kind::autoRadioButton, "1&4 Tage", kFormX + 76, row(7) + 1, 38, 10, kLeft,
-     false, true},
-    {kReviewTerm30Radio, Kind::autoRadioButton, "3&0 Tage", kFormX + 114, row(7) + 1, 38, 10, kLeft,
-     false, true},
+    termButton(kReviewTermImmediateRadio, "&sofort", 0, {.startsGroup = true}),
+    termButton(kReviewTerm10Radio, "&10 Tage", 1),
+    termButton(kReviewTerm14Radio, "1&4 Tage", 2),
+    termButton(kReviewTerm30Radio, "3&0 Tage", 3),
     invoiceText(kReviewInvoiceDiscount, 8),
     label("S&konto in %", 8),
-    edit(kReviewDiscountEdit, 8, 24),
+    formEdit(kReviewDiscountEdit, 8, 24),
     invoiceText(kReviewInvoicePurpose, 9),
     label("Verwendungs&zweck", 9),
-    edit(kReviewPurposeEdit, 9),
+    formEdit(kReviewPurposeEdit, 9),
     staticText(kReviewTermNote, {}, 6, row(10) + 2, 368, 16),
     staticText(kReviewTemplateText, {}, 6, row(11) + 8, 290, 16),
-    {kReviewNewTemplateButton, Kind::pushButton, "Neuer &Vordruck", 300, row(11) + 8, 74, 14,
-     kCentre, false, true},
+    pushButton(kReviewNewTemplateButton, "Neuer &Vordruck", 300, row(11) + 8, 74, 14),
     staticText(kReviewWarnings, {}, 6, row(13) + 2, 368, 56),
-    {kReviewTakeOverButton, Kind::defaultPushButton,
-     "&\xDC"
-     "bernehmen",
-     222, 262, 74, 16, kCentre, false, true},
-    {kReviewCancelButton, Kind::pushButton, "Abbre&chen", 300, 262, 74, 16, kCentre, false, true},
+    defaultPushButton(kReviewTakeOverButton,
+                      "&\xDC"
+                      "bernehmen",
+                      222, 262, 74, 16),
+    pushButton(kReviewCancelButton, "Abbre&chen", 300, 262, 74, 16),
     staticText(-1, "Laut Rechnung", kInvoiceX, 4, kInvoiceWidth, 8),
     staticText(-1, "Ins Formular", kFormX, 4, kFormWidth, 8),
-    {-1, Kind::shadeLine, {}, 0, row(11) + 2, 380, 2, kLeft, false, false},
-    {-1, Kind::shadeLine, {}, 0, row(13) - 2, 380, 2, kLeft, false, false},
-    {-1, Kind::shadeLine, {}, 0, 256, 380, 2, kLeft, false, false},
+    shadeLine(-1, 0, row(11) + 2, 380, 2),
+    shadeLine(-1, 0, row(13) - 2, 380, 2),
+    shadeLine(-1, 0, 256, 380, 2),
 }};
 
-constexpr DialogTemplate kDialog{"DLG_RECHNUNG", "Rechnung einlesen", 20, 20,  380, 282, true,
-                                 true,           kControls,           {}, true};
+constexpr DialogTemplate kDialog{
+    .name = "DLG_RECHNUNG",
+    .caption = "Rechnung einlesen",
+    .x = 20,
+    .y = 20,
+    .width = 380,
+    .height = 282,
+    .systemMenu = true,
+    .customLook = true,
+    .controls = kControls,
+    .centredOnOwner = true,
+};
 
 } // namespace
 
