@@ -73,7 +73,7 @@ public:
     int runInvoiceReview(platform::DialogHandler& review) override {
         ++reviews;
         const std::unique_ptr<platform::qt::QtDialog> dialog =
-            platform::qt::makeInvoiceReviewDialog(review, nullptr, [this] { ++helps; });
+            platform::qt::makeInvoiceReviewDialog(review, owner, [this] { ++helps; });
         dialog->setup();
         QTimer::singleShot(0, &dialog->window(), [this, &dialog] {
             // Keys go to the active window, as they would for the user.
@@ -87,6 +87,7 @@ public:
 
     std::optional<std::filesystem::path> file;
     std::function<void(platform::qt::QtDialog&)> user;
+    QWidget* owner = nullptr;
     int fileDialogs = 0;
     int reviews = 0;
     int helps = 0;
@@ -122,6 +123,7 @@ protected:
             editor->readInvoiceFrom(f);
         });
         dialog->setup();
+        invoices.owner = &dialog->window();
         dialog->window().show();
         dialog->window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog->window()));
@@ -426,6 +428,8 @@ TEST_F(InvoiceImportTest, ReviewIsReachableByKeyboardInReadingOrder) {
             }
         }
         centre = review.window().geometry().center();
+        // The window manager makes the modal review the active window; offscreen the test does.
+        QApplication::setActiveWindow(&review.window());
         QTest::keyClick(&review.window(), Qt::Key_F1);
         click(review, kReviewCancelButton);
     };
@@ -440,6 +444,9 @@ TEST_F(InvoiceImportTest, ReviewIsReachableByKeyboardInReadingOrder) {
     };
     EXPECT_EQ(order, expected);
     EXPECT_TRUE(unnamed.empty());
+    const QPoint editorCentre = dialog->window().geometry().center();
+    EXPECT_LE((centre - editorCentre).manhattanLength(), 2)
+        << centre.x() << "," << centre.y() << " vs " << editorCentre.x() << "," << editorCentre.y();
     EXPECT_EQ(invoices.helps, 1);
 }
 
