@@ -354,6 +354,65 @@ TEST_F(InvoiceImportTest, AFileWithoutInvoiceIsNamedAndNoReviewOpens) {
                              "gibt es nicht."));
 }
 
+// Terms the editor cannot say: seven days and 1.50 % become "sofort" and 1 %, and the review
+// says why.
+TEST_F(InvoiceImportTest, ProposesTheNearestTermsAndSaysSo) {
+    addPayee("Mueller Bau", kIban);
+    openWithImport();
+    invoices.file =
+        writeInvoice("terms.xml", ublInvoice(kIban, "58", "#SKONTO#TAGE=7#PROZENT=1.50#\n"));
+    QString note;
+    bool immediate = false;
+    QString percent;
+    invoices.user = [&](platform::qt::QtDialog& review) {
+        note = labelText(review, kReviewTermNote);
+        immediate =
+            qobject_cast<QRadioButton*>(review.control(kReviewTermImmediateRadio))->isChecked();
+        percent = editText(review, kReviewDiscountEdit);
+        click(review, kReviewTakeOverButton);
+    };
+    click(*dialog, kEditorInvoiceButton);
+    EXPECT_TRUE(note.contains(QStringLiteral("1,50 % Skonto bei Zahlung binnen 7 Tagen")))
+        << note.toStdString();
+    EXPECT_TRUE(immediate);
+    EXPECT_EQ(percent, QStringLiteral("1"));
+    EXPECT_TRUE(dialog->isButtonChecked(kEditorTermImmediateRadio));
+    EXPECT_EQ(shown(kEditorCustomDiscountEdit), "1");
+    EXPECT_FALSE(dialog->isButtonChecked(kEditorNoDiscountRadio));
+    EXPECT_EQ(shown(kEditorFormDateEdit), "20.12.2026");
+    EXPECT_EQ(shown(kEditorAmountEdit), "2568.26");
+}
+
+// An invoice with two accounts: both are listed, the first is proposed, "Anderes Konto" takes
+// the second.
+TEST_F(InvoiceImportTest, TheUserPicksOneOfSeveralAccounts) {
+    addPayee("Mueller Bau", kIban);
+    openWithImport();
+    std::string xml = ublInvoice(kIban);
+    const std::string second = " <cac:PaymentMeans><cbc:PaymentMeansCode>58</cbc:PaymentMeansCode>"
+                               "<cac:PayeeFinancialAccount><cbc:ID>DE02120300000000202051</cbc:ID>"
+                               "</cac:PayeeFinancialAccount></cac:PaymentMeans>\n";
+    xml.insert(xml.find(" <cac:PaymentTerms>"), second);
+    invoices.file = writeInvoice("accounts.xml", xml);
+    QString first;
+    QString other;
+    QString warnings;
+    invoices.user = [&](platform::qt::QtDialog& review) {
+        first = editText(review, kReviewIbanEdit);
+        warnings = labelText(review, kReviewWarnings);
+        click(review, kReviewOtherAccountButton);
+        other = editText(review, kReviewIbanEdit);
+        click(review, kReviewTakeOverButton);
+    };
+    click(*dialog, kEditorInvoiceButton);
+    EXPECT_EQ(first, QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Die Rechnung nennt 2 Konten: 1. DE89 3704 0044 "
+                                                 "0532 0130 00, 2. DE02 1203 0000 0000 2020 51")))
+        << warnings.toStdString();
+    EXPECT_EQ(other, QStringLiteral("DE02 1203 0000 0000 2020 51"));
+    EXPECT_EQ(shown(kEditorRecipientIbanEdit), "DE02 1203 0000 0000 2020 51");
+}
+
 // Real invoices from the shared samples: a GiroCode on a raster PDF page and an XRechnung paid
 // by direct debit. The review shows what they hold and the warning the debit carries.
 TEST_F(InvoiceImportTest, ReviewsTheSharedSamples) {
