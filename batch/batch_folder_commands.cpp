@@ -13,6 +13,8 @@
 
 namespace quor::batch {
 
+using folder::MessageText;
+
 namespace {
 
 // The order of the record's fields, as the JSON of list gives them.
@@ -44,7 +46,7 @@ int Session::list(const Arguments& arguments) {
     if (!loaded.folder) {
         return loaded.status;
     }
-    const TemplateCollection& templates = loaded.folder->templates;
+    const folder::TemplateCollection& templates = loaded.folder->templates;
     std::string out;
     if (*format == "csv") {
         out = templateTable(templates, true, true);
@@ -58,7 +60,7 @@ int Session::list(const Arguments& arguments) {
         out += templates.count() == 0 ? "]\n" : "\n]\n";
     } else {
         int position = 0;
-        templates.forEach([&](const TransferTemplate& record) {
+        templates.forEach([&](const folder::TransferTemplate& record) {
             out += std::to_string(++position);
             for (const TemplateColumn column :
                  {TemplateColumn::recipientName, TemplateColumn::recipientAccount,
@@ -78,10 +80,10 @@ int Session::show(const Arguments& arguments) {
     if (!loaded.folder) {
         return loaded.status;
     }
-    const FolderHeader& header = loaded.folder->header;
-    const PrintLayout& layout = loaded.folder->layout;
+    const folder::FolderHeader& header = loaded.folder->header;
+    const folder::PrintLayout& layout = loaded.folder->layout;
     std::string incompatible;
-    for (std::size_t i = 0; i < FolderHeader::tableLength; ++i) {
+    for (std::size_t i = 0; i < folder::FolderHeader::tableLength; ++i) {
         if (const std::int16_t version = header.incompatibleVersion(i); version != 0) {
             incompatible += (incompatible.empty() ? "" : ", ") + std::to_string(version);
         }
@@ -95,7 +97,8 @@ int Session::show(const Arguments& arguments) {
     out += "  " + padded("Parkposition:", 24) + millimetres(layout.parkPosition) + "\n";
     out += "  " + padded("Versatz:", 24) + millimetres(layout.offsetX) + "  " +
            millimetres(layout.offsetY) + "\n";
-    const std::array<LayoutPosition, PrintLayout::fieldCount> positions = layout.fieldPositions();
+    const std::array<folder::LayoutPosition, folder::PrintLayout::fieldCount> positions =
+        layout.fieldPositions();
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const std::string label = std::string(columnName(kFormColumns[i]).header) + ":";
         out += "  " + padded(label, 24) + millimetres(positions[i].x) + "  " +
@@ -118,28 +121,28 @@ int Session::check(const Arguments& arguments) {
             status = kExitUserError;
             continue;
         }
-        const ReadFolderResult read = readFolder(std::filesystem::path(path));
+        const folder::ReadFolderResult read = folder::readFolder(std::filesystem::path(path));
         if (!read.ok()) {
             const std::string why =
-                read.status == ReadFolderStatus::cannotOpen
+                read.status == folder::ReadFolderStatus::cannotOpen
                     ? "Der Ordner kann nicht zum Lesen und Schreiben geöffnet werden: " +
                           readReasonOf(read.errorNumber) + "."
-                    : readFailureMessage(path, read, MessageText::utf8);
+                    : folder::readFailureMessage(path, read, MessageText::utf8);
             tell(path + ": " + why);
             status = kExitUserError;
             continue;
         }
         CollectedBoxes boxes;
-        if (!checkFolderHeader(read.folder->header, boxes)) {
+        if (!folder::checkFolderHeader(read.folder->header, boxes)) {
             for (const std::string& note : boxes.notes) {
                 tell(path + ": " + note);
             }
             status = kExitUserError;
             continue;
         }
-        if (read.sepaBlock == SepaBlockStatus::damaged) {
+        if (read.sepaBlock == folder::SepaBlockStatus::damaged) {
             // Quor opens it, but without its SEPA data: not in order.
-            tell(path + ": " + sepaDamagedMessage(path, MessageText::utf8));
+            tell(path + ": " + folder::sepaDamagedMessage(path, MessageText::utf8));
             status = kExitUserError;
             continue;
         }
@@ -152,7 +155,7 @@ int Session::check(const Arguments& arguments) {
 
 int Session::restore(const Arguments& arguments) {
     // Putting the copy back changes the folder: not under a Quor window that has it open.
-    FolderLock lock;
+    folder::FolderLock lock;
     if (!lockForChange(lock, arguments.operands.front(), arguments)) {
         return kExitUserError;
     }
@@ -173,17 +176,17 @@ int Session::create(const Arguments& arguments) {
     if (exists && !error && !arguments.has("force")) {
         return fail("Die Datei " + path + " gibt es schon; mit --force wird sie überschrieben.");
     }
-    FolderLock lock(FolderLockHolder::batch);
+    folder::FolderLock lock(folder::FolderLockHolder::batch);
     if (exists && !error && !lockForChange(lock, path, arguments)) {
         return kExitUserError;
     }
     // The empty folder of "Neuen Ordner anlegen" right after the start: the default header
     // and layout and a new collection.
-    const TemplateCollection empty;
-    const WriteFolderResult written =
-        writeFolder(std::filesystem::path(path), defaultHeader(), defaultPrintLayout(), empty);
+    const folder::TemplateCollection empty;
+    const folder::WriteFolderResult written = folder::writeFolder(
+        std::filesystem::path(path), folder::defaultHeader(), folder::defaultPrintLayout(), empty);
     if (!written.ok()) {
-        return fail(writeFailureMessage(path, written, MessageText::utf8), kExitFailed);
+        return fail(folder::writeFailureMessage(path, written, MessageText::utf8), kExitFailed);
     }
     return kExitOk;
 }

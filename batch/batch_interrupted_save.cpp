@@ -12,7 +12,7 @@ namespace quor::batch {
 namespace {
 
 std::string reasonOf(int errorNumber) {
-    const std::string_view reason = systemReason(errorNumber);
+    const std::string_view reason = folder::systemReason(errorNumber);
     if (!reason.empty()) {
         return platform::windows1252ToUtf8(reason);
     }

@@ -72,7 +72,7 @@ std::string jsonString(std::string_view utf8) {
     return out;
 }
 
-std::string jsonObject(const TransferTemplate& record, const SepaAccounts& accounts,
+std::string jsonObject(const folder::TransferTemplate& record, const folder::SepaAccounts& accounts,
                        std::span<const TemplateColumn> columns) {
     std::string out = "{";
     bool first = true;

@@ -17,7 +17,8 @@ namespace quor::batch {
 [[nodiscard]] std::string jsonString(std::string_view utf8);
 
 // The fields of a record as one JSON object, numbers as on the form.
-[[nodiscard]] std::string jsonObject(const TransferTemplate& record, const SepaAccounts& accounts,
+[[nodiscard]] std::string jsonObject(const folder::TransferTemplate& record,
+                                     const folder::SepaAccounts& accounts,
                                      std::span<const TemplateColumn> columns);
 
 // The label followed by blanks up to `width` characters (UTF-8).

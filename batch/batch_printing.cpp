@@ -16,6 +16,8 @@
 
 namespace quor::batch {
 
+using folder::SepaAccounts;
+
 namespace {
 
 // The port must be two characters at least; the real path is handed over in createDevice.
@@ -26,13 +28,13 @@ class FilledPrintForm final : public printing::PrintableForm {
 public:
     explicit FilledPrintForm(const FilledForm& form) : record_(*form.record), sepa_(form.sepa) {}
     void setFormCursor(platform::CursorShape) override {}
-    const TransferTemplate& controlsToRecord() override { return record_; }
+    const folder::TransferTemplate& controlsToRecord() override { return record_; }
     [[nodiscard]] const SepaAccounts* sepaAccounts() const override {
         return sepa_ ? &*sepa_ : nullptr;
     }
 
 private:
-    TransferTemplate record_;
+    folder::TransferTemplate record_;
     std::optional<SepaAccounts> sepa_;
 };
 
@@ -149,13 +151,13 @@ std::vector<std::string> ChosenPrinters::outputFiles(int count) {
 
 std::optional<std::string> guardFolderFile(ChosenPrinters& printers, int count,
                                            const std::string& folderPath) {
-    const std::optional<platform::FileKey> folder = fileKeyOf(folderPath);
+    const std::optional<platform::FileKey> folder = folder::fileKeyOf(folderPath);
     if (!folder) {
         return std::nullopt;
     }
     for (const std::string& output : printers.outputFiles(count)) {
         std::string name = platform::windows1252ToUtf8(output);
-        if (fileKeyOf(name) == folder) {
+        if (folder::fileKeyOf(name) == folder) {
             return name;
         }
     }
@@ -235,8 +237,8 @@ int printForms(Console& console, ChosenPrinters& printers, DesktopPrinters& desk
     }
     device.closePrinterDevice();
 
-    std::string summary =
-        formsText(totals.count()) + " gedruckt, Summe " + amountText(totals.sum()).str() + ".";
+    std::string summary = formsText(totals.count()) + " gedruckt, Summe " +
+                          values::amountText(totals.sum()).str() + ".";
     if (failed > 0) {
         summary += " " + formsText(failed) + " nicht gedruckt.";
     }

@@ -73,7 +73,7 @@ private:
 
 // What is printed: the forms filled in on the folder's layout for its paper form.
 struct PrintRequest {
-    const PrintLayout& layout;
+    const folder::PrintLayout& layout;
     const forms::FormDescription& form;
     const std::vector<FilledForm>& forms;
     // For each form, what its messages start with (the table's line); may be empty.

@@ -10,7 +10,7 @@
 namespace quor::batch {
 
 std::string Session::reasonOf(int errorNumber) {
-    const std::string_view reason = systemReason(errorNumber);
+    const std::string_view reason = folder::systemReason(errorNumber);
     if (!reason.empty()) {
         return platform::windows1252ToUtf8(reason);
     }
@@ -21,9 +21,9 @@ std::string Session::readReasonOf(int errorNumber) {
     return errorNumber == ENOENT ? std::string("die Datei gibt es nicht") : reasonOf(errorNumber);
 }
 
-bool Session::headerAccepted(const std::string& path, const FolderHeader& header) {
+bool Session::headerAccepted(const std::string& path, const folder::FolderHeader& header) {
     CollectedBoxes boxes;
-    if (checkFolderHeader(header, boxes)) {
+    if (folder::checkFolderHeader(header, boxes)) {
         return true;
     }
     for (const std::string& note : boxes.notes) {
@@ -47,35 +47,37 @@ Session::LoadedFolder Session::load(const std::string& path, bool forEditing) {
     if (const std::optional<std::string> refusal = interruptedSaveRefusal(path)) {
         return {std::nullopt, fail(*refusal)};
     }
-    ReadFolderResult read;
+    folder::ReadFolderResult read;
     if (forEditing) {
-        read = readFolder(std::filesystem::path(path));
+        read = folder::readFolder(std::filesystem::path(path));
     } else {
         const FileContent content = readWholeFile(path);
         if (content.bytes) {
-            read =
-                readFolder(std::span(reinterpret_cast<const std::uint8_t*>(content.bytes->data()),
-                                     content.bytes->size()));
+            read = folder::readFolder(
+                std::span(reinterpret_cast<const std::uint8_t*>(content.bytes->data()),
+                          content.bytes->size()));
         } else {
-            read.status = ReadFolderStatus::cannotOpen;
+            read.status = folder::ReadFolderStatus::cannotOpen;
             read.errorNumber = content.errorNumber;
         }
     }
     if (!read.ok()) {
-        if (read.status == ReadFolderStatus::cannotOpen) {
+        if (read.status == folder::ReadFolderStatus::cannotOpen) {
             return {std::nullopt, fail("Der Ordner " + path + " kann nicht geöffnet werden: " +
                                        readReasonOf(read.errorNumber) + ".")};
         }
-        return {std::nullopt, fail(readFailureMessage(path, read, MessageText::utf8))};
+        return {std::nullopt,
+                fail(folder::readFailureMessage(path, read, folder::MessageText::utf8))};
     }
-    const bool sepaDamaged = read.sepaBlock == SepaBlockStatus::damaged;
+    const bool sepaDamaged = read.sepaBlock == folder::SepaBlockStatus::damaged;
     if (sepaDamaged) {
-        tell(sepaDamagedMessage(path, MessageText::utf8));
+        tell(folder::sepaDamagedMessage(path, folder::MessageText::utf8));
     }
     return {std::move(read.folder), kExitOk, sepaDamaged, std::move(read.file)};
 }
 
-bool Session::lockForChange(FolderLock& lock, const std::string& path, const Arguments& arguments) {
+bool Session::lockForChange(folder::FolderLock& lock, const std::string& path,
+                            const Arguments& arguments) {
     const FolderLockResult locked = lockFolderForChange(lock, path, arguments.has("trotzdem"));
     if (!locked.goOn) {
         (void)fail(locked.message);

@@ -62,11 +62,11 @@ public:
 
 private:
     struct LoadedFolder {
-        std::optional<FolderFile> folder;
+        std::optional<folder::FolderFile> folder;
         int status = kExitOk;
         bool sepaDamaged = false;
         // The file a folder to be changed was read from.
-        std::optional<FolderFileIdentity> file = std::nullopt;
+        std::optional<folder::FolderFileIdentity> file = std::nullopt;
     };
 
     // A table's rows (the header first) and its columns among `names`.
@@ -87,10 +87,11 @@ private:
     LoadedFolder load(const std::string& path, bool forEditing);
     // The same for a folder that is edited or printed: its header must pass the check too.
     LoadedFolder loadChecked(const std::string& path, bool forEditing);
-    bool headerAccepted(const std::string& path, const FolderHeader& header);
+    bool headerAccepted(const std::string& path, const folder::FolderHeader& header);
     // Takes the lock of a folder that the command changes; false, with the message told, when
     // the command must stop.
-    bool lockForChange(FolderLock& lock, const std::string& path, const Arguments& arguments);
+    bool lockForChange(folder::FolderLock& lock, const std::string& path,
+                       const Arguments& arguments);
     std::optional<PaymentInput> paymentInput(const Arguments& arguments, std::string& error);
     // The payments of --payments, or of the options of one; nothing, with the message told,
     // on the first bad one.
@@ -100,7 +101,8 @@ private:
     // told; nothing, with the message told, when it cannot be read, has no template, or when
     // printing meets a warning that stops it (without --trotzdem).
     std::optional<PaymentInput> invoicePayment(const Arguments& arguments,
-                                               const TemplateCollection& templates, bool printing);
+                                               const folder::TemplateCollection& templates,
+                                               bool printing);
     std::optional<std::string> choice(const Arguments& arguments, std::string_view option,
                                       std::initializer_list<std::string_view> allowed,
                                       std::string_view fallback, std::string& error);

@@ -38,7 +38,7 @@ std::optional<Session::Table> Session::readTable(const std::string& file,
     CsvReadOptions options;
     options.encoding = encoding;
     options.maxFields = names.size();
-    options.maxRows = static_cast<std::size_t>(TemplateCollection::maxCount);
+    options.maxRows = static_cast<std::size_t>(folder::TemplateCollection::maxCount);
     CsvReadResult read = readCsv(*content.bytes, options);
     if (!read.table) {
         (void)fail(file + ": " + read.error);
@@ -121,7 +121,7 @@ int Session::importTable(const Arguments& arguments) {
     const std::string& path = arguments.operands[0];
     const std::string& file = arguments.operands[1];
     // Held from the read to the write, so that no other change comes in between.
-    FolderLock lock(FolderLockHolder::batch);
+    folder::FolderLock lock(folder::FolderLockHolder::batch);
     if (!arguments.has("dry-run") && !lockForChange(lock, path, arguments)) {
         return kExitUserError;
     }
@@ -151,7 +151,7 @@ int Session::importTable(const Arguments& arguments) {
     const std::vector<CsvRow>& rows = table->rows;
     const ColumnMap& columns = table->columns;
 
-    TemplateCollection& templates = loaded.folder->templates;
+    folder::TemplateCollection& templates = loaded.folder->templates;
     if (arguments.has("replace")) {
         templates.removeAll();
     }
@@ -177,14 +177,15 @@ int Session::importTable(const Arguments& arguments) {
              " eingefügt; der Ordner bleibt unverändert.");
         return kExitOk;
     }
-    const std::optional<WriteFolderResult> writeBack =
+    const std::optional<folder::WriteFolderResult> writeBack =
         loaded.file ? writeFolderBack(*loaded.file, *loaded.folder) : std::nullopt;
     if (!writeBack) {
         return fail(changedMeanwhileMessage(path), kExitFailed);
     }
-    const WriteFolderResult& written = *writeBack;
+    const folder::WriteFolderResult& written = *writeBack;
     if (!written.ok()) {
-        return fail(writeFailureMessage(path, written, MessageText::utf8), kExitFailed);
+        return fail(folder::writeFailureMessage(path, written, folder::MessageText::utf8),
+                    kExitFailed);
     }
     tell(std::to_string(count) + (count == 1 ? " Vordruck" : " Vordrucke") +
          " eingefügt; der Ordner hat jetzt " + std::to_string(templates.count()) + ".");

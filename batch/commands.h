@@ -20,7 +20,7 @@ inline constexpr std::string_view kProgramName = "quor-batch";
 struct BatchContext {
     Console& console;
     DesktopPrinters& printers;
-    const Clock& clock;
+    const values::Clock& clock;
 };
 
 // Runs one command line (without the program name) and returns the exit status.

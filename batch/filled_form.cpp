@@ -8,7 +8,7 @@ namespace quor::batch {
 
 std::vector<std::string> formTexts(const FilledForm& form) {
     std::vector<std::string> texts;
-    for (std::size_t field = 0; field < PrintLayout::fieldCount; ++field) {
+    for (std::size_t field = 0; field < folder::PrintLayout::fieldCount; ++field) {
         texts.push_back(form.sepa ? printing::sepaFieldText(*form.record, *form.sepa, field)
                                   : printing::printedFieldText(*form.record, field));
     }
@@ -17,7 +17,7 @@ std::vector<std::string> formTexts(const FilledForm& form) {
 
 std::optional<std::string> smallAmountRefusal(const FilledForm& form) {
     // The text as printed: a minus sign, or no digit but zeros, is below one cent.
-    const std::string text = amountText(form.record->amount()).str();
+    const std::string text = values::amountText(form.record->amount()).str();
     const bool positive =
         text.find('-') == std::string::npos && text.find_first_of("123456789") != std::string::npos;
     if (positive) {

@@ -6,6 +6,9 @@
 
 namespace quor::batch {
 
+using folder::FolderLockHolder;
+using folder::FolderLockOwner;
+
 namespace {
 
 constexpr std::chrono::milliseconds kLockPoll{50};
@@ -33,13 +36,14 @@ std::string goingOnMessage(const std::string& path, const std::optional<FolderLo
 
 } // namespace
 
-FolderLockResult lockFolderForChange(FolderLock& lock, const std::string& path, bool anyway) {
+FolderLockResult lockFolderForChange(folder::FolderLock& lock, const std::string& path,
+                                     bool anyway) {
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     for (;;) {
-        if (lock.lock(std::filesystem::path(path)) != FolderLock::Outcome::heldElsewhere) {
+        if (lock.lock(std::filesystem::path(path)) != folder::FolderLock::Outcome::heldElsewhere) {
             return {true, {}};
         }
-        const std::optional<FolderLockOwner> owner = folderLockOwner(path);
+        const std::optional<FolderLockOwner> owner = folder::folderLockOwner(path);
         const bool window = owner && owner->holder == FolderLockHolder::window;
         if (window || std::chrono::steady_clock::now() >= deadline) {
             if (anyway) {
@@ -51,12 +55,12 @@ FolderLockResult lockFolderForChange(FolderLock& lock, const std::string& path, 
     }
 }
 
-std::optional<WriteFolderResult> writeFolderBack(const FolderFileIdentity& read,
-                                                 const FolderFile& folder) {
-    if (!isUnchanged(read)) {
+std::optional<folder::WriteFolderResult> writeFolderBack(const folder::FolderFileIdentity& read,
+                                                         const folder::FolderFile& folder) {
+    if (!folder::isUnchanged(read)) {
         return std::nullopt;
     }
-    return writeFolder(read.path, folder.header, folder.layout, folder.templates);
+    return folder::writeFolder(read.path, folder.header, folder.layout, folder.templates);
 }
 
 std::string changedMeanwhileMessage(const std::string& path) {
@@ -68,11 +72,11 @@ std::string changedMeanwhileMessage(const std::string& path) {
 std::optional<std::string> oversizedFolderMessage(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uint64_t>(info.st_size) <= largestFolderFileSize()) {
+        static_cast<std::uint64_t>(info.st_size) <= folder::largestFolderFileSize()) {
         return std::nullopt;
     }
     return "Die Datei ist größer als jeder Quor-Ordner (" + std::to_string(info.st_size) +
-           " Bytes, ein Ordner hat höchstens " + std::to_string(largestFolderFileSize()) +
+           " Bytes, ein Ordner hat höchstens " + std::to_string(folder::largestFolderFileSize()) +
            "); sie wird nicht gelesen.";
 }
 

@@ -26,13 +26,13 @@ struct FolderLockResult {
 // window that holds it stops the command at once, another holder after kLockWait; `anyway`
 // (--trotzdem) goes on without the lock instead. Where there is no lock to take (no file, a file
 // system without locks) the command goes on; reading or writing the file tells what is wrong.
-[[nodiscard]] FolderLockResult lockFolderForChange(FolderLock& lock, const std::string& path,
-                                                   bool anyway);
+[[nodiscard]] FolderLockResult lockFolderForChange(folder::FolderLock& lock,
+                                                   const std::string& path, bool anyway);
 
 // Writes the folder into the file it was read from, when that file still holds what was read;
 // nothing, and no write, when someone has changed or replaced it meanwhile.
-[[nodiscard]] std::optional<WriteFolderResult> writeFolderBack(const FolderFileIdentity& read,
-                                                               const FolderFile& folder);
+[[nodiscard]] std::optional<folder::WriteFolderResult>
+writeFolderBack(const folder::FolderFileIdentity& read, const folder::FolderFile& folder);
 
 // The message for a folder that writeFolderBack left alone (UTF-8).
 [[nodiscard]] std::string changedMeanwhileMessage(const std::string& path);

@@ -93,8 +93,8 @@ std::string jsonLine(const std::string& file, const invoice::Invoice& v) {
     return out + "]}\n";
 }
 
-std::string germanDate(DateNumber date) {
-    return date > 0 ? dateText(date) : std::string();
+std::string germanDate(values::DateNumber date) {
+    return date > 0 ? values::dateText(date) : std::string();
 }
 
 void line(std::string& out, std::string_view label, const std::string& value) {
@@ -105,7 +105,7 @@ void line(std::string& out, std::string_view label, const std::string& value) {
 
 std::string textBlock(const std::string& file, const invoice::Invoice& v,
                       const std::optional<invoice::PayeeMatch>& match,
-                      const TemplateCollection* templates) {
+                      const folder::TemplateCollection* templates) {
     std::string out = visibleText(shownPath(file)) + ":\n";
     std::string kind;
     switch (v.source) {
@@ -153,7 +153,7 @@ std::string textBlock(const std::string& file, const invoice::Invoice& v,
     }
     if (match && templates != nullptr) {
         if (match->found()) {
-            const TransferTemplate* record = templates->at(match->index);
+            const folder::TransferTemplate* record = templates->at(match->index);
             line(out, "Vordruck",
                  std::to_string(match->index + 1) + " „" +
                      platform::windows1252ToUtf8(record != nullptr ? record->recipientName() : "") +
@@ -174,7 +174,7 @@ std::string textBlock(const std::string& file, const invoice::Invoice& v,
 } // namespace
 
 std::optional<PaymentInput> Session::invoicePayment(const Arguments& arguments,
-                                                    const TemplateCollection& templates,
+                                                    const folder::TemplateCollection& templates,
                                                     bool printing) {
     for (const std::string_view option :
          {"recipient", "invoice-date", "invoice-number", "amount"}) {
@@ -226,11 +226,11 @@ std::optional<PaymentInput> Session::invoicePayment(const Arguments& arguments,
                    "). Mit --trotzdem wird sie dennoch gedruckt.");
         return std::nullopt;
     }
-    const TransferTemplate* record = templates.at(match.index);
+    const folder::TransferTemplate* record = templates.at(match.index);
     fill::PaymentTexts texts;
     texts.recipient = platform::windows1252ToUtf8(record != nullptr ? record->recipientName() : "");
     if (found.issueDate > 0) {
-        texts.invoiceDate = dateText(found.issueDate);
+        texts.invoiceDate = values::dateText(found.issueDate);
     }
     if (!found.invoiceNumber.empty()) {
         texts.invoiceNumber = found.invoiceNumber;
@@ -255,7 +255,7 @@ int Session::invoice(const Arguments& arguments) {
     if (!format) {
         return fail(error);
     }
-    std::optional<FolderFile> folder;
+    std::optional<folder::FolderFile> folder;
     if (const std::optional<std::string> path = arguments.value("folder")) {
         // Only read: the payees are matched against it, nothing in it changes.
         LoadedFolder loaded = load(*path, false);

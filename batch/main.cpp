@@ -57,5 +57,5 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     quor::batch::StandardConsole console;
     QtDesktopPrinters printers(argc, argv);
-    return quor::batch::runBatch(arguments, {console, printers, quor::systemClock()});
+    return quor::batch::runBatch(arguments, {console, printers, quor::values::systemClock()});
 }

@@ -47,7 +47,7 @@ std::string entryJson(const PaymentRecord& entry) {
     std::string out = "{";
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::string text =
-            i == 7 ? amountString(entry.amount) : payments::journalFieldText(fields[i]);
+            i == 7 ? values::amountString(entry.amount) : payments::journalFieldText(fields[i]);
         out += (i == 0 ? "" : ", ") + jsonString(kKeys[i]) + ": " + jsonString(text);
     }
     return out + "}";
@@ -77,7 +77,7 @@ std::string entryText(const PaymentRecord& entry) {
 
 } // namespace
 
-PaymentRecord paymentRecordOf(const TemplateCollection& templates, const FilledForm& form,
+PaymentRecord paymentRecordOf(const folder::TemplateCollection& templates, const FilledForm& form,
                               const PaymentInput& input, payments::PaymentWay way) {
     return payments::paymentRecordOf(
         *form.record, templates.sepaAccountsAt(form.index), input.invoiceNumber.value_or(""),
@@ -136,7 +136,7 @@ int journalCommand(Console& console, const JournalRequest& request) {
     for (const auto& [option, value, target] : {std::tuple{"--from", &request.from, &filter.from},
                                                 std::tuple{"--to", &request.to, &filter.to}}) {
         if (*value) {
-            const std::optional<DateNumber> date = fill::readDateText(**value);
+            const std::optional<values::DateNumber> date = fill::readDateText(**value);
             if (!date) {
                 fail(console, std::string("Der Wert von ") + option + " „" + **value +
                                   "“ ist kein gültiges Datum (TT.MM.JJJJ).");
@@ -182,13 +182,13 @@ int journalCommand(Console& console, const JournalRequest& request) {
     return kExitOk;
 }
 
-int sepaCommand(Console& console, const Clock& clock, const SepaRequest& request) {
+int sepaCommand(Console& console, const values::Clock& clock, const SepaRequest& request) {
     payments::SepaFileRequest file;
     file.created = payments::localTimeNow();
     file.today = clock.today();
     file.messageId = payments::sepaMessageId(file.created);
     if (request.executionDate) {
-        const std::optional<DateNumber> date = fill::readDateText(*request.executionDate);
+        const std::optional<values::DateNumber> date = fill::readDateText(*request.executionDate);
         if (!date) {
             fail(console, "Der Wert von --execution-date „" + *request.executionDate +
                               "“ ist kein gültiges Datum (TT.MM.JJJJ).");
@@ -230,18 +230,19 @@ int sepaCommand(Console& console, const Clock& clock, const SepaRequest& request
     // Never empty: an entry without a file name would read as collected and not sent.
     const std::string fileName = payments::journalFileName(request.output);
     std::vector<PaymentRecord> records;
-    const SepaFolderData& folderSepa = request.templates.sepa();
+    const folder::SepaFolderData& folderSepa = request.templates.sepa();
     for (std::size_t i = 0; i < request.forms.size(); ++i) {
         const FilledForm& form = request.forms[i];
         PaymentRecord record = paymentRecordOf(request.templates, form, request.inputs[i],
                                                payments::PaymentWay::sepaFile);
         record.sepaFile = fileName;
-        const SepaAccounts& accounts = request.templates.sepaAccountsAt(form.index);
+        const folder::SepaAccounts& accounts = request.templates.sepaAccountsAt(form.index);
         payments::SepaPayer payer;
         payer.iban = payerIban                     ? *payerIban
                      : !accounts.payerIban.empty() ? accounts.payerIban
                                                    : folderSepa.settings().defaultPayerIban;
-        payer.name = payerName ? *payerName : std::string(form.record->text(TextField::payerName));
+        payer.name =
+            payerName ? *payerName : std::string(form.record->text(folder::TextField::payerName));
         file.transfers.push_back({record, std::move(payer), request.where[i]});
         records.push_back(std::move(record));
     }

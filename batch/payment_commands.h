@@ -19,7 +19,7 @@ namespace quor::batch {
 
 // The journal's record of a filled form: the recipient, the template's IBAN and BIC, the
 // transfer amount, due date and reference line as on the form, and what was typed.
-[[nodiscard]] payments::PaymentRecord paymentRecordOf(const TemplateCollection& templates,
+[[nodiscard]] payments::PaymentRecord paymentRecordOf(const folder::TemplateCollection& templates,
                                                       const FilledForm& form,
                                                       const PaymentInput& input,
                                                       payments::PaymentWay way);
@@ -51,7 +51,7 @@ struct JournalRequest {
 struct SepaRequest {
     std::string folder;
     std::string output;
-    const TemplateCollection& templates;
+    const folder::TemplateCollection& templates;
     const std::vector<FilledForm>& forms;
     const std::vector<PaymentInput>& inputs;
     const std::vector<std::string>& where;
@@ -63,6 +63,7 @@ struct SepaRequest {
 };
 
 // quor-batch sepa: the transfers of the filled forms into a pain.001.001.09 file, journaled.
-[[nodiscard]] int sepaCommand(Console& console, const Clock& clock, const SepaRequest& request);
+[[nodiscard]] int sepaCommand(Console& console, const values::Clock& clock,
+                              const SepaRequest& request);
 
 } // namespace quor::batch

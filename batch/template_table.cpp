@@ -14,6 +14,12 @@
 
 namespace quor::batch {
 
+using folder::SepaAccounts;
+using folder::TemplateCollection;
+using folder::TextField;
+using folder::TransferTemplate;
+using values::SixByteReal;
+
 namespace {
 
 std::string lineText(int line) {
@@ -66,12 +72,12 @@ std::string columnText(const TransferTemplate& record, const SepaAccounts& accou
     case TemplateColumn::amount:
         return amountField(record.amount(), !form && decimalComma);
     case TemplateColumn::formDate:
-        return form ? dateText(record.formDate()) : dateField(record.formDate());
+        return form ? values::dateText(record.formDate()) : dateField(record.formDate());
     case TemplateColumn::termDays:
         return std::to_string(record.termDays());
     case TemplateColumn::discountRate:
         // On the form's terms the rate is a fraction with two decimals, like an amount.
-        return form ? amountText(record.discountRate()).str()
+        return form ? values::amountText(record.discountRate()).str()
                     : discountField(record.discountRate(), decimalComma);
     case TemplateColumn::recipientIban:
         return accounts.recipientIban;
@@ -175,7 +181,7 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
                                                     : std::string_view(row.fields[i]));
         if (const std::optional<TextField> field = textFieldOf(column)) {
             const fill::FieldText bytes =
-                fill::folderTextOf(text, header, maxTextLength(*field), true);
+                fill::folderTextOf(text, header, folder::maxTextLength(*field), true);
             if (!bytes.bytes) {
                 return rowError(lineText(row.line) + bytes.error);
             }
@@ -223,7 +229,7 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
             break;
         }
         case TemplateColumn::formDate: {
-            const std::optional<DateNumber> date = fill::readDateText(text);
+            const std::optional<values::DateNumber> date = fill::readDateText(text);
             if (!date) {
                 return rowError(badFieldMessage(row.line, header, text, "ist kein gültiges Datum"));
             }
@@ -241,7 +247,7 @@ RowTemplate templateOfRow(const CsvRow& row, const ColumnMap& columns) {
         }
         case TemplateColumn::discountRate: {
             const std::optional<SixByteReal> rate = readDiscountField(text);
-            if (!rate || realIsNegative(*rate)) {
+            if (!rate || values::realIsNegative(*rate)) {
                 return rowError(badFieldMessage(row.line, header, text, "ist kein Prozentsatz"));
             }
             // The export writes the percentage; beyond some 10^35 that text does not read back,
@@ -308,10 +314,10 @@ ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> r
     }
     // Nothing is written unless every row went in, so a failure here leaves the file alone.
     const auto put = [&](std::size_t i, bool sorted) {
-        const InsertResult inserted =
+        const folder::InsertResult inserted =
             sorted ? templates.append(std::make_unique<TransferTemplate>(records[i]))
                    : templates.insert(records[i]);
-        if (inserted.status == InsertStatus::full) {
+        if (inserted.status == folder::InsertStatus::full) {
             imported.error = "Der Ordner kann nicht wachsen; er fasst keinen weiteren Vordruck.";
             return false;
         }
@@ -331,7 +337,7 @@ ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> r
             order[i] = i;
         }
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return compareTemplates(records[a], records[b]) < 0;
+            return folder::compareTemplates(records[a], records[b]) < 0;
         });
         for (const std::size_t i : order) {
             if (!put(i, true)) {

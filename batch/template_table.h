@@ -67,7 +67,7 @@ inline constexpr std::array<TemplateColumn, 10> kFormColumns = {
 [[nodiscard]] const ColumnName& columnName(TemplateColumn column);
 
 // The text field behind a column, if it is one.
-[[nodiscard]] std::optional<TextField> textFieldOf(TemplateColumn column);
+[[nodiscard]] std::optional<folder::TextField> textFieldOf(TemplateColumn column);
 
 // How the numbers of a row are written.
 enum class NumberStyle {
@@ -76,17 +76,17 @@ enum class NumberStyle {
 };
 
 // The text of one column of a record with its SEPA accounts, in UTF-8.
-[[nodiscard]] std::string columnText(const TransferTemplate& record, const SepaAccounts& accounts,
-                                     TemplateColumn column, NumberStyle style,
-                                     bool decimalComma = true);
+[[nodiscard]] std::string columnText(const folder::TransferTemplate& record,
+                                     const folder::SepaAccounts& accounts, TemplateColumn column,
+                                     NumberStyle style, bool decimalComma = true);
 
 // Whether the column holds text (csvTextCell), not a number.
 [[nodiscard]] bool isTextColumn(TemplateColumn column);
 
 // The whole table of a collection: header and one row per template, in UTF-8. For the terminal
 // with `controlsVisible`: a control character in a folder's text shown as \x1b (visibleText).
-[[nodiscard]] std::string templateTable(const TemplateCollection& templates, bool decimalComma,
-                                        bool controlsVisible = false);
+[[nodiscard]] std::string templateTable(const folder::TemplateCollection& templates,
+                                        bool decimalComma, bool controlsVisible = false);
 
 // Finds the columns of a table by their header names. On failure: the message.
 struct ColumnMap {
@@ -98,8 +98,8 @@ struct ColumnMap {
 // The template of one row and its SEPA accounts; on failure the message, "Zeile N: ..."
 // included. An account that does not look right is taken, as in the editor, with a note.
 struct RowTemplate {
-    std::optional<TransferTemplate> record;
-    SepaAccounts accounts;
+    std::optional<folder::TransferTemplate> record;
+    folder::SepaAccounts accounts;
     std::vector<std::string> notes;
     std::string error;
 };
@@ -116,8 +116,8 @@ struct ImportedRows {
     std::vector<std::string> names; // per row, UTF-8
     std::vector<std::string> notes; // "Zeile N: ..." about accounts taken as they are
 };
-[[nodiscard]] ImportedRows importRows(TemplateCollection& templates, std::span<const CsvRow> rows,
-                                      const ColumnMap& columns);
+[[nodiscard]] ImportedRows importRows(folder::TemplateCollection& templates,
+                                      std::span<const CsvRow> rows, const ColumnMap& columns);
 
 // The message of a row's field that is not what its column takes.
 [[nodiscard]] std::string badFieldMessage(int line, std::string_view header, std::string_view text,

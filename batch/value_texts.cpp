@@ -8,6 +8,8 @@
 
 namespace quor::batch {
 
+using values::SixByteReal;
+
 namespace {
 
 constexpr SixByteReal kHundred = fill::kPercentDivisor;
@@ -15,7 +17,7 @@ constexpr SixByteReal kHundred = fill::kPercentDivisor;
 } // namespace
 
 std::string amountField(SixByteReal amount, bool decimalComma) {
-    std::string text = amountText(amount).str();
+    std::string text = values::amountText(amount).str();
     if (decimalComma) {
         for (char& c : text) {
             c = c == '.' ? ',' : c;
@@ -52,7 +54,7 @@ std::string visibleText(std::string_view utf8, bool keepLayout) {
     return shown;
 }
 
-std::string dateField(DateNumber date) {
+std::string dateField(values::DateNumber date) {
     if (date == 0) {
         return {};
     }
@@ -63,14 +65,14 @@ std::string dateField(DateNumber date) {
 }
 
 std::string discountField(SixByteReal rate, bool decimalComma) {
-    if (realIsZero(rate)) {
+    if (values::realIsZero(rate)) {
         return "0";
     }
-    const std::optional<SixByteReal> percent = realMultiply(rate, kHundred);
+    const std::optional<SixByteReal> percent = values::realMultiply(rate, kHundred);
     if (!percent) {
         return {};
     }
-    const std::optional<std::int32_t> whole = realRound(*percent);
+    const std::optional<std::int32_t> whole = values::realRound(*percent);
     if (whole && *whole > 0 && *whole <= 32767 &&
         fill::readDiscountText(std::to_string(*whole)) == rate) {
         return std::to_string(*whole);
@@ -86,7 +88,7 @@ std::optional<SixByteReal> readDiscountField(std::string_view text) {
     if (!percent) {
         return std::nullopt;
     }
-    return realDivide(*percent, kHundred);
+    return values::realDivide(*percent, kHundred);
 }
 
 } // namespace quor::batch

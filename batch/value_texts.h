@@ -14,16 +14,16 @@
 namespace quor::batch {
 
 // The amount's text on the form (two decimals), with a comma in place of the point on request.
-[[nodiscard]] std::string amountField(SixByteReal amount, bool decimalComma);
+[[nodiscard]] std::string amountField(values::SixByteReal amount, bool decimalComma);
 
 // TT.MM.JJJJ; empty for 0.
-[[nodiscard]] std::string dateField(DateNumber date);
+[[nodiscard]] std::string dateField(values::DateNumber date);
 
 // A template's discount rate as a percentage: the whole number the editor would take it from,
 // or the percentage with two decimals for a rate no editor choice gives.
-[[nodiscard]] std::string discountField(SixByteReal rate, bool decimalComma);
+[[nodiscard]] std::string discountField(values::SixByteReal rate, bool decimalComma);
 // Reads what discountField writes (and the plain choices of readDiscountText).
-[[nodiscard]] std::optional<SixByteReal> readDiscountField(std::string_view text);
+[[nodiscard]] std::optional<values::SixByteReal> readDiscountField(std::string_view text);
 
 // The control characters no table and no text of the tool may hold: C0 but tab, line feed and
 // carriage return, DEL and the C1 controls U+0080 to U+009F (escape sequences start with them).

@@ -31,18 +31,21 @@ public:
     std::filesystem::path printerCorrectionsPath() override { return {}; }
 };
 
-quor::TransferTemplate benchTemplate(int i) {
-    quor::TransferTemplate record;
+quor::folder::TransferTemplate benchTemplate(int i) {
+    quor::folder::TransferTemplate record;
     const std::string number = std::to_string(100000 + i);
-    (void)record.setText(quor::TextField::recipientName, "Lieferant " + number + " GmbH & Co. KG");
-    (void)record.setText(quor::TextField::recipientAccount, number + "0042");
-    (void)record.setText(quor::TextField::bankCode, "26450011");
-    (void)record.setText(quor::TextField::bankName, "Sparkasse Lindenau");
-    (void)record.setText(quor::TextField::purposeLine1, "B\xFCromaterial; Lieferung " + number);
-    (void)record.setText(quor::TextField::referenceLine, "Kunden-Nr. " + number + " Rechnung ");
-    (void)record.setText(quor::TextField::payerName, "Steuerb\xFCro Albrecht & K\xFChn");
-    (void)record.setText(quor::TextField::payerAccount, "4403217700");
-    record.setAmount(quor::parseAmount(std::to_string(i % 5000) + ".25").value);
+    (void)record.setText(quor::folder::TextField::recipientName,
+                         "Lieferant " + number + " GmbH & Co. KG");
+    (void)record.setText(quor::folder::TextField::recipientAccount, number + "0042");
+    (void)record.setText(quor::folder::TextField::bankCode, "26450011");
+    (void)record.setText(quor::folder::TextField::bankName, "Sparkasse Lindenau");
+    (void)record.setText(quor::folder::TextField::purposeLine1,
+                         "B\xFCromaterial; Lieferung " + number);
+    (void)record.setText(quor::folder::TextField::referenceLine,
+                         "Kunden-Nr. " + number + " Rechnung ");
+    (void)record.setText(quor::folder::TextField::payerName, "Steuerb\xFCro Albrecht & K\xFChn");
+    (void)record.setText(quor::folder::TextField::payerAccount, "4403217700");
+    record.setAmount(quor::values::parseAmount(std::to_string(i % 5000) + ".25").value);
     record.setFormDate(19930201 + i % 28);
     record.setTermDays(14);
     return record;
@@ -58,15 +61,16 @@ struct BenchFiles {
             std::exit(1);
         }
         dir = pattern;
-        quor::TemplateCollection templates;
-        for (int i = 0; i < quor::TemplateCollection::maxCount; ++i) {
+        quor::folder::TemplateCollection templates;
+        for (int i = 0; i < quor::folder::TemplateCollection::maxCount; ++i) {
             (void)templates.insert(benchTemplate(i));
         }
-        if (!quor::writeFolder(dir / "FULL.DAT", quor::defaultHeader(), quor::defaultPrintLayout(),
-                               templates)
+        if (!quor::folder::writeFolder(dir / "FULL.DAT", quor::folder::defaultHeader(),
+                                       quor::folder::defaultPrintLayout(), templates)
                  .ok() ||
-            !quor::writeFolder(dir / "EMPTY.DAT", quor::defaultHeader(), quor::defaultPrintLayout(),
-                               quor::TemplateCollection())
+            !quor::folder::writeFolder(dir / "EMPTY.DAT", quor::folder::defaultHeader(),
+                                       quor::folder::defaultPrintLayout(),
+                                       quor::folder::TemplateCollection())
                  .ok()) {
             std::exit(1);
         }
@@ -82,7 +86,7 @@ struct BenchFiles {
     int run(const std::vector<std::string>& arguments) {
         DiscardingConsole console;
         NoPrinters printers;
-        return quor::batch::runBatch(arguments, {console, printers, quor::systemClock()});
+        return quor::batch::runBatch(arguments, {console, printers, quor::values::systemClock()});
     }
 
     std::filesystem::path dir;

@@ -18,23 +18,23 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-quor::TransferTemplate benchRecord(std::mt19937& rng) {
-    quor::TransferTemplate::Bytes bytes{};
+quor::folder::TransferTemplate benchRecord(std::mt19937& rng) {
+    quor::folder::TransferTemplate::Bytes bytes{};
     for (auto& b : bytes) {
         b = static_cast<std::uint8_t>(rng());
     }
-    quor::TransferTemplate record(bytes);
+    quor::folder::TransferTemplate record(bytes);
     std::string name(1 + rng() % 40, ' ');
     for (char& c : name) {
         c = static_cast<char>('A' + rng() % 26);
     }
-    (void)record.setText(quor::TextField::recipientName, name);
+    (void)record.setText(quor::folder::TextField::recipientName, name);
     return record;
 }
 
-quor::TemplateCollection fullCollection(int n) {
+quor::folder::TemplateCollection fullCollection(int n) {
     std::mt19937 rng(5);
-    quor::TemplateCollection templates;
+    quor::folder::TemplateCollection templates;
     for (int i = 0; i < n; ++i) {
         (void)templates.insert(benchRecord(rng));
     }
@@ -43,7 +43,7 @@ quor::TemplateCollection fullCollection(int n) {
 
 // One folder of 16380 records, on disk and in memory, shared by all benchmarks.
 struct BenchFolder {
-    BenchFolder() : templates(fullCollection(quor::TemplateCollection::maxCount)) {
+    BenchFolder() : templates(fullCollection(quor::folder::TemplateCollection::maxCount)) {
         std::string pattern = (std::filesystem::temp_directory_path() / "quor-bench-XXXXXX");
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::perror("mkdtemp");
@@ -52,8 +52,8 @@ struct BenchFolder {
         dir = pattern;
         path = dir / "BENCH.DAT";
         plainPath = dir / "PLAIN.DAT";
-        bytes = *quor::folderBytes(header, layout, templates);
-        if (!quor::writeFolder(path, header, layout, templates).ok()) {
+        bytes = *quor::folder::folderBytes(header, layout, templates);
+        if (!quor::folder::writeFolder(path, header, layout, templates).ok()) {
             std::exit(1);
         }
     }
@@ -62,9 +62,9 @@ struct BenchFolder {
         std::filesystem::remove_all(dir, ec);
     }
 
-    quor::FolderHeader header = quor::defaultHeader();
-    quor::PrintLayout layout;
-    quor::TemplateCollection templates;
+    quor::folder::FolderHeader header = quor::folder::defaultHeader();
+    quor::folder::PrintLayout layout;
+    quor::folder::TemplateCollection templates;
     std::filesystem::path dir;
     std::filesystem::path path;
     std::filesystem::path plainPath;
@@ -79,7 +79,7 @@ BenchFolder& folder() {
 void BM_ReadFolder(benchmark::State& state) {
     BenchFolder& f = folder();
     for (auto _ : state) {
-        quor::ReadFolderResult read = quor::readFolder(f.path);
+        quor::folder::ReadFolderResult read = quor::folder::readFolder(f.path);
         if (!read.ok()) {
             state.SkipWithError("read failed");
             break;
@@ -129,7 +129,7 @@ void BM_PlainReadTypeWords(benchmark::State& state) {
         const ssize_t got = ::read(fd, buffer.get(), size);
         ::close(fd);
         const bool whole =
-            got == static_cast<ssize_t>(size) && size >= quor::folderFileSize(records);
+            got == static_cast<ssize_t>(size) && size >= quor::folder::folderFileSize(records);
         unsigned differs = whole ? 0 : 1;
         for (std::size_t i = 0; whole && i < records; ++i) {
             const std::uint8_t* word =
@@ -145,7 +145,7 @@ BENCHMARK(BM_PlainReadTypeWords)->Unit(benchmark::kMicrosecond);
 void BM_WriteFolder(benchmark::State& state) {
     BenchFolder& f = folder();
     for (auto _ : state) {
-        if (!quor::writeFolder(f.path, f.header, f.layout, f.templates).ok()) {
+        if (!quor::folder::writeFolder(f.path, f.header, f.layout, f.templates).ok()) {
             state.SkipWithError("write failed");
             break;
         }
@@ -198,13 +198,13 @@ BENCHMARK(BM_PlainWriteSyncRename)->Unit(benchmark::kMicrosecond)->UseRealTime()
 // byte compared).
 void BM_IsUnchanged(benchmark::State& state) {
     BenchFolder& f = folder();
-    const quor::ReadFolderResult read = quor::readFolder(f.path);
+    const quor::folder::ReadFolderResult read = quor::folder::readFolder(f.path);
     if (!read.ok() || !read.file) {
         state.SkipWithError("read failed");
         return;
     }
     for (auto _ : state) {
-        if (!quor::isUnchanged(*read.file)) {
+        if (!quor::folder::isUnchanged(*read.file)) {
             state.SkipWithError("seen as changed");
             break;
         }
@@ -215,11 +215,12 @@ BENCHMARK(BM_IsUnchanged)->Unit(benchmark::kMicrosecond);
 
 // Insert one record into 16379 and remove it again.
 void BM_InsertRemove(benchmark::State& state) {
-    quor::TemplateCollection templates = fullCollection(quor::TemplateCollection::maxCount - 1);
+    quor::folder::TemplateCollection templates =
+        fullCollection(quor::folder::TemplateCollection::maxCount - 1);
     std::mt19937 rng(9);
-    const quor::TransferTemplate record = benchRecord(rng);
+    const quor::folder::TransferTemplate record = benchRecord(rng);
     for (auto _ : state) {
-        const quor::InsertResult result = templates.insert(record);
+        const quor::folder::InsertResult result = templates.insert(record);
         if (!result.ok() || !templates.removeAt(result.index)) {
             state.SkipWithError("insert failed");
             break;
@@ -231,21 +232,23 @@ BENCHMARK(BM_InsertRemove);
 // Peer: the same on a sorted std::vector of owned records, placed with std::lower_bound.
 void BM_VectorInsertRemove(benchmark::State& state) {
     std::mt19937 rng(5);
-    std::vector<std::unique_ptr<quor::TransferTemplate>> records;
-    for (int i = 0; i < quor::TemplateCollection::maxCount - 1; ++i) {
-        auto record = std::make_unique<quor::TransferTemplate>(benchRecord(rng));
-        const auto place = std::lower_bound(
-            records.begin(), records.end(), record,
-            [](const auto& a, const auto& b) { return quor::compareTemplates(*a, *b) < 0; });
+    std::vector<std::unique_ptr<quor::folder::TransferTemplate>> records;
+    for (int i = 0; i < quor::folder::TemplateCollection::maxCount - 1; ++i) {
+        auto record = std::make_unique<quor::folder::TransferTemplate>(benchRecord(rng));
+        const auto place = std::lower_bound(records.begin(), records.end(), record,
+                                            [](const auto& a, const auto& b) {
+                                                return quor::folder::compareTemplates(*a, *b) < 0;
+                                            });
         records.insert(place, std::move(record));
     }
     std::mt19937 pick(9);
-    const quor::TransferTemplate record = benchRecord(pick);
+    const quor::folder::TransferTemplate record = benchRecord(pick);
     for (auto _ : state) {
-        auto owned = std::make_unique<quor::TransferTemplate>(record);
-        const auto place = std::lower_bound(
-            records.begin(), records.end(), owned,
-            [](const auto& a, const auto& b) { return quor::compareTemplates(*a, *b) < 0; });
+        auto owned = std::make_unique<quor::folder::TransferTemplate>(record);
+        const auto place = std::lower_bound(records.begin(), records.end(), owned,
+                                            [](const auto& a, const auto& b) {
+                                                return quor::folder::compareTemplates(*a, *b) < 0;
+                                            });
         const auto at = records.insert(place, std::move(owned));
         records.erase(at);
     }

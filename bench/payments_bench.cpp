@@ -50,7 +50,8 @@ PaymentRecord paymentNumber(int n) {
     record.iban = germanIban(1000000ULL + static_cast<unsigned long long>(n % 5000));
     record.bic = "COBADEFFXXX";
     record.amount =
-        parseAmount(std::to_string(10 + n % 9000) + "." + std::to_string(10 + n % 90)).value;
+        quor::values::parseAmount(std::to_string(10 + n % 9000) + "." + std::to_string(10 + n % 90))
+            .value;
     record.invoiceNumber = "R-" + std::to_string(100000 + n);
     record.invoiceDate = 20261101 + n % 28;
     record.dueDate = 20261215;
@@ -182,7 +183,7 @@ std::string plainSepaText(const SepaFileRequest& request) {
     std::vector<std::string> amounts;
     amounts.reserve(request.transfers.size());
     for (const SepaTransfer& t : request.transfers) {
-        amounts.push_back(amountString(t.payment.amount));
+        amounts.push_back(quor::values::amountString(t.payment.amount));
         const std::string& a = amounts.back();
         total += std::stoll(a.substr(0, a.size() - 3)) * 100 + std::stoll(a.substr(a.size() - 2));
     }

@@ -78,7 +78,7 @@ void buildPayload(benchmark::State& state) {
     form.recipientName = "Stadtwerke M\xFCnchen GmbH";
     form.recipientIban = "DE89370400440532013000";
     form.recipientBic = "COBADEFFXXX";
-    form.amount = quor::parseAmount("1234.56").value;
+    form.amount = quor::values::parseAmount("1234.56").value;
     form.purposeLine = "Abschlag Strom Kundennummer 4711";
     form.referenceLine = "Rechnung Nr. R17 vom 1.2.1993";
     for (auto _ : state) {

@@ -21,7 +21,7 @@ namespace {
 // six-byte reals and as doubles.
 struct Amounts {
     std::vector<std::string> texts;
-    std::vector<quor::SixByteReal> reals;
+    std::vector<quor::values::SixByteReal> reals;
     std::vector<double> doubles;
 };
 
@@ -35,7 +35,7 @@ const Amounts& amounts() {
             std::string text = std::to_string(cents / 100) + ".";
             text += static_cast<char>('0' + cents / 10 % 10);
             text += static_cast<char>('0' + cents % 10);
-            a.reals.push_back(quor::parseAmount(text).value);
+            a.reals.push_back(quor::values::parseAmount(text).value);
             a.doubles.push_back(std::strtod(text.c_str(), nullptr));
             a.texts.push_back(std::move(text));
         }
@@ -74,7 +74,7 @@ void amountTextSixByte(benchmark::State& state) {
     const auto& values = amounts().reals;
     std::size_t i = 0;
     for (auto _ : state) {
-        const quor::AmountText text = quor::amountText(values[i++ % values.size()]);
+        const quor::values::AmountText text = quor::values::amountText(values[i++ % values.size()]);
         benchmark::DoNotOptimize(text);
     }
 }
@@ -110,7 +110,8 @@ void parseAmountSixByte(benchmark::State& state) {
     const auto& texts = typedAmounts();
     std::size_t i = 0;
     for (auto _ : state) {
-        const quor::AmountParse parsed = quor::parseAmount(texts[i++ % texts.size()]);
+        const quor::values::AmountParse parsed =
+            quor::values::parseAmount(texts[i++ % texts.size()]);
         benchmark::DoNotOptimize(parsed);
     }
 }

@@ -32,12 +32,13 @@ constexpr std::string_view kTrialMessageId = "QUOR";
 } // namespace
 
 PaymentRecord TransferEditor::paymentOfForm(PaymentWay way) const {
-    const DateReading invoiceDate =
-        readDate(dialog_->itemText(kEditorInvoiceDateEdit, fill::kValueTextLimit + 1));
+    const values::DateReading invoiceDate =
+        values::readDate(dialog_->itemText(kEditorInvoiceDateEdit, fill::kValueTextLimit + 1));
     return payments::paymentRecordOf(
         workRecord_, workSepa_,
         dialog_->itemText(kEditorInvoiceNumberEdit, fill::kReferenceLineLimit + 1),
-        invoiceDate.valid ? packDate(invoiceDate.day, invoiceDate.month, invoiceDate.year) : 0,
+        invoiceDate.valid ? values::packDate(invoiceDate.day, invoiceDate.month, invoiceDate.year)
+                          : 0,
         way);
 }
 

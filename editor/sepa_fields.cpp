@@ -13,6 +13,9 @@
 
 namespace quor::editor {
 
+using folder::SepaAccounts;
+using folder::TextField;
+
 namespace {
 
 using namespace resources;
@@ -100,8 +103,8 @@ bool TransferEditor::formShowsCurrentTemplate() const {
     if (currentIndex_ == -1) {
         return false;
     }
-    const std::string name =
-        dialog_->itemText(kEditorRecipientNameEdit, fieldLayout(TextField::recipientName).size);
+    const std::string name = dialog_->itemText(kEditorRecipientNameEdit,
+                                               folder::fieldLayout(TextField::recipientName).size);
     return name == context_.templates.at(currentIndex_)->recipientName();
 }
 
@@ -143,7 +146,8 @@ void TransferEditor::keepSepaEdits(int onlyControl) {
 }
 
 const SepaAccounts* TransferEditor::sepaAccounts() const {
-    return context_.templates.sepa().settings().form == SepaForm::sepa ? &workSepa_ : nullptr;
+    return context_.templates.sepa().settings().form == folder::SepaForm::sepa ? &workSepa_
+                                                                               : nullptr;
 }
 
 bool TransferEditor::storeSepaAt(int index, const SepaAccounts& accounts) {
@@ -155,7 +159,7 @@ TemplateSearch TransferEditor::accountSearch(std::string_view search) {
     return TemplateSearch::exactText(sepa::normalizeAccountText(search, kAccountBuffer));
 }
 
-bool TransferEditor::sepaContains(const TransferTemplate& record,
+bool TransferEditor::sepaContains(const folder::TransferTemplate& record,
                                   const TemplateSearch& wanted) const {
     if (wanted.empty()) {
         return false;

@@ -18,6 +18,11 @@
 
 namespace quor::editor {
 
+using folder::fieldLayout;
+using folder::kTextFields;
+using folder::TextField;
+using folder::TransferTemplate;
+
 namespace {
 
 constexpr bool isUpperLetter(std::uint8_t c) {
@@ -132,7 +137,7 @@ constexpr std::array<std::int8_t, TransferTemplate::size> kFieldAt = [] {
     std::array<std::int8_t, TransferTemplate::size> fieldAt{};
     fieldAt.fill(-1);
     for (std::size_t f = 0; f < kTextFields.size(); ++f) {
-        const FieldLayout layout = fieldLayout(kTextFields[f]);
+        const folder::FieldLayout layout = fieldLayout(kTextFields[f]);
         for (std::size_t i = 0; i < layout.size; ++i) {
             fieldAt[layout.offset + i] = static_cast<std::int8_t>(f);
         }
@@ -381,7 +386,8 @@ bool TemplateSearch::inTextFields(const TransferTemplate& record) const {
         if (field < 0) {
             return false;
         }
-        const FieldLayout layout = fieldLayout(kTextFields[static_cast<std::size_t>(field)]);
+        const folder::FieldLayout layout =
+            fieldLayout(kTextFields[static_cast<std::size_t>(field)]);
         return start + length <= layout.offset + layout.size &&
                std::memchr(bytes + layout.offset, 0, start - layout.offset) == nullptr &&
                matchesAt(reinterpret_cast<const char*>(bytes + start));
@@ -404,13 +410,14 @@ bool TemplateSearch::matches(const TransferTemplate& record) {
     const std::uint8_t* bytes = record.bytes().data();
     std::uint32_t date = 0;
     std::memcpy(&date, bytes + TransferTemplate::formDateOffset, sizeof date);
-    SixByteReal amount;
+    values::SixByteReal amount;
     std::memcpy(amount.bytes.data(), bytes + TransferTemplate::amountOffset, amount.bytes.size());
     if (inRecordTexts_ && inTextFields(record)) {
         return true;
     }
-    if (couldBeDate_ &&
-        dates_.verdict(date, [&] { return occursIn(dateChars(record.formDate()).view()); })) {
+    if (couldBeDate_ && dates_.verdict(date, [&] {
+            return occursIn(values::dateChars(record.formDate()).view());
+        })) {
         return true;
     }
     if (!couldBeAmount_) {
@@ -418,7 +425,8 @@ bool TemplateSearch::matches(const TransferTemplate& record) {
     }
     std::uint64_t amountKey = 0;
     std::memcpy(&amountKey, amount.bytes.data(), amount.bytes.size());
-    return amounts_.verdict(amountKey, [&] { return occursIn(quickAmountText(amount).view()); });
+    return amounts_.verdict(amountKey,
+                            [&] { return occursIn(values::quickAmountText(amount).view()); });
 }
 
 bool fieldContains(std::string_view field, std::string_view search) {
@@ -450,8 +458,8 @@ bool templateContainsPlain(const TransferTemplate& record, std::string_view sear
             return true;
         }
     }
-    return fieldContains(dateText(record.formDate()), search) ||
-           fieldContains(amountText(record.amount()).view(), search);
+    return fieldContains(values::dateText(record.formDate()), search) ||
+           fieldContains(values::amountText(record.amount()).view(), search);
 }
 
 } // namespace quor::editor

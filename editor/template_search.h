@@ -27,7 +27,7 @@ public:
     // A search for exactly these bytes, case and all; for occursIn only.
     [[nodiscard]] static TemplateSearch exactText(std::string_view searchText);
 
-    [[nodiscard]] bool matches(const TransferTemplate& record);
+    [[nodiscard]] bool matches(const folder::TransferTemplate& record);
 
     // Whether the search text occurs in a text of any length; for data kept beside a record.
     [[nodiscard]] bool occursIn(std::string_view text) const;
@@ -55,7 +55,7 @@ private:
         int lastHit_ = -1; // -1: nothing tested yet
     };
 
-    [[nodiscard]] bool inTextFields(const TransferTemplate& record) const;
+    [[nodiscard]] bool inTextFields(const folder::TransferTemplate& record) const;
     [[nodiscard]] bool matchesAt(const char* text) const;
 
     // Byte i of a text matches when (byte | orMask_[i]) == want_[i]: letters compare with
@@ -73,6 +73,7 @@ private:
 
 // The plain test that the search agrees with: each text made and tested with fieldContains,
 // in the order of the fields.
-[[nodiscard]] bool templateContainsPlain(const TransferTemplate& record, std::string_view search);
+[[nodiscard]] bool templateContainsPlain(const folder::TransferTemplate& record,
+                                         std::string_view search);
 
 } // namespace quor::editor

@@ -14,6 +14,16 @@
 
 namespace quor::editor {
 
+using folder::clearTemplate;
+using folder::InsertStatus;
+using folder::SepaAccounts;
+using folder::TextField;
+using folder::TransferTemplate;
+using values::amountText;
+using values::dateText;
+using values::realZero;
+using values::SixByteReal;
+
 namespace {
 
 using namespace resources;
@@ -44,7 +54,7 @@ constexpr unsigned kQuestionFlags =
     platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2;
 
 // A collection that takes each name once refuses a record whose name it holds.
-bool refusesName(const TemplateCollection& templates, const TransferTemplate& record) {
+bool refusesName(const folder::TemplateCollection& templates, const TransferTemplate& record) {
     return !templates.equalKeysAllowed() && templates.indexOf(&record) != -1;
 }
 
@@ -108,7 +118,7 @@ void TransferEditor::setup(platform::DialogControls& dialog) {
     dialog.setCaption(context_.folderPath);
     // What the form shows is what its template holds, and what the GiroCode carries.
     for (const FormField& form : kFormFields) {
-        dialog.limitText(form.control, maxTextLength(form.field));
+        dialog.limitText(form.control, folder::maxTextLength(form.field));
     }
 
     currentIndex_ = -1;
@@ -150,12 +160,14 @@ void TransferEditor::recordToControls() {
 
 const TransferTemplate& TransferEditor::controlsToRecord() {
     // A text that is no date packs whatever the reader made of it, zeros included.
-    const DateReading date = readDate(dialog_->itemText(kEditorFormDateEdit, kValueBuffer));
-    workRecord_.setFormDate(packDate(date.day, date.month, date.year));
-    workRecord_.setAmount(parseAmount(dialog_->itemText(kEditorAmountEdit, kValueBuffer)).value);
+    const values::DateReading date =
+        values::readDate(dialog_->itemText(kEditorFormDateEdit, kValueBuffer));
+    workRecord_.setFormDate(values::packDate(date.day, date.month, date.year));
+    workRecord_.setAmount(
+        values::parseAmount(dialog_->itemText(kEditorAmountEdit, kValueBuffer)).value);
     for (const FormField& form : kFormFields) {
         workRecord_.setText(form.field,
-                            dialog_->itemText(form.control, fieldLayout(form.field).size));
+                            dialog_->itemText(form.control, folder::fieldLayout(form.field).size));
     }
     controlsToSepa();
     return workRecord_;
@@ -166,7 +178,7 @@ void TransferEditor::updateDisplays() {
         setText(kEditorPositionText, {});
         clearRecipientJump();
     } else {
-        setText(kEditorPositionText, integerText(currentIndex_ + 1));
+        setText(kEditorPositionText, values::integerText(currentIndex_ + 1));
     }
     dialog_->setItemInt(kEditorTemplateCountText, templateCount_, false);
 }
@@ -259,7 +271,7 @@ void TransferEditor::close() {
 void TransferEditor::insertTemplate() {
     clearRecipientJump();
     controlsToRecord();
-    const InsertResult inserted = context_.templates.insert(workRecord_);
+    const folder::InsertResult inserted = context_.templates.insert(workRecord_);
     if (!inserted.ok()) {
         reportInsertFailure(inserted.status);
         return;
@@ -310,7 +322,7 @@ void TransferEditor::replaceTemplate() {
     // The slot just freed leaves room, so only a name already there can stop an insertion.
     *replacement = workRecord_;
     const bool replaced = !refusesName(context_.templates, *replacement);
-    InsertResult stored;
+    folder::InsertResult stored;
     if (replaced) {
         stored = context_.templates.insert(std::move(replacement));
     } else if (!refusesName(context_.templates, *previous)) {
@@ -368,7 +380,7 @@ void TransferEditor::eraseForm() {
 }
 
 void TransferEditor::searchTemplates() {
-    const TemplateCollection& templates = context_.templates;
+    const folder::TemplateCollection& templates = context_.templates;
     if (templates.count() == 0) {
         note(kNoTemplateMessage, kWarningCaption);
         return;
@@ -429,7 +441,7 @@ void TransferEditor::computeTransferAmount() {
 }
 
 void TransferEditor::computeDueDate() {
-    const std::optional<DateNumber> due = fill::FillSession::termDate(
+    const std::optional<values::DateNumber> due = fill::FillSession::termDate(
         workRecord_.termDays(), dialog_->itemText(kEditorInvoiceDateEdit, kValueBuffer),
         context_.clock);
     setText(kEditorFormDateEdit, due ? dateText(*due) : std::string());

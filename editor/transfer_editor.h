@@ -31,13 +31,13 @@ struct InvoiceTakeOver;
 // What the editor works on: the open folder and what printing needs. The editor keeps these
 // references while it runs and changes only the collection and the saved flag.
 struct EditorContext {
-    TemplateCollection& templates;
+    folder::TemplateCollection& templates;
     // Path of the open folder file, Windows-1252; the dialog's caption.
     std::string_view folderPath;
     bool& folderSaved;
-    const PrintLayout& printLayout;
+    const folder::PrintLayout& printLayout;
     printing::PrinterDevice& printer;
-    const Clock& clock;
+    const values::Clock& clock;
     // Shows the GiroCode of the form; none in a build without the window.
     platform::GiroCodeViewer* giroCode = nullptr;
     // The form view of button "Ansicht" (F5); none in a build without the window.
@@ -65,9 +65,9 @@ public:
 
     void setFormCursor(platform::CursorShape shape) override;
     // Reads controls 250 to 259 into workRecord; rate, term and the reserved byte stay.
-    const TransferTemplate& controlsToRecord() override;
+    const folder::TransferTemplate& controlsToRecord() override;
     // The form's accounts when the folder prints on the SEPA form.
-    [[nodiscard]] const SepaAccounts* sepaAccounts() const override;
+    [[nodiscard]] const folder::SepaAccounts* sepaAccounts() const override;
 
     // The editor's state, for the glue and for tests.
     [[nodiscard]] int currentIndex() const { return currentIndex_; }
@@ -76,9 +76,9 @@ public:
     [[nodiscard]] int scrollMax() const { return scrollMax_; }
     [[nodiscard]] int scrollPage() const { return scrollPage_; }
     [[nodiscard]] int scrollPos() const { return scrollPos_; }
-    [[nodiscard]] const TransferTemplate& workRecord() const { return workRecord_; }
+    [[nodiscard]] const folder::TransferTemplate& workRecord() const { return workRecord_; }
     // The SEPA accounts of the form, as last read or shown.
-    [[nodiscard]] const SepaAccounts& workSepa() const { return workSepa_; }
+    [[nodiscard]] const folder::SepaAccounts& workSepa() const { return workSepa_; }
     [[nodiscard]] std::string_view referenceBase() const { return fill_.reference().base; }
     [[nodiscard]] std::string_view invoiceNumberText() const {
         return fill_.reference().invoiceNumber;
@@ -86,7 +86,7 @@ public:
     [[nodiscard]] std::string_view invoiceDateSuffix() const {
         return fill_.reference().dateSuffix;
     }
-    [[nodiscard]] SixByteReal invoiceAmount() const { return fill_.invoiceAmount(); }
+    [[nodiscard]] values::SixByteReal invoiceAmount() const { return fill_.invoiceAmount(); }
     [[nodiscard]] std::uint16_t printedCount() const { return totals_.count(); }
     // Transfers put aside for the SEPA file while the editor runs.
     [[nodiscard]] int collectedCount() const { return collectedCount_; }
@@ -118,7 +118,7 @@ private:
     void computeDueDate();
     void selectTermImmediate();
     void selectTerm(std::uint8_t days);
-    void selectDiscount(SixByteReal rate);
+    void selectDiscount(values::SixByteReal rate);
     void applyCustomDiscount();
     void onInvoiceAmountChanged();
     void onInvoiceDateChanged();
@@ -139,11 +139,11 @@ private:
     // differ from it, while the form still shows that template's recipient.
     void keepSepaEdits(int onlyControl = 0);
     [[nodiscard]] bool formShowsCurrentTemplate() const;
-    [[nodiscard]] bool storeSepaAt(int index, const SepaAccounts& accounts);
+    [[nodiscard]] bool storeSepaAt(int index, const folder::SepaAccounts& accounts);
     // The search for the text as accounts are kept, made once per search.
     [[nodiscard]] static TemplateSearch accountSearch(std::string_view search);
     // Whether an account of the record holds that text.
-    [[nodiscard]] bool sepaContains(const TransferTemplate& record,
+    [[nodiscard]] bool sepaContains(const folder::TransferTemplate& record,
                                     const TemplateSearch& wanted) const;
     void showGiroCode();
     void readInvoice();
@@ -171,13 +171,13 @@ private:
     // Writes 211 without the jump that a change of 211 makes.
     void clearRecipientJump();
     void note(std::string_view text, std::string_view caption);
-    void reportInsertFailure(InsertStatus status);
+    void reportInsertFailure(folder::InsertStatus status);
 
     EditorContext context_;
     platform::DialogControls* dialog_ = nullptr;
 
-    TransferTemplate workRecord_;
-    SepaAccounts workSepa_;
+    folder::TransferTemplate workRecord_;
+    folder::SepaAccounts workSepa_;
     std::int16_t currentIndex_ = -1;
     std::int16_t resumeIndex_ = 0;
     std::int16_t templateCount_ = 0;

@@ -19,8 +19,9 @@ std::string FillSession::invoiceNumberTyped(std::string_view invoiceNumber) {
     return reference_.afterNumber();
 }
 
-std::optional<DateNumber> FillSession::termDate(std::uint8_t termDays, std::string_view invoiceDate,
-                                                const Clock& clock) {
+std::optional<values::DateNumber> FillSession::termDate(std::uint8_t termDays,
+                                                        std::string_view invoiceDate,
+                                                        const values::Clock& clock) {
     if (termDays == 0) {
         return immediateDate(clock);
     }
@@ -33,7 +34,8 @@ bool FillSession::invoiceAmountTyped(std::string_view text) {
     return invoice.usable;
 }
 
-std::optional<SixByteReal> FillSession::transferAmountAt(SixByteReal discountRate) const {
+std::optional<values::SixByteReal>
+FillSession::transferAmountAt(values::SixByteReal discountRate) const {
     return transferAmount(invoiceAmount_, discountRate);
 }
 

@@ -30,23 +30,24 @@ public:
 
     // The form date for a term: with "sofort" (0 days) the day of filling in, otherwise the
     // invoice date advanced by the term; nothing when the invoice date is no valid date.
-    [[nodiscard]] static std::optional<DateNumber>
-    termDate(std::uint8_t termDays, std::string_view invoiceDate, const Clock& clock);
+    [[nodiscard]] static std::optional<values::DateNumber>
+    termDate(std::uint8_t termDays, std::string_view invoiceDate, const values::Clock& clock);
 
     // The invoice amount typed: whether a transfer amount may be computed from it. The value is
     // kept whatever the verdict.
     bool invoiceAmountTyped(std::string_view text);
-    void setInvoiceAmount(SixByteReal amount) { invoiceAmount_ = amount; }
+    void setInvoiceAmount(values::SixByteReal amount) { invoiceAmount_ = amount; }
     // The transfer amount of the invoice amount at the discount; nothing beyond the range of
     // the numbers.
-    [[nodiscard]] std::optional<SixByteReal> transferAmountAt(SixByteReal discountRate) const;
+    [[nodiscard]] std::optional<values::SixByteReal>
+    transferAmountAt(values::SixByteReal discountRate) const;
 
     [[nodiscard]] const ReferenceParts& reference() const { return reference_; }
-    [[nodiscard]] SixByteReal invoiceAmount() const { return invoiceAmount_; }
+    [[nodiscard]] values::SixByteReal invoiceAmount() const { return invoiceAmount_; }
 
 private:
     ReferenceParts reference_;
-    SixByteReal invoiceAmount_{};
+    values::SixByteReal invoiceAmount_{};
 };
 
 } // namespace quor::fill

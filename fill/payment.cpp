@@ -4,14 +4,17 @@
 
 namespace quor::fill {
 
+using values::packDate;
+using values::SixByteReal;
+
 InvoiceAmount readInvoiceAmount(std::string_view text) {
-    const AmountParse parsed = parseAmount(text);
+    const values::AmountParse parsed = values::parseAmount(text);
     return {parsed.value, parsed.valid && text.find_first_of("eE") == std::string_view::npos};
 }
 
 std::optional<SixByteReal> transferAmount(SixByteReal invoiceAmount, SixByteReal discountRate) {
-    const std::optional<SixByteReal> factor = realSubtract(kOne, discountRate);
-    return factor ? realMultiply(*factor, invoiceAmount) : std::nullopt;
+    const std::optional<SixByteReal> factor = values::realSubtract(kOne, discountRate);
+    return factor ? values::realMultiply(*factor, invoiceAmount) : std::nullopt;
 }
 
 std::optional<SixByteReal> customDiscountRate(int percent) {
@@ -19,29 +22,29 @@ std::optional<SixByteReal> customDiscountRate(int percent) {
     if (word <= 0) {
         return std::nullopt;
     }
-    return realDivide(realFromInteger(word), kPercentDivisor);
+    return values::realDivide(values::realFromInteger(word), kPercentDivisor);
 }
 
-std::optional<DateNumber> dueDate(std::string_view invoiceDate, std::uint8_t termDays) {
-    DateReading date = readDate(invoiceDate);
+std::optional<values::DateNumber> dueDate(std::string_view invoiceDate, std::uint8_t termDays) {
+    values::DateReading date = values::readDate(invoiceDate);
     if (!date.valid) {
         return std::nullopt;
     }
-    advanceDate(date.day, date.month, date.year, termDays);
+    values::advanceDate(date.day, date.month, date.year, termDays);
     return packDate(date.day, date.month, date.year);
 }
 
-DateNumber immediateDate(const Clock& clock) {
-    const CalendarDay today = todayDate(clock);
+values::DateNumber immediateDate(const values::Clock& clock) {
+    const values::CalendarDay today = values::todayDate(clock);
     return packDate(today.day, today.month, today.year);
 }
 
 std::string invoiceDateSuffix(std::string_view invoiceDate) {
-    const DateReading date = readDate(invoiceDate);
+    const values::DateReading date = values::readDate(invoiceDate);
     if (!date.valid) {
         return {};
     }
-    return " vom " + dateText(packDate(date.day, date.month, date.year));
+    return " vom " + values::dateText(packDate(date.day, date.month, date.year));
 }
 
 bool ReferenceParts::fits() const {
@@ -62,7 +65,7 @@ std::string ReferenceParts::afterNumber() const {
 
 bool PrintedTotals::add(SixByteReal amount) {
     ++count_;
-    const std::optional<SixByteReal> sum = realAdd(sum_, amount);
+    const std::optional<SixByteReal> sum = values::realAdd(sum_, amount);
     if (!sum) {
         return false;
     }

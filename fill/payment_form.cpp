@@ -10,16 +10,21 @@
 
 namespace quor::fill {
 
+using folder::TextField;
+using values::amountText;
+using values::parseAmount;
+
 namespace {
 
 bool startsWithName(std::string_view name, std::string_view typed) {
-    return name.size() >= typed.size() && compareNames(name.substr(0, typed.size()), typed) == 0;
+    return name.size() >= typed.size() &&
+           folder::compareNames(name.substr(0, typed.size()), typed) == 0;
 }
 
 } // namespace
 
-FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& input,
-                    const Clock& clock) {
+FilledForm fillForm(const folder::TemplateCollection& templates, const PaymentInput& input,
+                    const values::Clock& clock) {
     FilledForm filled;
     const std::string_view typed = std::string_view(input.recipient).substr(0, kValueTextLimit);
     filled.index = recipientJumpIndex(templates, typed);
@@ -27,7 +32,7 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
         filled.error = "Der Ordner enthält keinen Vordruck.";
         return filled;
     }
-    TransferTemplate record = *templates.at(filled.index);
+    folder::TransferTemplate record = *templates.at(filled.index);
     if (!startsWithName(record.recipientName(), typed)) {
         filled.error = "Kein Vordruck, dessen Empfänger mit „" +
                        platform::windows1252ToUtf8(input.recipient) + "“ beginnt.";
@@ -59,11 +64,11 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
     }
 
     if (input.invoiceAmount || input.discountRate) {
-        const SixByteReal rate = input.discountRate.value_or(realZero());
+        const values::SixByteReal rate = input.discountRate.value_or(values::realZero());
         // Without an invoice amount, the amount the form shows is taken, as if typed.
         session.setInvoiceAmount(
             input.invoiceAmount.value_or(parseAmount(amountText(record.amount()).view()).value));
-        const std::optional<SixByteReal> amount = session.transferAmountAt(rate);
+        const std::optional<values::SixByteReal> amount = session.transferAmountAt(rate);
         if (!amount || !parseAmount(amountText(*amount).view()).valid) {
             filled.error = "Der Betrag liegt außerhalb des Zahlenbereichs.";
             return filled;
@@ -73,14 +78,14 @@ FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& inp
     }
 
     // The print job reads the form back: the date and the amount through their texts.
-    const DateReading shownDate = readDate(dateText(record.formDate()));
-    record.setFormDate(packDate(shownDate.day, shownDate.month, shownDate.year));
+    const values::DateReading shownDate = values::readDate(values::dateText(record.formDate()));
+    record.setFormDate(values::packDate(shownDate.day, shownDate.month, shownDate.year));
     record.setAmount(parseAmount(amountText(record.amount()).view()).value);
     filled.record = record;
-    const SepaFolderData& sepa = templates.sepa();
-    if (sepa.settings().form == SepaForm::sepa) {
+    const folder::SepaFolderData& sepa = templates.sepa();
+    if (sepa.settings().form == folder::SepaForm::sepa) {
         // A template without a payer IBAN of its own is paid from the folder's account.
-        SepaAccounts accounts = templates.sepaAccountsAt(filled.index);
+        folder::SepaAccounts accounts = templates.sepaAccountsAt(filled.index);
         if (accounts.payerIban.empty()) {
             accounts.payerIban = sepa.settings().defaultPayerIban;
         }

@@ -16,18 +16,18 @@ namespace quor::fill {
 // What the user would type and pick in the editor; each part that is not given is left as
 // the editor shows it. Texts in Windows-1252.
 struct PaymentInput {
-    std::string recipient;                    // typed into the recipient jump
-    std::optional<std::string> invoiceDate;   // typed into "Datum:"
-    std::optional<std::string> invoiceNumber; // typed into "Nr."
-    std::optional<SixByteReal> invoiceAmount; // typed into "Betrag:"
-    std::optional<std::uint8_t> termDays;     // the term picked
-    std::optional<SixByteReal> discountRate;  // the discount picked
+    std::string recipient;                            // typed into the recipient jump
+    std::optional<std::string> invoiceDate;           // typed into "Datum:"
+    std::optional<std::string> invoiceNumber;         // typed into "Nr."
+    std::optional<values::SixByteReal> invoiceAmount; // typed into "Betrag:"
+    std::optional<std::uint8_t> termDays;             // the term picked
+    std::optional<values::SixByteReal> discountRate;  // the discount picked
 };
 
 struct FilledForm {
-    std::optional<TransferTemplate> record; // what the print job reads back from the form
+    std::optional<folder::TransferTemplate> record; // what the print job reads back from the form
     // The accounts the SEPA form carries, as the editor shows them; none on the classic form.
-    std::optional<SepaAccounts> sepa;
+    std::optional<folder::SepaAccounts> sepa;
     int index = -1;    // the template's place in the collection
     std::string error; // German, UTF-8
 };
@@ -37,7 +37,7 @@ struct FilledForm {
 // to what the editor's field takes; a template whose name does not start with it is refused,
 // so that no payment goes to the template that merely follows in the alphabet. Without an
 // invoice amount the template's own amount is the invoice amount.
-[[nodiscard]] FilledForm fillForm(const TemplateCollection& templates, const PaymentInput& input,
-                                  const Clock& clock);
+[[nodiscard]] FilledForm fillForm(const folder::TemplateCollection& templates,
+                                  const PaymentInput& input, const values::Clock& clock);
 
 } // namespace quor::fill

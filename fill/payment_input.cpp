@@ -8,6 +8,9 @@
 
 namespace quor::fill {
 
+using values::amountText;
+using values::SixByteReal;
+
 namespace {
 
 bool isDigit(char c) {
@@ -160,7 +163,7 @@ AmountReading readAmount(std::string_view raw) {
     if (normal.size() > 255) {
         return {std::nullopt, std::string(kNoNumber)};
     }
-    const AmountParse parsed = parseAmount(normal);
+    const values::AmountParse parsed = values::parseAmount(normal);
     if (!parsed.valid) {
         return {std::nullopt, std::string(kNoNumber)};
     }
@@ -174,23 +177,23 @@ std::optional<SixByteReal> readAmountText(std::string_view text) {
 bool amountFitsForm(SixByteReal amount) {
     // The text must read back as the same text, or a table written from the form would carry
     // another amount after every round.
-    const AmountText text = amountText(amount);
-    const AmountParse read = parseAmount(text.view());
+    const values::AmountText text = amountText(amount);
+    const values::AmountParse read = values::parseAmount(text.view());
     return read.valid && amountText(read.value).view() == text.view();
 }
 
 SixByteReal amountAsFormShowsIt(SixByteReal amount) {
     // A negative amount of less than half a cent shows as "-0.00", which reads back as plus
     // zero; stored as zero, the table and the form say the same after every round.
-    return amountText(amount).view() == "-0.00" ? realZero() : amount;
+    return amountText(amount).view() == "-0.00" ? values::realZero() : amount;
 }
 
-std::optional<DateNumber> readDateText(std::string_view text) {
-    const DateReading date = readDate(trimmed(text));
+std::optional<values::DateNumber> readDateText(std::string_view text) {
+    const values::DateReading date = values::readDate(trimmed(text));
     if (!date.valid) {
         return std::nullopt;
     }
-    return packDate(date.day, date.month, date.year);
+    return values::packDate(date.day, date.month, date.year);
 }
 
 std::optional<std::uint8_t> readTermText(std::string_view text) {
@@ -208,7 +211,7 @@ std::optional<SixByteReal> readDiscountText(std::string_view text) {
     }
     switch (*percent) {
     case 0:
-        return realZero();
+        return values::realZero();
     case 2:
         return kRateTwoPercent;
     case 3:
@@ -261,8 +264,9 @@ std::optional<PaymentInput> paymentOf(const PaymentTexts& texts, const std::stri
         return std::nullopt;
     };
     PaymentInput input;
-    const FieldText recipient = folderTextOf(trimmed(texts.recipient), kRecipientName,
-                                             maxTextLength(TextField::recipientName));
+    const FieldText recipient =
+        folderTextOf(trimmed(texts.recipient), kRecipientName,
+                     folder::maxTextLength(folder::TextField::recipientName));
     if (!recipient.bytes) {
         error = where + recipient.error;
         return std::nullopt;
@@ -279,8 +283,9 @@ std::optional<PaymentInput> paymentOf(const PaymentTexts& texts, const std::stri
         input.invoiceDate = std::string(trimmed(*texts.invoiceDate));
     }
     if (texts.invoiceNumber && !texts.invoiceNumber->empty()) {
-        const FieldText number = folderTextOf(*texts.invoiceNumber, kInvoiceNumberName,
-                                              maxTextLength(TextField::referenceLine));
+        const FieldText number =
+            folderTextOf(*texts.invoiceNumber, kInvoiceNumberName,
+                         folder::maxTextLength(folder::TextField::referenceLine));
         if (!number.bytes) {
             error = where + number.error;
             return std::nullopt;

@@ -21,29 +21,29 @@ namespace quor::fill {
 // point before exactly three digits ("1.234") is refused: it groups thousands as often as it
 // is a decimal point.
 struct AmountReading {
-    std::optional<SixByteReal> amount;
+    std::optional<values::SixByteReal> amount;
     // On failure what is wrong with the text, in German, to follow it quoted: "ist keine Zahl".
     std::string problem;
 };
 [[nodiscard]] AmountReading readAmount(std::string_view text);
-[[nodiscard]] std::optional<SixByteReal> readAmountText(std::string_view text);
+[[nodiscard]] std::optional<values::SixByteReal> readAmountText(std::string_view text);
 
 // Whether the amount's text on the form reads back as the same amount text: beyond some 10^35 it
 // does not, and the form (and any table written from it) could not carry it.
-[[nodiscard]] bool amountFitsForm(SixByteReal amount);
+[[nodiscard]] bool amountFitsForm(values::SixByteReal amount);
 // The amount a template keeps for a table's amount: as read, except that one the form shows as
 // "-0.00" becomes zero.
-[[nodiscard]] SixByteReal amountAsFormShowsIt(SixByteReal amount);
+[[nodiscard]] values::SixByteReal amountAsFormShowsIt(values::SixByteReal amount);
 
 // A valid date in the form day.month.year with four digits for the year, 1981 to 2098.
-[[nodiscard]] std::optional<DateNumber> readDateText(std::string_view text);
+[[nodiscard]] std::optional<values::DateNumber> readDateText(std::string_view text);
 
 // 0, 10, 14 or 30.
 [[nodiscard]] std::optional<std::uint8_t> readTermText(std::string_view text);
 
 // What the editor's discount offers: 0 ("ohne Abzug"), 2 and 3 (its buttons) or a whole
 // percentage N from 1 to 32767 (its field).
-[[nodiscard]] std::optional<SixByteReal> readDiscountText(std::string_view text);
+[[nodiscard]] std::optional<values::SixByteReal> readDiscountText(std::string_view text);
 
 // Text from a table field for a record field: Windows-1252 and within the field's length. A
 // field of the form is one line, so each line break (CR LF, LF or CR) becomes one blank. With

@@ -4,7 +4,7 @@
 
 namespace quor::fill {
 
-int recipientJumpIndex(const TemplateCollection& templates, std::string_view typed) {
+int recipientJumpIndex(const folder::TemplateCollection& templates, std::string_view typed) {
     // compareNames takes a to z as A to Z on both sides.
     std::string wanted(typed);
     for (char& c : wanted) {
@@ -14,7 +14,7 @@ int recipientJumpIndex(const TemplateCollection& templates, std::string_view typ
     // records out of order still yields the place of the template shown.
     const int count = templates.count();
     for (int i = 0; i < count; ++i) {
-        if (compareNames(templates.at(i)->recipientName(), wanted) >= 0) {
+        if (folder::compareNames(templates.at(i)->recipientName(), wanted) >= 0) {
             return i;
         }
     }

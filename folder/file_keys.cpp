@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-namespace quor {
+namespace quor::folder {
 
 std::optional<platform::FileKey> fileKeyOf(const std::filesystem::path& path) {
     struct stat info {};
@@ -22,4 +22,4 @@ std::vector<platform::FileKey> openFolderFiles(const FolderFileIdentity& file) {
     return files;
 }
 
-} // namespace quor
+} // namespace quor::folder

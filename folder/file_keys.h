@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace quor {
+namespace quor::folder {
 
 // The file under the path, links followed; nothing when there is none.
 [[nodiscard]] std::optional<platform::FileKey> fileKeyOf(const std::filesystem::path& path);
@@ -17,4 +17,4 @@ namespace quor {
 // one there.
 [[nodiscard]] std::vector<platform::FileKey> openFolderFiles(const FolderFileIdentity& file);
 
-} // namespace quor
+} // namespace quor::folder

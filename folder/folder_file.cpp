@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace quor {
+namespace quor::folder {
 
 namespace {
 
@@ -429,4 +429,4 @@ WriteFolderResult writeFolder(const std::filesystem::path& path, const FolderHea
     }
 }
 
-} // namespace quor
+} // namespace quor::folder

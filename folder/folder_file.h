@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-namespace quor {
+namespace quor::folder {
 
 // A folder file is the header, the print layout and the stored collection back to back:
 // 393 + 366 bytes per record. Each stored object starts with a word naming its type.
@@ -135,4 +135,4 @@ struct WriteFolderResult {
                                             const FolderHeader& header, const PrintLayout& layout,
                                             const TemplateCollection& templates);
 
-} // namespace quor
+} // namespace quor::folder

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace quor {
+namespace quor::folder {
 
 FolderHeader::FolderHeader(std::span<const std::uint8_t, size> bytes) {
     std::memcpy(bytes_.data(), bytes.data(), size);
@@ -82,4 +82,4 @@ bool checkFolderHeader(const FolderHeader& header, platform::MessageBoxes& boxes
     return result;
 }
 
-} // namespace quor
+} // namespace quor::folder

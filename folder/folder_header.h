@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-namespace quor {
+namespace quor::folder {
 
 // Number of this program version; its text form is "Version 2.2".
 inline constexpr std::int16_t programVersionNumber = 22;
@@ -70,4 +70,4 @@ inline constexpr std::string_view kIncompatibleFolderMessage =
     "\xE4lteren Version erstellt. Lesen sie bitte im Hilfesystem nach.";
 inline constexpr std::string_view kFolderErrorCaption = "Fehler !";
 
-} // namespace quor
+} // namespace quor::folder

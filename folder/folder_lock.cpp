@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace quor {
+namespace quor::folder {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::optional<FolderLockOwner> folderLockOwner(const std::filesystem::path& path
     return std::nullopt;
 }
 
-} // namespace quor
+} // namespace quor::folder

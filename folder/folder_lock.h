@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace quor {
+namespace quor::folder {
 
 // Who holds the lock of a folder: a Quor window that has it open, or quor-batch while it
 // changes it.
@@ -60,4 +60,4 @@ struct FolderLockOwner {
 // locked, or locked by a program that does not mark).
 [[nodiscard]] std::optional<FolderLockOwner> folderLockOwner(const std::filesystem::path& path);
 
-} // namespace quor
+} // namespace quor::folder

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace quor {
+namespace quor::folder {
 
 std::string_view systemReason(int errorNumber) {
     switch (errorNumber) {
@@ -230,4 +230,4 @@ std::string inUseElsewhereNotice(std::string_view path) {
     return text;
 }
 
-} // namespace quor
+} // namespace quor::folder

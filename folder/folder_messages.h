@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quor {
+namespace quor::folder {
 
 // The text a message is made in. QUOR's messages are Windows-1252 and name the folder by the
 // path it keeps (Windows-1252); quor-batch's are UTF-8 and name it as it was typed (UTF-8). The
@@ -50,4 +50,4 @@ enum class MessageText { windows1252, utf8 };
 // The note when another Quor holds the lock of a folder that is being opened.
 [[nodiscard]] std::string inUseElsewhereNotice(std::string_view path);
 
-} // namespace quor
+} // namespace quor::folder

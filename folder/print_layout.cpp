@@ -1,6 +1,6 @@
 #include "folder/print_layout.h"
 
-namespace quor {
+namespace quor::folder {
 
 std::array<LayoutPosition, PrintLayout::fieldCount> PrintLayout::fieldPositions() const {
     return {datePos,   recipientNamePos, recipientAccountPos, bankCodePos,  bankNamePos,
@@ -56,4 +56,4 @@ PrintLayout PrintLayout::fromBytes(std::span<const std::uint8_t, size> bytes) {
     return fromWords(values);
 }
 
-} // namespace quor
+} // namespace quor::folder

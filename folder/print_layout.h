@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace quor {
+namespace quor::folder {
 
 // A place on the form in tenths of a millimetre: x to the right, y downward.
 struct LayoutPosition {
@@ -54,4 +54,4 @@ struct PrintLayout {
     return PrintLayout{};
 }
 
-} // namespace quor
+} // namespace quor::folder

@@ -6,7 +6,7 @@
 #include <array>
 #include <new>
 
-namespace quor {
+namespace quor::folder {
 
 namespace {
 
@@ -221,4 +221,4 @@ SepaBlockStatus readSepaExtension(std::span<const std::uint8_t> trailing,
     return SepaBlockStatus::read;
 }
 
-} // namespace quor
+} // namespace quor::folder

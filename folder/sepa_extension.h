@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace quor {
+namespace quor::folder {
 
 class TemplateCollection;
 
@@ -104,4 +104,4 @@ SepaBlockStatus readSepaExtension(std::span<const std::uint8_t> trailing,
 
 [[nodiscard]] std::uint32_t crc32(std::span<const std::uint8_t> bytes);
 
-} // namespace quor
+} // namespace quor::folder

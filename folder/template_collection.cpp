@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace quor {
+namespace quor::folder {
 
 // Records taken over in a block are plain bytes at any address.
 static_assert(sizeof(TransferTemplate) == TransferTemplate::size);
@@ -288,4 +288,4 @@ void TemplateCollection::removeAll() {
     itemsInBlockOrder_ = false;
 }
 
-} // namespace quor
+} // namespace quor::folder

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-namespace quor {
+namespace quor::folder {
 
 enum class InsertStatus : std::uint8_t {
     inserted,
@@ -162,4 +162,4 @@ private:
     SepaFolderData sepa_;
 };
 
-} // namespace quor
+} // namespace quor::folder

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace quor {
+namespace quor::folder {
+
+using values::SixByteReal;
 
 TransferTemplate::TransferTemplate(std::span<const std::uint8_t, size> bytes) {
     std::memcpy(bytes_.data(), bytes.data(), size);
@@ -94,4 +96,4 @@ int compareNames(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-} // namespace quor
+} // namespace quor::folder

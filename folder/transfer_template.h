@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-namespace quor {
+namespace quor::folder {
 
 // The text fields of a template. Each is a zero-terminated Windows-1252 string that fills a
 // fixed part of the record, terminator included.
@@ -94,11 +94,11 @@ public:
 
     [[nodiscard]] std::string_view recipientName() const { return text(TextField::recipientName); }
 
-    [[nodiscard]] SixByteReal amount() const { return realAt(amountOffset); }
-    void setAmount(const SixByteReal& value) { setRealAt(amountOffset, value); }
+    [[nodiscard]] values::SixByteReal amount() const { return realAt(amountOffset); }
+    void setAmount(const values::SixByteReal& value) { setRealAt(amountOffset, value); }
     // A fraction: 0.02 means 2 %.
-    [[nodiscard]] SixByteReal discountRate() const { return realAt(discountRateOffset); }
-    void setDiscountRate(const SixByteReal& value) { setRealAt(discountRateOffset, value); }
+    [[nodiscard]] values::SixByteReal discountRate() const { return realAt(discountRateOffset); }
+    void setDiscountRate(const values::SixByteReal& value) { setRealAt(discountRateOffset, value); }
 
     // Payment term in days: 0, 10, 14 or 30.
     [[nodiscard]] std::uint8_t termDays() const { return bytes_[termDaysOffset]; }
@@ -109,8 +109,8 @@ public:
     friend bool operator==(const TransferTemplate&, const TransferTemplate&) = default;
 
 private:
-    [[nodiscard]] SixByteReal realAt(std::size_t offset) const;
-    void setRealAt(std::size_t offset, const SixByteReal& value);
+    [[nodiscard]] values::SixByteReal realAt(std::size_t offset) const;
+    void setRealAt(std::size_t offset, const values::SixByteReal& value);
 
     Bytes bytes_{};
 };
@@ -128,4 +128,4 @@ void clearTemplate(TransferTemplate& record);
     return compareNames(a.recipientName(), b.recipientName());
 }
 
-} // namespace quor
+} // namespace quor::folder

@@ -6,6 +6,9 @@
 
 namespace quor::forms {
 
+using folder::LayoutPosition;
+using folder::PrintLayout;
+
 namespace {
 
 std::int16_t held(long long value) {
@@ -55,7 +58,7 @@ void LayoutSession::setOffsets(int x, int y, Step step) {
 }
 
 void LayoutSession::resetToDefault() {
-    apply(defaultPrintLayout(), Step::newStep);
+    apply(folder::defaultPrintLayout(), Step::newStep);
 }
 
 void LayoutSession::adoptChange(const PrintLayout& before) {

@@ -14,11 +14,13 @@ namespace quor::forms {
 // the session began.
 class LayoutSession {
 public:
-    LayoutSession(PrintLayout& layout, bool& folderSaved);
+    LayoutSession(folder::PrintLayout& layout, bool& folderSaved);
 
-    [[nodiscard]] const PrintLayout& layout() const { return layout_; }
-    [[nodiscard]] LayoutPosition fieldPosition(std::size_t field) const;
-    [[nodiscard]] LayoutPosition offsets() const { return {layout_.offsetX, layout_.offsetY}; }
+    [[nodiscard]] const folder::PrintLayout& layout() const { return layout_; }
+    [[nodiscard]] folder::LayoutPosition fieldPosition(std::size_t field) const;
+    [[nodiscard]] folder::LayoutPosition offsets() const {
+        return {layout_.offsetX, layout_.offsetY};
+    }
 
     // A change that continues the previous one (the next step of one drag) is undone together
     // with it.
@@ -31,7 +33,7 @@ public:
     // The layout of a new folder.
     void resetToDefault();
     // Takes a change someone else made to the layout (a dialog opened from the view) as a step.
-    void adoptChange(const PrintLayout& before);
+    void adoptChange(const folder::PrintLayout& before);
 
     [[nodiscard]] bool canUndo() const { return !undo_.empty(); }
     [[nodiscard]] bool canRedo() const { return !redo_.empty(); }
@@ -40,18 +42,19 @@ public:
     void cancel();
 
 private:
-    void apply(const PrintLayout& next, Step step);
+    void apply(const folder::PrintLayout& next, Step step);
     void updateSavedFlag();
 
-    PrintLayout& layout_;
+    folder::PrintLayout& layout_;
     bool& folderSaved_;
-    PrintLayout original_;
+    folder::PrintLayout original_;
     bool originalSaved_;
-    std::vector<PrintLayout> undo_;
-    std::vector<PrintLayout> redo_;
+    std::vector<folder::PrintLayout> undo_;
+    std::vector<folder::PrintLayout> redo_;
 };
 
 // The ten field positions of a layout by number, in the order of the form.
-[[nodiscard]] LayoutPosition& fieldPositionOf(PrintLayout& layout, std::size_t field);
+[[nodiscard]] folder::LayoutPosition& fieldPositionOf(folder::PrintLayout& layout,
+                                                      std::size_t field);
 
 } // namespace quor::forms

@@ -21,11 +21,11 @@ namespace {
 // byte 0xF9) it must read. Each digit beyond the twelfth is a rounded step, so only up to
 // about 10^15 (2^50, exponent byte 0xB3) is the value read shown exactly alike. A small
 // negative value shows as "-0.00", which reads as zero.
-void checkShownReadsBack(const quor::SixByteReal& value) {
-    const quor::AmountText shown = quor::amountText(value);
+void checkShownReadsBack(const quor::values::SixByteReal& value) {
+    const quor::values::AmountText shown = quor::values::amountText(value);
     check(shown.view().size() <= 43);
-    const quor::AmountParse back = quor::parseAmount(shown.view());
-    const std::uint8_t exponent = quor::realIsZero(value) ? 0 : value.bytes[0];
+    const quor::values::AmountParse back = quor::values::parseAmount(shown.view());
+    const std::uint8_t exponent = quor::values::realIsZero(value) ? 0 : value.bytes[0];
     if (exponent < 0xF9) {
         check(back.valid);
     }
@@ -33,10 +33,10 @@ void checkShownReadsBack(const quor::SixByteReal& value) {
         return;
     }
     if (shown == "-0.00") {
-        check(back.value == quor::realZero());
+        check(back.value == quor::values::realZero());
         return;
     }
-    check(quor::amountText(back.value) == shown.view());
+    check(quor::values::amountText(back.value) == shown.view());
 }
 
 } // namespace
@@ -45,24 +45,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The reader gets exactly the given bytes; whatever lies behind the 255th character
     // or a zero byte must not matter.
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const quor::AmountParse parsed = quor::parseAmount(input);
+    const quor::values::AmountParse parsed = quor::values::parseAmount(input);
     if (!parsed.valid) {
-        check(parsed.value == quor::realZero());
+        check(parsed.value == quor::values::realZero());
     }
     // The shortcut for plain amounts reads exactly as the operations do.
-    const quor::AmountParse full = quor::parseAmountByOperations(input);
+    const quor::values::AmountParse full = quor::values::parseAmountByOperations(input);
     check(full.valid == parsed.valid && full.value == parsed.value);
     checkShownReadsBack(parsed.value);
 
     char bounded[256] = {};
     std::memcpy(bounded, data, size < 255 ? size : 255);
-    const quor::AmountParse cut =
-        quor::parseAmount(std::string_view(bounded, std::strlen(bounded)));
+    const quor::values::AmountParse cut =
+        quor::values::parseAmount(std::string_view(bounded, std::strlen(bounded)));
     check(cut.valid == parsed.valid && cut.value == parsed.value);
 
     // The first six bytes as a stored value, as a folder file may hold it.
     if (size >= 6) {
-        quor::SixByteReal stored;
+        quor::values::SixByteReal stored;
         std::memcpy(stored.bytes.data(), data, 6);
         checkShownReadsBack(stored);
     }

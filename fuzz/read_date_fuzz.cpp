@@ -18,50 +18,52 @@ using quor::fuzz::check;
 namespace {
 
 bool isDate(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
-    return month >= 1 && month <= 12 && day >= 1 && day <= quor::daysInMonth(month, year);
+    return month >= 1 && month <= 12 && day >= 1 && day <= quor::values::daysInMonth(month, year);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const quor::DateReading reading = quor::readDate(input);
-    const quor::DateParse parsed = quor::parseDateText(input);
+    const quor::values::DateReading reading = quor::values::readDate(input);
+    const quor::values::DateParse parsed = quor::values::parseDateText(input);
     if (!parsed.ok) {
-        check(reading == quor::DateReading{});
+        check(reading == quor::values::DateReading{});
     } else {
         check(parsed.date >= 0 && parsed.date <= 661969035);
-        check(quor::dateText(parsed.date).size() <= 11);
+        check(quor::values::dateText(parsed.date).size() <= 11);
     }
 
     if (reading.valid) {
         check(reading.year > 1980 && reading.year < 2099);
         check(isDate(reading.day, reading.month, reading.year));
-        const quor::DateNumber packed = quor::packDate(reading.day, reading.month, reading.year);
-        const std::string text = quor::dateText(packed);
-        check(quor::readDate(text) == reading);
-        check(quor::parseDateText(text).date == packed);
+        const quor::values::DateNumber packed =
+            quor::values::packDate(reading.day, reading.month, reading.year);
+        const std::string text = quor::values::dateText(packed);
+        check(quor::values::readDate(text) == reading);
+        check(quor::values::parseDateText(text).date == packed);
 
         const std::uint8_t days = size > 0 ? data[size - 1] : 0;
-        quor::CalendarDay next{reading.day, reading.month, reading.year};
-        quor::advanceDate(next, days);
+        quor::values::CalendarDay next{reading.day, reading.month, reading.year};
+        quor::values::advanceDate(next, days);
         check(isDate(next.day, next.month, next.year));
         if (days == 0 || days > 128) {
-            check(next == (quor::CalendarDay{reading.day, reading.month, reading.year}));
+            check(next == (quor::values::CalendarDay{reading.day, reading.month, reading.year}));
         }
     }
 
     char bounded[256] = {};
     std::memcpy(bounded, data, size < 255 ? size : 255);
     const std::string_view prefix(bounded, std::strlen(bounded));
-    check(quor::readDate(prefix) == reading);
+    check(quor::values::readDate(prefix) == reading);
 
     // The integer reader: a valid value is written and read back.
-    const quor::IntegerParse integer = quor::parseInteger(input);
+    const quor::values::IntegerParse integer = quor::values::parseInteger(input);
     if (!integer.valid) {
         check(integer.value == 0);
     } else if (integer.value != std::numeric_limits<std::int32_t>::min()) {
-        const quor::IntegerParse again = quor::parseInteger(quor::integerText(integer.value));
+        const quor::values::IntegerParse again =
+            quor::values::parseInteger(quor::values::integerText(integer.value));
         check(again.valid && again.value == integer.value);
     }
 
@@ -69,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= 4) {
         std::int32_t number = 0;
         std::memcpy(&number, data, sizeof number);
-        check(quor::dateText(number).size() <= 15);
+        check(quor::values::dateText(number).size() <= 15);
     }
     return 0;
 }

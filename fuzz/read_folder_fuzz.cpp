@@ -31,46 +31,48 @@ std::int16_t wordAt(const std::uint8_t* data, std::size_t offset) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const quor::ReadFolderResult read = quor::readFolder(std::span<const std::uint8_t>(data, size));
+    const quor::folder::ReadFolderResult read =
+        quor::folder::readFolder(std::span<const std::uint8_t>(data, size));
     if (!read.ok()) {
         check(!read.folder.has_value());
-        check(read.status != quor::ReadFolderStatus::uncountedRecords ||
+        check(read.status != quor::folder::ReadFolderStatus::uncountedRecords ||
               (read.countedRecords >= 0 && read.recordsInFile > read.countedRecords));
         return 0;
     }
     check(read.folder.has_value());
-    const quor::FolderFile& folder = *read.folder;
-    const quor::TemplateCollection& templates = folder.templates;
-    check(templates.count() >= 0 && templates.count() <= quor::TemplateCollection::maxCount);
+    const quor::folder::FolderFile& folder = *read.folder;
+    const quor::folder::TemplateCollection& templates = folder.templates;
+    check(templates.count() >= 0 &&
+          templates.count() <= quor::folder::TemplateCollection::maxCount);
     check(templates.capacity() >= templates.count());
-    check(templates.capacity() <= quor::TemplateCollection::maxCount);
+    check(templates.capacity() <= quor::folder::TemplateCollection::maxCount);
 
     const auto count = static_cast<std::size_t>(templates.count());
-    const std::size_t length = quor::folderFileSize(count);
+    const std::size_t length = quor::folder::folderFileSize(count);
     check(length <= size);
     check(read.trailingOffset == length);
-    check((read.sepaBlock == quor::SepaBlockStatus::absent) == (size == length));
+    check((read.sepaBlock == quor::folder::SepaBlockStatus::absent) == (size == length));
 
     const std::optional<std::vector<std::uint8_t>> written =
-        quor::folderBytes(folder.header, folder.layout, templates);
+        quor::folder::folderBytes(folder.header, folder.layout, templates);
     check(written.has_value() && written->size() == length);
 
     std::vector<std::uint8_t> expected(data, data + length);
-    const int stored = wordAt(data, quor::folderCollectionOffset + 4);
-    const int capacity =
-        std::min(std::max(stored, static_cast<int>(count)), quor::TemplateCollection::maxCount);
-    expected[quor::folderCollectionOffset + 4] = static_cast<std::uint8_t>(capacity);
-    expected[quor::folderCollectionOffset + 5] = static_cast<std::uint8_t>(capacity >> 8);
+    const int stored = wordAt(data, quor::folder::folderCollectionOffset + 4);
+    const int capacity = std::min(std::max(stored, static_cast<int>(count)),
+                                  quor::folder::TemplateCollection::maxCount);
+    expected[quor::folder::folderCollectionOffset + 4] = static_cast<std::uint8_t>(capacity);
+    expected[quor::folder::folderCollectionOffset + 5] = static_cast<std::uint8_t>(capacity >> 8);
     expected[length - 1] = expected[length - 1] != 0 ? 1 : 0;
     check(*written == expected);
 
     SilentMessageBoxes boxes;
-    (void)quor::checkFolderHeader(folder.header, boxes);
+    (void)quor::folder::checkFolderHeader(folder.header, boxes);
     for (int i = 0; i < templates.count(); ++i) {
-        const quor::TransferTemplate* record = templates.at(i);
+        const quor::folder::TransferTemplate* record = templates.at(i);
         check(record != nullptr);
-        for (const quor::TextField field : quor::kTextFields) {
-            check(record->text(field).size() <= quor::fieldLayout(field).size);
+        for (const quor::folder::TextField field : quor::folder::kTextFields) {
+            check(record->text(field).size() <= quor::folder::fieldLayout(field).size);
         }
     }
     return 0;

@@ -24,7 +24,8 @@ void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
     }
 }
 
-bool sameSepaData(const quor::TemplateCollection& a, const quor::TemplateCollection& b) {
+bool sameSepaData(const quor::folder::TemplateCollection& a,
+                  const quor::folder::TemplateCollection& b) {
     if (a.count() != b.count() || !(a.sepa().settings() == b.sepa().settings())) {
         return false;
     }
@@ -46,55 +47,58 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool framed = (data[1] & 1) != 0;
     const std::span<const std::uint8_t> rest(data + 2, size - 2);
 
-    quor::TemplateCollection templates;
+    quor::folder::TemplateCollection templates;
     for (int i = 0; i < records; ++i) {
-        quor::TransferTemplate record;
-        (void)record.setText(quor::TextField::recipientName, "R" + std::to_string(i));
+        quor::folder::TransferTemplate record;
+        (void)record.setText(quor::folder::TextField::recipientName, "R" + std::to_string(i));
         check(templates.insert(record).ok());
     }
-    const std::optional<std::vector<std::uint8_t>> plain =
-        quor::folderBytes(quor::defaultHeader(), quor::PrintLayout{}, templates);
+    const std::optional<std::vector<std::uint8_t>> plain = quor::folder::folderBytes(
+        quor::folder::defaultHeader(), quor::folder::PrintLayout{}, templates);
     check(plain.has_value());
     std::vector<std::uint8_t> bytes = *plain;
     if (framed) {
         std::vector<std::uint8_t> block;
-        putLittleEndian(block, static_cast<std::uint16_t>(quor::sepaExtensionTypeNumber), 2);
+        putLittleEndian(block, static_cast<std::uint16_t>(quor::folder::sepaExtensionTypeNumber),
+                        2);
         block.insert(block.end(), {'S', 'E', 'P', 'A'});
-        putLittleEndian(block, quor::sepaExtensionVersion, 2);
+        putLittleEndian(block, quor::folder::sepaExtensionVersion, 2);
         putLittleEndian(block, static_cast<std::uint32_t>(12 + rest.size() + 4), 4);
         block.insert(block.end(), rest.begin(), rest.end());
-        putLittleEndian(block, quor::crc32(block), 4);
+        putLittleEndian(block, quor::folder::crc32(block), 4);
         bytes.insert(bytes.end(), block.begin(), block.end());
     } else {
         bytes.insert(bytes.end(), rest.begin(), rest.end());
     }
 
-    const quor::ReadFolderResult read = quor::readFolder(std::span<const std::uint8_t>(bytes));
+    const quor::folder::ReadFolderResult read =
+        quor::folder::readFolder(std::span<const std::uint8_t>(bytes));
     check(read.ok());
-    const quor::TemplateCollection& folder = read.folder->templates;
+    const quor::folder::TemplateCollection& folder = read.folder->templates;
     check(folder.count() == records);
     // Only a folder with nothing behind its records is one without a block.
-    check((read.sepaBlock == quor::SepaBlockStatus::absent) == (bytes.size() == plain->size()));
+    check((read.sepaBlock == quor::folder::SepaBlockStatus::absent) ==
+          (bytes.size() == plain->size()));
     switch (read.sepaBlock) {
-    case quor::SepaBlockStatus::absent:
+    case quor::folder::SepaBlockStatus::absent:
         check(!folder.sepa().unreadableBlock() && !folder.sepa().anyRecordAccounts());
         break;
-    case quor::SepaBlockStatus::damaged:
+    case quor::folder::SepaBlockStatus::damaged:
         check(folder.sepa().unreadableBlock() && !folder.sepa().anyRecordAccounts() &&
               folder.sepa().settings().empty());
         break;
-    case quor::SepaBlockStatus::read: {
+    case quor::folder::SepaBlockStatus::read: {
         check(!folder.sepa().unreadableBlock());
         for (int i = 0; i < folder.count(); ++i) {
-            const quor::SepaAccounts& accounts = folder.sepaAccountsAt(i);
+            const quor::folder::SepaAccounts& accounts = folder.sepaAccountsAt(i);
             check(accounts.recipientIban.size() <= 34 && accounts.recipientBic.size() <= 11 &&
                   accounts.payerIban.size() <= 34);
         }
         const std::optional<std::vector<std::uint8_t>> again =
-            quor::folderBytes(read.folder->header, read.folder->layout, folder);
+            quor::folder::folderBytes(read.folder->header, read.folder->layout, folder);
         check(again.has_value());
-        const quor::ReadFolderResult reread =
-            quor::readFolder(std::span<const std::uint8_t>(*again));
+        const quor::folder::ReadFolderResult reread =
+            quor::folder::readFolder(std::span<const std::uint8_t>(*again));
         check(reread.ok() && sameSepaData(folder, reread.folder->templates));
         // Without SEPA data (all accounts empty, classic form) nothing is written behind it.
         check((again->size() == plain->size()) ==

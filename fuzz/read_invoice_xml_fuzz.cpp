@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (invoice.amountDue) {
         const std::string shown = invoice.amountDue->text();
-        check(quor::parseAmount(shown).valid);
+        check(quor::values::parseAmount(shown).valid);
     }
     for (std::size_t i = 0; i < invoice.warnings.size(); ++i) {
         check(std::count(invoice.warnings.begin(), invoice.warnings.end(), invoice.warnings[i]) ==

@@ -26,11 +26,11 @@ std::vector<std::string_view> templateHeaders() {
 }
 
 // The templates a table imports into an empty collection, or nothing.
-bool importInto(std::string_view bytes, quor::TemplateCollection& templates) {
+bool importInto(std::string_view bytes, quor::folder::TemplateCollection& templates) {
     // The limits of the import.
     quor::batch::CsvReadOptions options;
     options.maxFields = quor::batch::kTemplateColumns.size();
-    options.maxRows = static_cast<std::size_t>(quor::TemplateCollection::maxCount);
+    options.maxRows = static_cast<std::size_t>(quor::folder::TemplateCollection::maxCount);
     const quor::batch::CsvReadResult read = quor::batch::readCsv(bytes, options);
     if (!read.table || read.table->rows.empty()) {
         return false;
@@ -47,28 +47,28 @@ bool importInto(std::string_view bytes, quor::TemplateCollection& templates) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    quor::TemplateCollection first;
+    quor::folder::TemplateCollection first;
     if (!importInto(bytes, first)) {
         check(first.count() == 0);
         return 0;
     }
     const std::string table = quor::batch::templateTable(first, true);
-    quor::TemplateCollection second;
+    quor::folder::TemplateCollection second;
     check(importInto(table, second));
     check(first.count() == second.count());
     for (int i = 0; i < first.count(); ++i) {
-        const quor::TransferTemplate& a = *first.at(i);
-        const quor::TransferTemplate& b = *second.at(i);
-        for (const quor::TextField field : quor::kTextFields) {
+        const quor::folder::TransferTemplate& a = *first.at(i);
+        const quor::folder::TransferTemplate& b = *second.at(i);
+        for (const quor::folder::TextField field : quor::folder::kTextFields) {
             check(a.text(field) == b.text(field));
         }
         check(a.formDate() == b.formDate());
         check(a.termDays() == b.termDays());
-        check(quor::amountText(a.amount()) == quor::amountText(b.amount()).view());
+        check(quor::values::amountText(a.amount()) == quor::values::amountText(b.amount()).view());
         check(first.sepaAccountsAt(i) == second.sepaAccountsAt(i));
     }
     const std::string again = quor::batch::templateTable(second, true);
-    quor::TemplateCollection third;
+    quor::folder::TemplateCollection third;
     check(importInto(again, third));
     check(quor::batch::templateTable(third, true) == again);
     return 0;

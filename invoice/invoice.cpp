@@ -90,11 +90,11 @@ std::string_view warningText(Warning warning) {
 }
 
 bool Money::positive() const {
-    return !realIsZero(value) && !realIsNegative(value);
+    return !values::realIsZero(value) && !values::realIsNegative(value);
 }
 
 std::string Money::text() const {
-    return amountString(value);
+    return values::amountString(value);
 }
 
 std::optional<Money> readDecimal(std::string_view text) {
@@ -124,7 +124,7 @@ std::optional<Money> readDecimal(std::string_view text) {
     }
     std::string plain = negative ? "-" : "";
     plain += digits;
-    const AmountParse parsed = parseAmount(plain);
+    const values::AmountParse parsed = values::parseAmount(plain);
     if (!parsed.valid) {
         return std::nullopt;
     }
@@ -164,7 +164,7 @@ std::string Invoice::proposedIban() const {
     return girocode ? girocode->iban : std::string();
 }
 
-std::string isoDate(DateNumber date) {
+std::string isoDate(values::DateNumber date) {
     if (date <= 0) {
         return {};
     }

@@ -39,7 +39,7 @@ enum class Warning : std::uint8_t {
 
 // An amount read from the invoice's decimal text; `value` is the six-byte amount.
 struct Money {
-    SixByteReal value;
+    values::SixByteReal value;
     [[nodiscard]] bool positive() const;
     // Two decimals with a point, "2594.20", "-3.21".
     [[nodiscard]] std::string text() const;
@@ -85,8 +85,8 @@ struct Invoice {
     DocumentType type = DocumentType::invoice;
     std::string typeCode;                // BT-3
     std::string invoiceNumber;           // BT-1
-    DateNumber issueDate = 0;            // BT-2; 0 for none
-    DateNumber dueDate = 0;              // BT-9
+    values::DateNumber issueDate = 0;    // BT-2; 0 for none
+    values::DateNumber dueDate = 0;      // BT-9
     std::string currency;                // BT-5
     std::optional<Money> amountDue;      // BT-115
     std::string seller;                  // BT-27
@@ -120,7 +120,7 @@ struct ReadResult {
 };
 
 // "2026-12-14"; empty for 0.
-[[nodiscard]] std::string isoDate(DateNumber date);
+[[nodiscard]] std::string isoDate(values::DateNumber date);
 
 // The warnings the account data itself gives: IBAN checks of every account and the code's,
 // direct debit, credit note, currency, amount due, holder equal to the buyer, broken Skonto.

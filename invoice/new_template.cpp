@@ -5,6 +5,8 @@
 
 namespace quor::invoice {
 
+using folder::TextField;
+
 namespace {
 
 constexpr std::size_t kGermanIbanLength = 22;
@@ -18,8 +20,8 @@ std::string quotedName(std::string_view name) {
 
 NewTemplate refused(NewTemplate made, NewTemplateStatus status, std::string message) {
     made.status = status;
-    made.record = TransferTemplate();
-    made.accounts = SepaAccounts();
+    made.record = folder::TransferTemplate();
+    made.accounts = folder::SepaAccounts();
     made.message = std::move(message);
     return made;
 }
@@ -68,7 +70,7 @@ NewTemplate newTemplate(const Account& account, std::string_view name) {
                                  platform::refusedCharacterNote(converted.failedCharacter));
     }
     const std::string& bytes = *converted.bytes;
-    const std::size_t limit = maxTextLength(TextField::recipientName);
+    const std::size_t limit = folder::maxTextLength(TextField::recipientName);
     if (bytes.size() > limit) {
         return refused(std::move(made), NewTemplateStatus::nameTooLong,
                        "Der Name " + quotedName(name) + " hat " + std::to_string(bytes.size()) +

@@ -26,9 +26,9 @@ struct NewTemplate {
     NewTemplateStatus status = NewTemplateStatus::noAccount;
     // Only when made: the name, and for a German IBAN the account number and bank code the
     // classic form prints; everything else empty, no term, no discount.
-    TransferTemplate record;
+    folder::TransferTemplate record;
     // The recipient's IBAN and BIC; the payer's stays empty, so the folder's is taken.
-    SepaAccounts accounts;
+    folder::SepaAccounts accounts;
     // The name taken (UTF-8, exactly as written), also when it cannot be stored.
     std::string name;
     // Why no template was made: German, UTF-8; empty when made.

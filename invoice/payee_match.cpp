@@ -63,7 +63,7 @@ std::vector<std::string> invoiceIbans(const Invoice& invoice) {
 
 } // namespace
 
-PayeeMatch matchPayee(const Invoice& invoice, const TemplateCollection& templates) {
+PayeeMatch matchPayee(const Invoice& invoice, const folder::TemplateCollection& templates) {
     PayeeMatch match;
     const std::vector<std::string> ibans = invoiceIbans(invoice);
     for (int i = 0; i < templates.count() && !match.found(); ++i) {
@@ -92,7 +92,7 @@ PayeeMatch matchPayee(const Invoice& invoice, const TemplateCollection& template
             continue;
         }
         for (int i = 0; i < templates.count(); ++i) {
-            const TransferTemplate* record = templates.at(i);
+            const folder::TransferTemplate* record = templates.at(i);
             if (record == nullptr || comparableName(record->recipientName()) != wanted) {
                 continue;
             }

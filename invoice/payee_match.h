@@ -25,7 +25,8 @@ struct PayeeMatch {
 // By IBAN first: a template whose recipient IBAN is one of the invoice's accounts (or its
 // code's). Else by name, case ignored: the account holder BT-85, the payee BT-59, the seller
 // BT-27, the code's name, each as the template would hold it in Windows-1252.
-[[nodiscard]] PayeeMatch matchPayee(const Invoice& invoice, const TemplateCollection& templates);
+[[nodiscard]] PayeeMatch matchPayee(const Invoice& invoice,
+                                    const folder::TemplateCollection& templates);
 
 // Adds iban-changed to the invoice's warnings when the match found one.
 void addMatchWarnings(Invoice& invoice, const PayeeMatch& match);

@@ -10,6 +10,8 @@
 
 namespace quor::invoice {
 
+using values::DateNumber;
+
 namespace {
 
 std::string_view localName(const char* name) {
@@ -120,11 +122,11 @@ DateNumber dateOf(std::string_view year, std::string_view month, std::string_vie
     const int m = number(month);
     const int d = number(day);
     if (m < 1 || m > 12 || d < 1 ||
-        d > daysInMonth(static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(y))) {
+        d > values::daysInMonth(static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(y))) {
         return 0;
     }
-    return packDate(static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(m),
-                    static_cast<std::uint16_t>(y));
+    return values::packDate(static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(m),
+                            static_cast<std::uint16_t>(y));
 }
 
 // xs:date, "2026-12-14", a time zone after it ignored.

@@ -2,6 +2,8 @@
 
 namespace quor::payments {
 
+using values::CalendarDay;
+
 CalendarDay easterSunday(int year) {
     const int a = year % 19;
     const int b = year / 100;

@@ -7,24 +7,24 @@
 namespace quor::payments {
 
 // Easter Sunday of the Gregorian year (the anonymous Gregorian computus).
-[[nodiscard]] CalendarDay easterSunday(int year);
+[[nodiscard]] values::CalendarDay easterSunday(int year);
 
 // 0 for Monday to 6 for Sunday.
-[[nodiscard]] int weekday(const CalendarDay& day);
+[[nodiscard]] int weekday(const values::CalendarDay& day);
 
-[[nodiscard]] bool isBankingDay(const CalendarDay& day);
+[[nodiscard]] bool isBankingDay(const values::CalendarDay& day);
 
 // The day itself when it is a banking day, else the next one.
-[[nodiscard]] CalendarDay bankingDayFrom(CalendarDay day);
+[[nodiscard]] values::CalendarDay bankingDayFrom(values::CalendarDay day);
 
 // Days since 1 January 1970, and back.
-[[nodiscard]] long daysSinceEpoch(const CalendarDay& day);
-[[nodiscard]] CalendarDay dayFromEpoch(long days);
+[[nodiscard]] long daysSinceEpoch(const values::CalendarDay& day);
+[[nodiscard]] values::CalendarDay dayFromEpoch(long days);
 
-[[nodiscard]] inline DateNumber dateNumberOf(const CalendarDay& day) {
-    return packDate(day.day, day.month, day.year);
+[[nodiscard]] inline values::DateNumber dateNumberOf(const values::CalendarDay& day) {
+    return values::packDate(day.day, day.month, day.year);
 }
-[[nodiscard]] inline CalendarDay calendarDayOf(DateNumber date) {
+[[nodiscard]] inline values::CalendarDay calendarDayOf(values::DateNumber date) {
     return {static_cast<std::uint16_t>(date % 100), static_cast<std::uint16_t>(date / 100 % 100),
             static_cast<std::uint16_t>(date / 10000)};
 }

@@ -84,7 +84,7 @@ CollectedFileResult writeCollectedFile(const CollectedFileRequest& request) {
 
 std::string sepaFileSummary(const SepaDocument& document, std::string_view name) {
     std::string dates;
-    for (const DateNumber date : document.executionDates) {
+    for (const values::DateNumber date : document.executionDates) {
         const std::string text = journalDateText(date);
         if (dates.find(text) == std::string::npos) {
             dates += (dates.empty() ? "" : ", ") + text;

@@ -21,8 +21,8 @@ struct CollectedFileRequest {
     std::filesystem::path output; // the SEPA file
     // The chosen pending transfers with their payers.
     std::vector<SepaTransfer> transfers;
-    std::optional<DateNumber> executionDate;
-    CalendarDay today;
+    std::optional<values::DateNumber> executionDate;
+    values::CalendarDay today;
     JournalTime now;
     std::string messageId;
 };

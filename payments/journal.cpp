@@ -19,6 +19,9 @@
 
 namespace quor::payments {
 
+using values::DateNumber;
+using values::packDate;
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -56,7 +59,7 @@ std::optional<DateNumber> dateOf(std::string_view text) {
     if (text.empty()) {
         return DateNumber{0};
     }
-    const DateReading reading = readDate(text);
+    const values::DateReading reading = values::readDate(text);
     if (!reading.valid) {
         return std::nullopt;
     }
@@ -149,7 +152,7 @@ std::optional<PaymentRecord> recordOf(std::string_view line, std::string& why) {
     }
     std::string amount = journalFieldText(raw[7]);
     std::replace(amount.begin(), amount.end(), ',', '.');
-    const AmountParse parsed = parseAmount(amount);
+    const values::AmountParse parsed = values::parseAmount(amount);
     if (amount.empty() || !parsed.valid || amount.find_first_of("eE") != std::string::npos) {
         why = "Der Betrag ist ungültig.";
         return std::nullopt;
@@ -279,7 +282,7 @@ std::string systemErrorReason(int errorNumber) {
         return "Keine Berechtigung";
     }
     // The folder's German reasons; the C library's texts would be English.
-    const std::string_view reason = systemReason(errorNumber);
+    const std::string_view reason = folder::systemReason(errorNumber);
     if (!reason.empty()) {
         std::string text = platform::windows1252ToUtf8(reason);
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));

@@ -107,8 +107,8 @@ struct JournalFile {
 
 // Which entries a reader shows: from and to a day, both included, 0 for no limit.
 struct JournalFilter {
-    DateNumber from = 0;
-    DateNumber to = 0;
+    values::DateNumber from = 0;
+    values::DateNumber to = 0;
 };
 [[nodiscard]] std::vector<PaymentRecord> filteredEntries(const std::vector<PaymentRecord>& entries,
                                                          const JournalFilter& filter);

@@ -252,15 +252,16 @@ std::string duplicateQuestion(const PaymentRecord& payment, const PaymentRecord&
     } else if (earlier.way == PaymentWay::sepaFile) {
         how += " " + platform::windows1252ToUtf8(earlier.sepaFile);
     }
-    const DateNumber day =
-        packDate(earlier.time.day.day, earlier.time.day.month, earlier.time.day.year);
+    const values::DateNumber day =
+        values::packDate(earlier.time.day.day, earlier.time.day.month, earlier.time.day.year);
     return "Die Rechnung " + invoice + " von " + inQuotes(payment.recipientName) + " über " +
            amountWithComma(payment.amount) + " EUR wurde am " + journalDateText(day) +
            " bereits bezahlt (" + how + "). Trotzdem noch einmal bezahlen?";
 }
 
 std::string changedAccountQuestion(const PaymentRecord& payment, const PaymentRecord& last) {
-    const DateNumber day = packDate(last.time.day.day, last.time.day.month, last.time.day.year);
+    const values::DateNumber day =
+        values::packDate(last.time.day.day, last.time.day.month, last.time.day.year);
     return "Die Bankverbindung von " + inQuotes(payment.recipientName) +
            " hat sich seit der letzten Zahlung am " + journalDateText(day) + " geändert (bisher " +
            sepa::groupInFours(last.iban) + ", jetzt " + sepa::groupInFours(payment.iban) +

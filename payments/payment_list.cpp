@@ -8,6 +8,8 @@
 
 namespace quor::payments {
 
+using values::SixByteReal;
+
 namespace {
 
 // A to Z and À to Þ (not ×) in small letters; the rest of the UTF-8 text as it is.
@@ -157,7 +159,7 @@ std::string sumOfAmounts(std::span<const SixByteReal> amounts) {
     Digits plus;
     Digits minus;
     for (const SixByteReal amount : amounts) {
-        std::string text = amountString(amount);
+        std::string text = values::amountString(amount);
         const bool negative = !text.empty() && text.front() == '-';
         text.erase(
             std::remove_if(text.begin(), text.end(), [](char c) { return c < '0' || c > '9'; }),

@@ -53,9 +53,9 @@ inline constexpr std::size_t kAmountColumn = 7;
 [[nodiscard]] bool rowMatches(const PaymentListRow& row, std::string_view search);
 
 // The exact sum of the amounts ("1.234,56"), from their own texts; nothing for no amounts.
-[[nodiscard]] std::string sumOfAmounts(std::span<const SixByteReal> amounts);
+[[nodiscard]] std::string sumOfAmounts(std::span<const values::SixByteReal> amounts);
 // "Summe der Auswahl: 1.234,56 EUR (3 Zahlungen)"; "Keine Zeile ausgewählt." for none.
-[[nodiscard]] std::string selectionSumText(std::span<const SixByteReal> amounts);
+[[nodiscard]] std::string selectionSumText(std::span<const values::SixByteReal> amounts);
 
 // The rows as the journal's table: byte-order mark, header, one line per row, CRLF.
 [[nodiscard]] std::string paymentListCsv(std::span<const PaymentListRow* const> rows);

@@ -35,9 +35,9 @@ JournalTime localTimeNow() {
     return now;
 }
 
-PaymentRecord paymentRecordOf(const TransferTemplate& filled, const SepaAccounts& accounts,
-                              std::string_view invoiceNumber, DateNumber invoiceDate,
-                              PaymentWay way) {
+PaymentRecord paymentRecordOf(const folder::TransferTemplate& filled,
+                              const folder::SepaAccounts& accounts, std::string_view invoiceNumber,
+                              values::DateNumber invoiceDate, PaymentWay way) {
     PaymentRecord record;
     record.time = localTimeNow();
     record.way = way;
@@ -48,12 +48,12 @@ PaymentRecord paymentRecordOf(const TransferTemplate& filled, const SepaAccounts
     record.invoiceNumber = std::string(fill::trimmed(invoiceNumber));
     record.invoiceDate = invoiceDate;
     record.dueDate = filled.formDate();
-    record.referenceLine = std::string(filled.text(TextField::referenceLine));
-    record.purpose = std::string(filled.text(TextField::purposeLine1));
+    record.referenceLine = std::string(filled.text(folder::TextField::referenceLine));
+    record.purpose = std::string(filled.text(folder::TextField::purposeLine1));
     return record;
 }
 
-std::string journalDateText(DateNumber date) {
+std::string journalDateText(values::DateNumber date) {
     if (date <= 0) {
         return {};
     }
@@ -68,8 +68,8 @@ std::string journalDateText(DateNumber date) {
     return text + std::to_string(year);
 }
 
-std::string amountWithComma(SixByteReal amount) {
-    std::string text = amountString(amount);
+std::string amountWithComma(values::SixByteReal amount) {
+    std::string text = values::amountString(amount);
     for (char& c : text) {
         c = c == '.' ? ',' : c;
     }

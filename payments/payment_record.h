@@ -24,7 +24,7 @@ enum class PaymentWay : std::uint8_t {
 
 // A moment in local time, to the second.
 struct JournalTime {
-    CalendarDay day;
+    values::CalendarDay day;
     std::uint8_t hour = 0;
     std::uint8_t minute = 0;
     std::uint8_t second = 0;
@@ -44,10 +44,10 @@ struct PaymentRecord {
     std::string recipientName;
     std::string iban;
     std::string bic;
-    SixByteReal amount;
+    values::SixByteReal amount;
     std::string invoiceNumber;
-    DateNumber invoiceDate = 0;
-    DateNumber dueDate = 0;
+    values::DateNumber invoiceDate = 0;
+    values::DateNumber dueDate = 0;
     std::string referenceLine;
     std::string purpose;
 
@@ -63,8 +63,8 @@ struct PaymentRecord {
                                             PaymentWay way);
 
 // "TT.MM.JJJJ" with two-digit day and month; empty for 0.
-[[nodiscard]] std::string journalDateText(DateNumber date);
+[[nodiscard]] std::string journalDateText(values::DateNumber date);
 // The amount with two decimals and a decimal comma ("1234,50"), from its own text.
-[[nodiscard]] std::string amountWithComma(SixByteReal amount);
+[[nodiscard]] std::string amountWithComma(values::SixByteReal amount);
 
 } // namespace quor::payments

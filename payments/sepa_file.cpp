@@ -12,6 +12,8 @@
 
 namespace quor::payments {
 
+using values::DateNumber;
+
 namespace {
 
 using fill::trimmed;
@@ -264,8 +266,8 @@ bool isSepaIdentifier(std::string_view text) {
            });
 }
 
-std::optional<std::int64_t> centsOf(SixByteReal amount) {
-    const AmountText text = amountText(amount);
+std::optional<std::int64_t> centsOf(values::SixByteReal amount) {
+    const values::AmountText text = values::amountText(amount);
     if (text.view().starts_with('-')) {
         return std::nullopt;
     }
@@ -276,9 +278,9 @@ std::string centsText(std::int64_t cents) {
     return std::to_string(cents / 100) + "." + twoDigits(static_cast<unsigned>(cents % 100));
 }
 
-DateNumber executionDateFor(DateNumber dueDate, const CalendarDay& today) {
+DateNumber executionDateFor(DateNumber dueDate, const values::CalendarDay& today) {
     const DateNumber now = dateNumberOf(today);
-    const CalendarDay from = dueDate > now ? calendarDayOf(dueDate) : today;
+    const values::CalendarDay from = dueDate > now ? calendarDayOf(dueDate) : today;
     return dateNumberOf(bankingDayFrom(from));
 }
 

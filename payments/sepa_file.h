@@ -45,9 +45,9 @@ struct SepaFileRequest {
     std::string messageId;
     JournalTime created;
     // The day the file is made: an execution date before it is moved to the next banking day.
-    CalendarDay today;
+    values::CalendarDay today;
     // Chosen for every transfer instead of its due date.
-    std::optional<DateNumber> executionDate;
+    std::optional<values::DateNumber> executionDate;
     // The initiating party; the first transfer's payer when empty (Windows-1252).
     std::string initiatingParty;
 };
@@ -57,9 +57,9 @@ struct SepaDocument {
     std::size_t count = 0;
     std::string controlSum; // "1234.56"
     // Each payment block's execution date, in the order of the file.
-    std::vector<DateNumber> executionDates;
+    std::vector<values::DateNumber> executionDates;
     // Per transfer, the date it is executed on (the order of the request).
-    std::vector<DateNumber> transferDates;
+    std::vector<values::DateNumber> transferDates;
     // What was changed to fit the bank's rules (a replaced character, a name cut), German,
     // UTF-8, each once.
     std::vector<std::string> notes;
@@ -93,13 +93,14 @@ struct SepaText {
 
 // The amount in cents from its own text; nothing for more than two decimals or a text that is
 // no amount.
-[[nodiscard]] std::optional<std::int64_t> centsOf(SixByteReal amount);
+[[nodiscard]] std::optional<std::int64_t> centsOf(values::SixByteReal amount);
 // "1234.56"
 [[nodiscard]] std::string centsText(std::int64_t cents);
 
 // The execution date: the due date, or the next banking day when that is past (or no banking
 // day).
-[[nodiscard]] DateNumber executionDateFor(DateNumber dueDate, const CalendarDay& today);
+[[nodiscard]] values::DateNumber executionDateFor(values::DateNumber dueDate,
+                                                  const values::CalendarDay& today);
 
 // Writes the file by the same safe replace as folders. Nothing is written for a document that
 // is not ok.

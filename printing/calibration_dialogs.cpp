@@ -90,12 +90,14 @@ void PaperCrumpledDialog::confirm(platform::DialogControls& dialog) {
     dialog.endDialog(platform::kDialogOk);
 }
 
-int runPrintPositionDialog(platform::DialogRunner& runner, PrintLayout& layout, bool& folderSaved) {
+int runPrintPositionDialog(platform::DialogRunner& runner, folder::PrintLayout& layout,
+                           bool& folderSaved) {
     PrintPositionDialog dialog(layout, folderSaved);
     return runner.runModal(resources::printPositionDialog(), dialog);
 }
 
-int runPaperCrumpledDialog(platform::DialogRunner& runner, PrintLayout& layout, bool& folderSaved) {
+int runPaperCrumpledDialog(platform::DialogRunner& runner, folder::PrintLayout& layout,
+                           bool& folderSaved) {
     PaperCrumpledDialog dialog(layout, folderSaved);
     return runner.runModal(resources::paperCrumpledDialog(), dialog);
 }

@@ -17,7 +17,7 @@ public:
     static constexpr int kOffsetXEdit = 311;
     static constexpr int kOffsetYEdit = 312;
 
-    PrintPositionDialog(PrintLayout& layout, bool& folderSaved)
+    PrintPositionDialog(folder::PrintLayout& layout, bool& folderSaved)
         : layout_(layout), folderSaved_(folderSaved) {}
 
     void setup(platform::DialogControls& dialog) override;
@@ -26,7 +26,7 @@ public:
 private:
     void confirm(platform::DialogControls& dialog);
 
-    PrintLayout& layout_;
+    folder::PrintLayout& layout_;
     bool& folderSaved_;
 };
 
@@ -35,7 +35,7 @@ class PaperCrumpledDialog final : public platform::DialogHandler {
 public:
     static constexpr int kParkPositionEdit = 351;
 
-    PaperCrumpledDialog(PrintLayout& layout, bool& folderSaved)
+    PaperCrumpledDialog(folder::PrintLayout& layout, bool& folderSaved)
         : layout_(layout), folderSaved_(folderSaved) {}
 
     void setup(platform::DialogControls& dialog) override;
@@ -44,13 +44,15 @@ public:
 private:
     void confirm(platform::DialogControls& dialog);
 
-    PrintLayout& layout_;
+    folder::PrintLayout& layout_;
     bool& folderSaved_;
 };
 
 // Commands 301 and 302: run the dialog modally and return what ended it (1 confirmed,
 // 2 cancelled). A confirmed value that differs from the stored one clears folderSaved.
-int runPrintPositionDialog(platform::DialogRunner& runner, PrintLayout& layout, bool& folderSaved);
-int runPaperCrumpledDialog(platform::DialogRunner& runner, PrintLayout& layout, bool& folderSaved);
+int runPrintPositionDialog(platform::DialogRunner& runner, folder::PrintLayout& layout,
+                           bool& folderSaved);
+int runPaperCrumpledDialog(platform::DialogRunner& runner, folder::PrintLayout& layout,
+                           bool& folderSaved);
 
 } // namespace quor::printing

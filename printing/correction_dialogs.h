@@ -43,12 +43,12 @@ private:
 
 // Where the readings of a test print go.
 struct ReadingsTarget {
-    PrintLayout& layout;
+    folder::PrintLayout& layout;
     bool& folderSaved;
     forms::PrinterCorrection& correction;
     // The test page's first mark, tenths from the printer's origin, and how far the second
     // lies from it across and down.
-    LayoutPosition corner;
+    folder::LayoutPosition corner;
     int formWidth = 0;
     int formHeight = 0;
 };

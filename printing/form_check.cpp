@@ -7,6 +7,8 @@
 
 namespace quor::printing {
 
+using folder::PrintLayout;
+
 PageAreas pageAreas(const PrinterDevice& printer) {
     constexpr int kFar = std::numeric_limits<std::int16_t>::max();
     const platform::PrinterContext* device = printer.deviceHandle();
@@ -23,8 +25,8 @@ PageAreas pageAreas(const PrinterDevice& printer) {
 
 std::array<forms::FieldCheck, PrintLayout::fieldCount>
 checkPrintedFields(const forms::FormDescription& form, const PrintLayout& layout,
-                   const PrinterDevice& printer, const TransferTemplate& record,
-                   const SepaAccounts* sepa) {
+                   const PrinterDevice& printer, const folder::TransferTemplate& record,
+                   const folder::SepaAccounts* sepa) {
     const DevicePositions positions = computeDevicePositions(layout, printer);
     const PageAreas areas = pageAreas(printer);
     const platform::PrinterContext* device = printer.deviceHandle();

@@ -22,10 +22,10 @@ struct PageAreas {
 // Each of the ten texts of the record (on the SEPA form with its accounts) where the job would
 // print it, checked against its box
 // on the form, the printable area and the sheet; in the order of the form's fields.
-[[nodiscard]] std::array<forms::FieldCheck, PrintLayout::fieldCount>
-checkPrintedFields(const forms::FormDescription& form, const PrintLayout& layout,
-                   const PrinterDevice& printer, const TransferTemplate& record,
-                   const SepaAccounts* sepa = nullptr);
+[[nodiscard]] std::array<forms::FieldCheck, folder::PrintLayout::fieldCount>
+checkPrintedFields(const forms::FormDescription& form, const folder::PrintLayout& layout,
+                   const PrinterDevice& printer, const folder::TransferTemplate& record,
+                   const folder::SepaAccounts* sepa = nullptr);
 
 // The form view, shown over a window for the record as it is filled in now.
 class FormViewer {
@@ -35,7 +35,8 @@ public:
     FormViewer& operator=(const FormViewer&) = delete;
     virtual ~FormViewer() = default;
     // `sepa`: the form's accounts when the folder prints on the SEPA form, else nullptr.
-    virtual void showFormView(const TransferTemplate& record, const SepaAccounts* sepa) = 0;
+    virtual void showFormView(const folder::TransferTemplate& record,
+                              const folder::SepaAccounts* sepa) = 0;
 };
 
 } // namespace quor::printing

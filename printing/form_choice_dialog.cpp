@@ -6,6 +6,8 @@
 
 namespace quor::printing {
 
+using folder::SepaForm;
+
 namespace {
 
 using namespace resources;
@@ -20,7 +22,7 @@ std::string typedIban(const platform::DialogControls& dialog) {
 } // namespace
 
 void FormChoiceDialog::setup(platform::DialogControls& dialog) {
-    const SepaSettings& settings = sepa_.settings();
+    const folder::SepaSettings& settings = sepa_.settings();
     dialog.checkRadioButton(kFormChoiceClassicRadio, kFormChoiceSepaRadio,
                             settings.form == SepaForm::sepa ? kFormChoiceSepaRadio
                                                             : kFormChoiceClassicRadio);
@@ -63,7 +65,7 @@ void FormChoiceDialog::notify(platform::DialogControls& dialog,
 }
 
 void FormChoiceDialog::confirm(platform::DialogControls& dialog) {
-    SepaSettings chosen;
+    folder::SepaSettings chosen;
     chosen.form = dialog.isButtonChecked(kFormChoiceSepaRadio) ? SepaForm::sepa : SepaForm::classic;
     chosen.defaultPayerIban = typedIban(dialog);
     if (!(chosen == sepa_.settings())) {
@@ -74,8 +76,8 @@ void FormChoiceDialog::confirm(platform::DialogControls& dialog) {
     dialog.endDialog(platform::kDialogOk);
 }
 
-int runFormChoiceDialog(platform::DialogRunner& runner, SepaFolderData& sepa, PrintLayout& layout,
-                        bool& folderSaved) {
+int runFormChoiceDialog(platform::DialogRunner& runner, folder::SepaFolderData& sepa,
+                        folder::PrintLayout& layout, bool& folderSaved) {
     FormChoiceDialog dialog(sepa, layout, folderSaved);
     return runner.runModal(formChoiceDialog(), dialog);
 }

@@ -12,7 +12,7 @@ namespace quor::printing {
 // form's when they were still the old form's own.
 class FormChoiceDialog final : public platform::DialogHandler {
 public:
-    FormChoiceDialog(SepaFolderData& sepa, PrintLayout& layout, bool& folderSaved)
+    FormChoiceDialog(folder::SepaFolderData& sepa, folder::PrintLayout& layout, bool& folderSaved)
         : sepa_(sepa), layout_(layout), folderSaved_(folderSaved) {}
 
     void setup(platform::DialogControls& dialog) override;
@@ -22,13 +22,13 @@ private:
     void confirm(platform::DialogControls& dialog);
     void showPayerIban(platform::DialogControls& dialog, bool grouped);
 
-    SepaFolderData& sepa_;
-    PrintLayout& layout_;
+    folder::SepaFolderData& sepa_;
+    folder::PrintLayout& layout_;
     bool& folderSaved_;
 };
 
 // The command of the "Druckposition" menu: runs the dialog modally; 1 confirmed, 2 cancelled.
-int runFormChoiceDialog(platform::DialogRunner& runner, SepaFolderData& sepa, PrintLayout& layout,
-                        bool& folderSaved);
+int runFormChoiceDialog(platform::DialogRunner& runner, folder::SepaFolderData& sepa,
+                        folder::PrintLayout& layout, bool& folderSaved);
 
 } // namespace quor::printing

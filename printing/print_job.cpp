@@ -10,6 +10,10 @@
 
 namespace quor::printing {
 
+using folder::PrintLayout;
+using folder::TextField;
+using folder::TransferTemplate;
+
 namespace {
 
 // Field numbers in the order of the form.
@@ -43,7 +47,7 @@ std::int16_t addDots(std::int16_t a, std::int16_t b) {
 std::string fieldText(const TransferTemplate& record, FieldIndex field) {
     switch (field) {
     case kDate:
-        return dateText(record.formDate());
+        return values::dateText(record.formDate());
     case kRecipientName:
         return std::string(record.text(TextField::recipientName));
     case kRecipientAccount:
@@ -53,7 +57,7 @@ std::string fieldText(const TransferTemplate& record, FieldIndex field) {
     case kBankName:
         return std::string(record.text(TextField::bankName));
     case kAmount:
-        return amountText(record.amount()).str();
+        return values::amountText(record.amount()).str();
     case kPurposeLine1:
         return std::string(record.text(TextField::purposeLine1));
     case kReferenceLine:
@@ -100,7 +104,8 @@ void applyPrinterCorrection(DevicePositions& positions, const PrinterDevice& pri
 DevicePositions computeDevicePositions(const PrintLayout& layout, const PrinterDevice& printer) {
     const std::int16_t offsetX = printer.tenthsToDeviceX(layout.offsetX);
     const std::int16_t offsetY = printer.tenthsToDeviceY(layout.offsetY);
-    const std::array<LayoutPosition, PrintLayout::fieldCount> fields = layout.fieldPositions();
+    const std::array<folder::LayoutPosition, PrintLayout::fieldCount> fields =
+        layout.fieldPositions();
     DevicePositions positions{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         positions[i].x = addDots(offsetX, printer.tenthsToDeviceX(fields[i].x));
@@ -112,7 +117,8 @@ DevicePositions computeDevicePositions(const PrintLayout& layout, const PrinterD
 
 platform::PrintStatus printFields(platform::PrinterContext& device, const PrinterDevice& printer,
                                   const PrintLayout& layout, const DevicePositions& positions,
-                                  const TransferTemplate& record, const SepaAccounts* sepa) {
+                                  const TransferTemplate& record,
+                                  const folder::SepaAccounts* sepa) {
     // The blank moves the head out of the paper's path; the test is on the stored tenths.
     if (layout.parkPosition != 0) {
         platform::PrintStatus parked =
@@ -207,7 +213,7 @@ PrintJobResult runPrintJob(PrinterDevice& printer, const PrintLayout& layout, Pr
     form.setFormCursor(platform::CursorShape::hourGlass);
     const DevicePositions positions = computeDevicePositions(layout, printer);
     const TransferTemplate& record = form.controlsToRecord();
-    const SepaAccounts* sepa = form.sepaAccounts();
+    const folder::SepaAccounts* sepa = form.sepaAccounts();
     const PrintJobResult result = printOnePage(printer, [&](platform::PrinterContext& device) {
         return printFields(device, printer, layout, positions, record, sepa);
     });

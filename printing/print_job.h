@@ -26,12 +26,12 @@ struct DevicePoint {
 // The ten field positions of the layout in dots, in the order of the form (controls 250 to
 // 259): date, recipient name, recipient account, bank code, bank name, amount, purpose line,
 // reference line, payer name, payer account.
-using DevicePositions = std::array<DevicePoint, PrintLayout::fieldCount>;
+using DevicePositions = std::array<DevicePoint, folder::PrintLayout::fieldCount>;
 
 // Offset and field position are converted and rounded each on its own and then added as
 // 16-bit numbers, so a position can be one dot away from the conversion of their sum. The
 // printer's correction, when it has one, is applied on top (applyPrinterCorrection).
-[[nodiscard]] DevicePositions computeDevicePositions(const PrintLayout& layout,
+[[nodiscard]] DevicePositions computeDevicePositions(const folder::PrintLayout& layout,
                                                      const PrinterDevice& printer);
 
 // Moves positions by the printer's correction: its shift in dots and its scale from the
@@ -40,15 +40,16 @@ void applyPrinterCorrection(DevicePositions& positions, const PrinterDevice& pri
 [[nodiscard]] DevicePoint correctedPoint(DevicePoint point, const PrinterDevice& printer);
 
 // The text the job prints for field i (in the order of DevicePositions) of the record.
-[[nodiscard]] std::string printedFieldText(const TransferTemplate& record, std::size_t field);
+[[nodiscard]] std::string printedFieldText(const folder::TransferTemplate& record,
+                                           std::size_t field);
 
 // Draws the park blank (when the layout asks for it) and the ten texts of the record in the
 // order in which the head passes them; empty texts are skipped. Stops at the first failure.
 // With SEPA accounts the texts go onto the SEPA form (printSepaField).
 [[nodiscard]] platform::PrintStatus
 printFields(platform::PrinterContext& device, const PrinterDevice& printer,
-            const PrintLayout& layout, const DevicePositions& positions,
-            const TransferTemplate& record, const SepaAccounts* sepa = nullptr);
+            const folder::PrintLayout& layout, const DevicePositions& positions,
+            const folder::TransferTemplate& record, const folder::SepaAccounts* sepa = nullptr);
 
 // What a print job needs of the form it prints: the transfer editor.
 class PrintableForm {
@@ -61,10 +62,10 @@ public:
     // Shows the cursor over the form's window and keeps it there while the mouse moves.
     virtual void setFormCursor(platform::CursorShape shape) = 0;
     // Reads what the form's fields show now into the working record and returns it.
-    virtual const TransferTemplate& controlsToRecord() = 0;
+    virtual const folder::TransferTemplate& controlsToRecord() = 0;
     // The form's SEPA accounts, read with the record, when the folder prints on the SEPA form;
     // nullptr for the classic form.
-    [[nodiscard]] virtual const SepaAccounts* sepaAccounts() const { return nullptr; }
+    [[nodiscard]] virtual const folder::SepaAccounts* sepaAccounts() const { return nullptr; }
 };
 
 enum class PrintFailure {
@@ -99,7 +100,7 @@ void reportPrintJob(const PrintJobResult& result, platform::MessageBoxes& owner)
 // before printing, so what the fields show is what is printed. When the page reached no device,
 // or waits at a stopped printer, the user is told so through `owner`. Changes neither the
 // folder nor its saved state.
-PrintJobResult runPrintJob(PrinterDevice& printer, const PrintLayout& layout, PrintableForm& form,
-                           platform::MessageBoxes& owner);
+PrintJobResult runPrintJob(PrinterDevice& printer, const folder::PrintLayout& layout,
+                           PrintableForm& form, platform::MessageBoxes& owner);
 
 } // namespace quor::printing

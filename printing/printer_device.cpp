@@ -4,6 +4,8 @@
 
 namespace quor::printing {
 
+using values::SixByteReal;
+
 namespace {
 
 constexpr std::string_view kJobName = "Quor";
@@ -51,21 +53,22 @@ std::optional<PrinterEntry> splitPrinterEntry(std::string_view entry) {
 
 SixByteReal dotsPerMillimetre(int dotsPerInch) {
     // Dividing by a non-zero constant cannot fail for a 32-bit dividend.
-    return realDivide(realFromInteger(dotsPerInch), kMillimetresPerInch).value_or(realZero());
+    return values::realDivide(values::realFromInteger(dotsPerInch), kMillimetresPerInch)
+        .value_or(values::realZero());
 }
 
 std::int16_t tenthsToDots(std::int16_t tenths, SixByteReal dotsPerMm) {
-    const SixByteReal distance = realFromInteger(tenths);
-    const std::optional<SixByteReal> product = realMultiply(distance, dotsPerMm);
+    const SixByteReal distance = values::realFromInteger(tenths);
+    const std::optional<SixByteReal> product = values::realMultiply(distance, dotsPerMm);
     if (!product) {
         return 0;
     }
-    const std::optional<SixByteReal> dots = realDivide(*product, kTenthsPerMillimetre);
+    const std::optional<SixByteReal> dots = values::realDivide(*product, kTenthsPerMillimetre);
     if (!dots) {
         return 0;
     }
     // Within 32 bits for every 16-bit distance at the resolutions a device may report.
-    const std::optional<std::int32_t> rounded = realRound(*dots);
+    const std::optional<std::int32_t> rounded = values::realRound(*dots);
     return rounded ? lowWord(*rounded) : std::int16_t{0};
 }
 

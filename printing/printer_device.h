@@ -15,10 +15,10 @@
 namespace quor::printing {
 
 // 25.4 millimetres to the inch and the divisor that turns tenths into millimetres.
-inline constexpr SixByteReal kMillimetresPerInch =
-    realFromBytes(0x85, 0x33, 0x33, 0x33, 0x33, 0x4B);
-inline constexpr SixByteReal kTenthsPerMillimetre =
-    realFromBytes(0x84, 0x00, 0x00, 0x00, 0x00, 0x20);
+inline constexpr values::SixByteReal kMillimetresPerInch =
+    values::realFromBytes(0x85, 0x33, 0x33, 0x33, 0x33, 0x4B);
+inline constexpr values::SixByteReal kTenthsPerMillimetre =
+    values::realFromBytes(0x84, 0x00, 0x00, 0x00, 0x00, 0x20);
 
 // The three parts of a default-printer entry "device name,driver name,port".
 struct PrinterEntry {
@@ -35,10 +35,10 @@ struct PrinterEntry {
 [[nodiscard]] std::optional<PrinterEntry> splitPrinterEntry(std::string_view entry);
 
 // dots per inch / 25.4, in six-byte arithmetic; zero for zero.
-[[nodiscard]] SixByteReal dotsPerMillimetre(int dotsPerInch);
+[[nodiscard]] values::SixByteReal dotsPerMillimetre(int dotsPerInch);
 
 // tenths * dotsPerMm / 10, rounded half away from zero, low 16 bits kept.
-[[nodiscard]] std::int16_t tenthsToDots(std::int16_t tenths, SixByteReal dotsPerMm);
+[[nodiscard]] std::int16_t tenthsToDots(std::int16_t tenths, values::SixByteReal dotsPerMm);
 
 // The default printer, opened once at start-up and released at the end of the run. Every
 // print job goes through it.
@@ -65,8 +65,8 @@ public:
 
     // The open device, or nullptr.
     [[nodiscard]] platform::PrinterContext* deviceHandle() const { return device_.get(); }
-    [[nodiscard]] SixByteReal dotsPerMmX() const { return dotsPerMmX_; }
-    [[nodiscard]] SixByteReal dotsPerMmY() const { return dotsPerMmY_; }
+    [[nodiscard]] values::SixByteReal dotsPerMmX() const { return dotsPerMmX_; }
+    [[nodiscard]] values::SixByteReal dotsPerMmY() const { return dotsPerMmY_; }
     // The entry as read until a device was opened, then "Quor"; up to its terminator.
     [[nodiscard]] std::string_view documentName() const;
     // The device name of the entry that was opened (the key of its printer correction); empty
@@ -83,8 +83,8 @@ private:
 
     platform::PrinterSystem& printers_;
     std::unique_ptr<platform::PrinterContext> device_;
-    SixByteReal dotsPerMmX_{};
-    SixByteReal dotsPerMmY_{};
+    values::SixByteReal dotsPerMmX_{};
+    values::SixByteReal dotsPerMmY_{};
     std::array<char, kDocumentNameSize> documentName_{};
     std::string deviceName_;
     forms::PrinterCorrection correction_;

@@ -7,6 +7,11 @@
 
 namespace quor::printing {
 
+using folder::PrintLayout;
+using folder::SepaAccounts;
+using folder::SepaForm;
+using folder::TransferTemplate;
+
 namespace {
 
 using forms::FormField;
@@ -109,7 +114,7 @@ platform::PrintStatus printSepaField(platform::PrinterContext& device, const Pri
 }
 
 PrintLayout layoutForForm(const forms::FormDescription& form, const PrintLayout& base) {
-    const PrintLayout standard = defaultPrintLayout();
+    const PrintLayout standard = folder::defaultPrintLayout();
     std::array<std::int16_t, PrintLayout::wordCount> words = base.words();
     for (std::size_t field = 0; field < PrintLayout::fieldCount; ++field) {
         const forms::FieldPlacement& placement = form.placement(static_cast<FormField>(field));

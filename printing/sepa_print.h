@@ -18,13 +18,13 @@ struct DevicePoint;
 // went, the BIC where the bank code went, the payer's IBAN where the payer's account went, no
 // bank name (the form has no box for it); every other field as on the classic form (the amount
 // with its point, as the data has it).
-[[nodiscard]] std::string sepaFieldText(const TransferTemplate& record,
-                                        const SepaAccounts& accounts, std::size_t field);
+[[nodiscard]] std::string sepaFieldText(const folder::TransferTemplate& record,
+                                        const folder::SepaAccounts& accounts, std::size_t field);
 
 // The text that the SEPA form shows in a field: sepaFieldText, with the amount written as
 // people write it there, with a decimal comma ("1209,87").
-[[nodiscard]] std::string sepaPrintedText(const TransferTemplate& record,
-                                          const SepaAccounts& accounts, std::size_t field);
+[[nodiscard]] std::string sepaPrintedText(const folder::TransferTemplate& record,
+                                          const folder::SepaAccounts& accounts, std::size_t field);
 
 // How far right of the field's position its printed text of `length` characters starts on the
 // SEPA form, in dots: the amount stands right-aligned in its boxes, so that the cents fill the
@@ -35,23 +35,25 @@ struct DevicePoint;
 
 // Draws one field on the SEPA form: IBANs, the BIC and the amount one character per box of the
 // form's cell pitch, the rest as one text. An empty text draws nothing.
-[[nodiscard]] platform::PrintStatus
-printSepaField(platform::PrinterContext& device, const PrinterDevice& printer, DevicePoint at,
-               std::size_t field, const TransferTemplate& record, const SepaAccounts& accounts);
+[[nodiscard]] platform::PrintStatus printSepaField(platform::PrinterContext& device,
+                                                   const PrinterDevice& printer, DevicePoint at,
+                                                   std::size_t field,
+                                                   const folder::TransferTemplate& record,
+                                                   const folder::SepaAccounts& accounts);
 
 // The ten field positions that put each field's text into its box of the form: the first
 // character cell at the box's left edge (half a column in where the box has no cells), the line
 // at the bottom of the box, both for the default shift of the print. Fields the form has no box
 // for keep their place; park position and shift stay as they are. For the classic form these
 // are the default positions.
-[[nodiscard]] PrintLayout layoutForForm(const forms::FormDescription& form,
-                                        const PrintLayout& base);
+[[nodiscard]] folder::PrintLayout layoutForForm(const forms::FormDescription& form,
+                                                const folder::PrintLayout& base);
 
 // A folder changes its form: its field positions follow when they are still the ones made for
 // the old form; positions of the folder's own stay. True when they followed.
-bool followFormLayout(PrintLayout& layout, SepaForm from, SepaForm to);
+bool followFormLayout(folder::PrintLayout& layout, folder::SepaForm from, folder::SepaForm to);
 
 // The built-in description of a folder's form.
-[[nodiscard]] const forms::FormDescription& formDescription(SepaForm form);
+[[nodiscard]] const forms::FormDescription& formDescription(folder::SepaForm form);
 
 } // namespace quor::printing

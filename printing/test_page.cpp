@@ -11,6 +11,11 @@
 
 namespace quor::printing {
 
+using folder::PrintLayout;
+using folder::SepaAccounts;
+using folder::TextField;
+using folder::TransferTemplate;
+
 namespace {
 
 constexpr int kScaleReach = 100;  // tenths: the scales run from -10 to +10 mm
@@ -209,15 +214,15 @@ TestPageMarks testPageMarks(const forms::FormDescription& form) {
              form.scale(ScaleMark::bottomRight, ScaleAxis::y).edge}};
 }
 
-LayoutPosition formCornerTenths(const PrintLayout& layout) {
-    const PrintLayout standard = defaultPrintLayout();
+folder::LayoutPosition formCornerTenths(const PrintLayout& layout) {
+    const PrintLayout standard = folder::defaultPrintLayout();
     return {static_cast<std::int16_t>(layout.offsetX - standard.offsetX),
             static_cast<std::int16_t>(layout.offsetY - standard.offsetY)};
 }
 
 DevicePoint formPointDots(const PrinterDevice& printer, const PrintLayout& layout, int x, int y) {
     // As computeDevicePositions converts a field at the point less the standard offset.
-    const PrintLayout standard = defaultPrintLayout();
+    const PrintLayout standard = folder::defaultPrintLayout();
     const auto dots = [](std::int16_t offset, int tenths, auto convert) {
         return static_cast<std::int16_t>(convert(offset) +
                                          convert(static_cast<std::int16_t>(tenths)));
@@ -231,7 +236,7 @@ DevicePoint formPointDots(const PrinterDevice& printer, const PrintLayout& layou
 
 ReadingFrame testPageReadingFrame(const PrintLayout& layout, const forms::FormDescription& form) {
     const TestPageMarks marks = testPageMarks(form);
-    const LayoutPosition corner = formCornerTenths(layout);
+    const folder::LayoutPosition corner = formCornerTenths(layout);
     return {{static_cast<std::int16_t>(corner.x + marks.topLeft.x),
              static_cast<std::int16_t>(corner.y + marks.topLeft.y)},
             marks.bottomRight.x - marks.topLeft.x,
@@ -245,7 +250,7 @@ TransferTemplate sampleFormRecord() {
     record.setText(TextField::recipientAccount, "1234567890");
     record.setText(TextField::bankCode, "12345678");
     record.setText(TextField::bankName, "Musterbank");
-    record.setAmount(parseAmount("1234.56").value);
+    record.setAmount(values::parseAmount("1234.56").value);
     record.setText(TextField::purposeLine1, "Verwendungszweck");
     record.setText(TextField::referenceLine, "Rechnung 4711 vom 1.2.1993");
     record.setText(TextField::payerName, "Kontoinhaber");

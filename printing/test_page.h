@@ -14,20 +14,20 @@ namespace quor::printing {
 // Where the folder's layout puts the form: the place its fields were made for (the form's
 // top-left corner at the printer's origin with a new folder's offsets) moved by the layout's
 // offsets. In tenths from the printer's origin, before the printer's correction.
-[[nodiscard]] LayoutPosition formCornerTenths(const PrintLayout& layout);
+[[nodiscard]] folder::LayoutPosition formCornerTenths(const folder::PrintLayout& layout);
 
 // A point of the form (tenths from its top-left corner) in dots on the page, where the layout
 // and the printer's correction put it: converted like a field position, so that a field made
 // for a box stands in the box as drawn.
-[[nodiscard]] DevicePoint formPointDots(const PrinterDevice& printer, const PrintLayout& layout,
-                                        int x, int y);
+[[nodiscard]] DevicePoint formPointDots(const PrinterDevice& printer,
+                                        const folder::PrintLayout& layout, int x, int y);
 
 // Where the test page's reading scales read the form's edges, in tenths from the form's corner:
 // at the top-left mark the x of the edge its x scale reads and the y of the edge its y scale
 // reads, and the same at the bottom-right mark (as the form's description places the scales).
 struct TestPageMarks {
-    LayoutPosition topLeft;
-    LayoutPosition bottomRight;
+    folder::LayoutPosition topLeft;
+    folder::LayoutPosition bottomRight;
 };
 [[nodiscard]] TestPageMarks testPageMarks(const forms::FormDescription& form);
 
@@ -35,16 +35,16 @@ struct TestPageMarks {
 // printer's origin as the page printed it (before the printer's correction), and how far the
 // bottom-right mark lies from it across and down.
 struct ReadingFrame {
-    LayoutPosition corner;
+    folder::LayoutPosition corner;
     int width = 0;
     int height = 0;
 };
-[[nodiscard]] ReadingFrame testPageReadingFrame(const PrintLayout& layout,
+[[nodiscard]] ReadingFrame testPageReadingFrame(const folder::PrintLayout& layout,
                                                 const forms::FormDescription& form);
 
 // Texts to show in the fields when no form is filled in, and accounts for the SEPA form.
-[[nodiscard]] TransferTemplate sampleFormRecord();
-[[nodiscard]] SepaAccounts sampleSepaAccounts();
+[[nodiscard]] folder::TransferTemplate sampleFormRecord();
+[[nodiscard]] folder::SepaAccounts sampleSepaAccounts();
 
 // The test page on plain paper: the form's outline and boxes with their captions where the
 // layout puts the form, the ten texts where the layout prints them, a millimetre ruler along
@@ -55,13 +55,14 @@ struct ReadingFrame {
 // correction from its readings reads 0.
 [[nodiscard]] platform::PrintStatus
 drawTestPage(platform::PrinterContext& device, const PrinterDevice& printer,
-             const PrintLayout& layout, const forms::FormDescription& form,
-             const TransferTemplate& record, const SepaAccounts* sepa = nullptr);
+             const folder::PrintLayout& layout, const forms::FormDescription& form,
+             const folder::TransferTemplate& record, const folder::SepaAccounts* sepa = nullptr);
 
 // One test page on the default printer, through the same device and with the same messages as
 // a form.
-PrintJobResult runTestPrint(PrinterDevice& printer, const PrintLayout& layout,
-                            const forms::FormDescription& form, const TransferTemplate& record,
-                            const SepaAccounts* sepa, platform::MessageBoxes& owner);
+PrintJobResult runTestPrint(PrinterDevice& printer, const folder::PrintLayout& layout,
+                            const forms::FormDescription& form,
+                            const folder::TransferTemplate& record,
+                            const folder::SepaAccounts* sepa, platform::MessageBoxes& owner);
 
 } // namespace quor::printing

@@ -16,7 +16,7 @@
 namespace quor::platform::qt {
 
 QtEditorLauncher::QtEditorLauncher(QWidget* owner, printing::PrinterDevice& printer,
-                                   const Clock& clock)
+                                   const values::Clock& clock)
     : owner_(owner), printer_(printer), clock_(clock) {}
 
 void QtEditorLauncher::runTransferEditor(shell::ApplicationState& state) {

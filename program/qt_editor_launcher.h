@@ -16,7 +16,7 @@ namespace quor::platform::qt {
 class QtEditorLauncher final : public shell::EditorLauncher {
 public:
     QtEditorLauncher(QWidget* owner, printing::PrinterDevice& printer,
-                     const Clock& clock = systemClock());
+                     const values::Clock& clock = values::systemClock());
 
     void setOwner(QWidget* owner) { owner_ = owner; }
     // The form view behind the editor's button "Ansicht" and F5; without it they do nothing.
@@ -30,7 +30,7 @@ public:
 private:
     QPointer<QWidget> owner_;
     printing::PrinterDevice& printer_;
-    const Clock& clock_;
+    const values::Clock& clock_;
     QtFormViewRunner* formView_ = nullptr;
     platform::HelpViewer* help_ = nullptr;
 

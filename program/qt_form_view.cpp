@@ -13,6 +13,8 @@
 
 namespace quor::platform::qt {
 
+using folder::SepaAccounts;
+
 namespace {
 
 constexpr std::string_view kPictureKey = "picture";
@@ -94,8 +96,8 @@ void QtFormViewRunner::runFormView(shell::ApplicationState& state,
 
 void QtFormViewRunner::showForRecord(shell::ApplicationState& state,
                                      const forms::FormDescription& form,
-                                     const TransferTemplate& record, const SepaAccounts* sepa,
-                                     QWidget* owner) {
+                                     const folder::TransferTemplate& record,
+                                     const SepaAccounts* sepa, QWidget* owner) {
     const std::string folder = formPictureKey(state);
     FormViewActions actions;
     const std::optional<SepaAccounts> accounts =

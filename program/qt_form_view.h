@@ -41,7 +41,8 @@ public:
     void runFormView(shell::ApplicationState& state, const forms::FormDescription& form) override;
     // The form as it is filled in now, over the given window.
     void showForRecord(shell::ApplicationState& state, const forms::FormDescription& form,
-                       const TransferTemplate& record, const SepaAccounts* sepa, QWidget* owner);
+                       const folder::TransferTemplate& record, const folder::SepaAccounts* sepa,
+                       QWidget* owner);
 
 private:
     QPointer<QWidget> owner_;
@@ -58,7 +59,8 @@ public:
         : runner_(runner), state_(state), form_(form) {}
 
     void setOwner(QWidget* owner) { owner_ = owner; }
-    void showFormView(const TransferTemplate& record, const SepaAccounts* sepa) override {
+    void showFormView(const folder::TransferTemplate& record,
+                      const folder::SepaAccounts* sepa) override {
         runner_.showForRecord(state_, form_, record, sepa, owner_.data());
     }
 

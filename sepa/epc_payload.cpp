@@ -42,8 +42,8 @@ struct CodeAmount {
 // The amount as its text says it, without a round trip through binary floating point: the
 // text has a point and two decimals; the code wants no leading zeros and at most nine digits
 // before the point.
-CodeAmount codeAmount(SixByteReal amount) {
-    const AmountText full = amountText(amount);
+CodeAmount codeAmount(values::SixByteReal amount) {
+    const values::AmountText full = values::amountText(amount);
     std::string_view text = full.view();
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) {

@@ -20,7 +20,7 @@ struct GiroCodeForm {
     std::string_view recipientName;
     std::string_view recipientIban;
     std::string_view recipientBic;
-    SixByteReal amount;
+    values::SixByteReal amount;
     std::string_view purposeLine;
     std::string_view referenceLine;
 };

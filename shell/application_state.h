@@ -17,8 +17,8 @@ namespace quor::shell {
 // for the whole run.
 struct ApplicationState {
     // The templates of the open folder; replaced as a whole whenever a folder file is read.
-    TemplateCollection templates{TemplateCollection::startCapacity,
-                                 TemplateCollection::startGrowthStep, true};
+    folder::TemplateCollection templates{folder::TemplateCollection::startCapacity,
+                                         folder::TemplateCollection::startGrowthStep, true};
     // Path of the open folder file; also the caption of the transfer editor.
     PathBuffer folderPath;
     // A folder has been read or created in this run.
@@ -27,14 +27,14 @@ struct ApplicationState {
     bool folderSaved = true;
     // The file of the open folder, identified when it was read or last written: saves go there,
     // whatever the current directory has become, and ask first when it has changed meanwhile.
-    std::optional<FolderFileIdentity> folderFile;
+    std::optional<folder::FolderFileIdentity> folderFile;
     // Held while the folder is open, so that a second Quor on the same folder can warn.
-    FolderLock folderLock;
+    folder::FolderLock folderLock;
     // Header of the open folder, as read from its file.
-    FolderHeader folderHeader;
+    folder::FolderHeader folderHeader;
     // The program's own header, written into new folders.
-    FolderHeader defaultHeader;
-    PrintLayout printLayout = defaultPrintLayout();
+    folder::FolderHeader defaultHeader;
+    folder::PrintLayout printLayout = folder::defaultPrintLayout();
     // Fixed once at start: the file dialogs change the current directory during the run.
     std::filesystem::path settingsPath;
     // As read at start; written back at exit with the path of the open folder.

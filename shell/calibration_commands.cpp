@@ -10,6 +10,8 @@
 
 namespace quor::shell {
 
+using folder::SepaAccounts;
+
 namespace {
 
 constexpr std::string_view kCorrectionCaption = "Druckerkorrektur";
@@ -57,14 +59,15 @@ bool CalibrationCommands::havePrinter(std::string_view caption) {
 
 const SepaAccounts* sampleSepaAccountsFor(const ApplicationState& state) {
     static const SepaAccounts samples = printing::sampleSepaAccounts();
-    return state.templates.sepa().settings().form == SepaForm::sepa ? &samples : nullptr;
+    return state.templates.sepa().settings().form == folder::SepaForm::sepa ? &samples : nullptr;
 }
 
 void CalibrationCommands::runTestPrint(ApplicationState& state) {
     printTestPage(state, printing::sampleFormRecord(), sampleSepaAccountsFor(state));
 }
 
-void CalibrationCommands::printTestPage(ApplicationState& state, const TransferTemplate& record,
+void CalibrationCommands::printTestPage(ApplicationState& state,
+                                        const folder::TransferTemplate& record,
                                         const SepaAccounts* sepa) {
     if (services_.printer == nullptr || services_.messageBoxes == nullptr) {
         return;

@@ -14,7 +14,7 @@ namespace quor::shell {
 // The form the open folder prints on; the classic form unless the folder says otherwise.
 [[nodiscard]] const forms::FormDescription& currentFormDescription(const ApplicationState& state);
 // Sample accounts when the folder prints on the SEPA form, else nullptr.
-[[nodiscard]] const SepaAccounts* sampleSepaAccountsFor(const ApplicationState& state);
+[[nodiscard]] const folder::SepaAccounts* sampleSepaAccountsFor(const ApplicationState& state);
 
 // The form view, a window of the desktop: shows the folder's layout on the form with sample
 // texts and lets the user move the fields.
@@ -51,8 +51,8 @@ public:
     void runPrinterCorrection(ApplicationState& state) override;
     void runFormChoice(ApplicationState& state) override;
     // The test page with the texts of the given form.
-    void printTestPage(ApplicationState& state, const TransferTemplate& record,
-                       const SepaAccounts* sepa);
+    void printTestPage(ApplicationState& state, const folder::TransferTemplate& record,
+                       const folder::SepaAccounts* sepa);
 
 private:
     // False, after telling the user, when no printer is open.

@@ -12,6 +12,10 @@
 
 namespace quor::shell {
 
+using folder::writeFailureMessage;
+using folder::writeFolder;
+using folder::WriteFolderResult;
+
 namespace {
 
 using platform::IDCANCEL;
@@ -44,7 +48,7 @@ std::optional<PathBuffer> chosenPath(const std::optional<std::string>& chosen,
 
 } // namespace
 
-void FolderCommands::adopt(FolderFile&& folder) {
+void FolderCommands::adopt(folder::FolderFile&& folder) {
     state_.folderHeader = folder.header;
     state_.printLayout = folder.layout;
     state_.templates = std::move(folder.templates);
@@ -52,23 +56,24 @@ void FolderCommands::adopt(FolderFile&& folder) {
 
 bool FolderCommands::mayDropUnreadableSepa(std::string_view path) {
     return !state_.templates.sepa().unreadableBlock() ||
-           boxes_.messageBox(sepaDropQuestion(path), kWarningCaption,
+           boxes_.messageBox(folder::sepaDropQuestion(path), kWarningCaption,
                              platform::MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
-void FolderCommands::takeOver(std::optional<FolderFileIdentity> file, bool warn) {
+void FolderCommands::takeOver(std::optional<folder::FolderFileIdentity> file, bool warn) {
     state_.folderLock.release();
     state_.folderFile = std::move(file);
     if (state_.folderFile &&
-        state_.folderLock.lock(*state_.folderFile) == FolderLock::Outcome::heldElsewhere && warn) {
-        (void)boxes_.messageBox(inUseElsewhereNotice(state_.folderPath.text()), kWarningCaption,
-                                kNoteFlags);
+        state_.folderLock.lock(*state_.folderFile) == folder::FolderLock::Outcome::heldElsewhere &&
+        warn) {
+        (void)boxes_.messageBox(folder::inUseElsewhereNotice(state_.folderPath.text()),
+                                kWarningCaption, kNoteFlags);
     }
 }
 
 bool FolderCommands::mayOverwrite(std::string_view path) {
     // Whatever its permissions: a file that cannot be opened may still be emptied by a write.
-    return !namesAFile(path) || !fileIsThere(toFilesystemPath(path)) ||
+    return !namesAFile(path) || !folder::fileIsThere(toFilesystemPath(path)) ||
            boxes_.messageBox(kOverwriteQuestion, kWarningCaption,
                              MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
 }
@@ -121,21 +126,23 @@ bool FolderCommands::openChosen(const PathBuffer& chosen, const PathBuffer& kept
             state_.folderPath = kept;
             return false;
         }
-        ReadFolderResult read = readFolder(toFilesystemPath(path));
+        folder::ReadFolderResult read = folder::readFolder(toFilesystemPath(path));
         finishRecovery(recovery, read.ok());
         if (read.ok()) {
             adopt(std::move(*read.folder));
             state_.folderSaved = true;
             state_.folderOpen = true;
             takeOver(std::move(read.file), true);
-            if (read.sepaBlock == SepaBlockStatus::damaged) {
-                (void)boxes_.messageBox(sepaDamagedMessage(path), kWarningCaption, kNoteFlags);
+            if (read.sepaBlock == folder::SepaBlockStatus::damaged) {
+                (void)boxes_.messageBox(folder::sepaDamagedMessage(path), kWarningCaption,
+                                        kNoteFlags);
             }
             return true;
         }
-        if (!isMissingFolder(read)) {
+        if (!folder::isMissingFolder(read)) {
             // The folder open before stays open, under its own path.
-            (void)boxes_.messageBox(readFailureMessage(path, read), kErrorCaption, kNoteFlags);
+            (void)boxes_.messageBox(folder::readFailureMessage(path, read), kErrorCaption,
+                                    kNoteFlags);
             state_.folderPath = kept;
             return false;
         }
@@ -151,8 +158,8 @@ SaveOutcome FolderCommands::saveFolder() {
         return SaveOutcome::noFolder;
     }
     const std::string_view path = state_.folderPath.text();
-    if (state_.folderFile && !isUnchanged(*state_.folderFile) &&
-        boxes_.messageBox(changedOnDiskQuestion(path), kWarningCaption,
+    if (state_.folderFile && !folder::isUnchanged(*state_.folderFile) &&
+        boxes_.messageBox(folder::changedOnDiskQuestion(path), kWarningCaption,
                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         return SaveOutcome::declined;
     }
@@ -203,7 +210,7 @@ void FolderCommands::saveFolderAs() {
     (void)state_.folderPath.assign(path);
     // The collection in memory becomes the one read back from the new file. Should that read
     // fail, the collection just written stays: it holds the same records.
-    ReadFolderResult read = readFolder(written.file->path);
+    folder::ReadFolderResult read = folder::readFolder(written.file->path);
     if (read.ok()) {
         adopt(std::move(*read.folder));
         written.file = std::move(read.file);
@@ -228,11 +235,11 @@ bool FolderCommands::newFolder() {
     if (!mayOverwrite(path)) {
         return false;
     }
-    state_.defaultHeader = defaultHeader();
+    state_.defaultHeader = folder::defaultHeader();
     // The empty folder is written before the open one is given up, so that a failed write
     // leaves the open folder as it was. It keeps the collection's capacity and growth step.
-    TemplateCollection empty(state_.templates.capacity(), state_.templates.growthStep(),
-                             state_.templates.equalKeysAllowed());
+    folder::TemplateCollection empty(state_.templates.capacity(), state_.templates.growthStep(),
+                                     state_.templates.equalKeysAllowed());
     // Like the calibration, the folder's form and the payer's IBAN carry over.
     empty.sepa().setSettings(state_.templates.sepa().settings());
     WriteFolderResult written =

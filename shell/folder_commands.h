@@ -45,12 +45,12 @@ public:
 private:
     // Reads the chosen folder in place of the open one; on failure the path goes back to kept.
     [[nodiscard]] bool openChosen(const PathBuffer& chosen, const PathBuffer& kept);
-    void adopt(FolderFile&& folder);
+    void adopt(folder::FolderFile&& folder);
     // Before a save of a folder whose SEPA block could not be read: false when the user keeps it.
     [[nodiscard]] bool mayDropUnreadableSepa(std::string_view path);
     // The file just read or written becomes the open folder's file and is locked; where another
     // Quor holds it, a note says so when `warn`.
-    void takeOver(std::optional<FolderFileIdentity> file, bool warn);
+    void takeOver(std::optional<folder::FolderFileIdentity> file, bool warn);
     // The overwrite question, where there is a file under the chosen path. False: leave it.
     [[nodiscard]] bool mayOverwrite(std::string_view path);
 

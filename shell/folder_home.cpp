@@ -102,7 +102,7 @@ bool syncFile(const fs::path& path) {
 }
 
 std::string reasonOf(int errorNumber, std::string_view otherwise) {
-    const std::string_view reason = systemReason(errorNumber);
+    const std::string_view reason = folder::systemReason(errorNumber);
     return std::string(reason.empty() ? otherwise : reason);
 }
 
@@ -200,8 +200,8 @@ std::vector<std::string> offerToMove(ApplicationState& state, const fs::path& st
                 continue;
             }
         }
-        FolderLock probe;
-        if (probe.lock(folder) == FolderLock::Outcome::heldElsewhere) {
+        folder::FolderLock probe;
+        if (probe.lock(folder) == folder::FolderLock::Outcome::heldElsewhere) {
             kept += "\n" + displayPath(folder.filename()) + ": ein anderes Quor hat ihn offen";
             continue;
         }

@@ -17,23 +17,24 @@ RecoveryChoice offerRecovery(std::string_view path, platform::MessageBoxes& boxe
         return {};
     case platform::SafetyCopyState::inUse: {
         // Read now, the folder would be half old and half new.
-        ReadFolderResult busy;
-        busy.status = ReadFolderStatus::cannotOpen;
+        folder::ReadFolderResult busy;
+        busy.status = folder::ReadFolderStatus::cannotOpen;
         busy.errorNumber = EBUSY;
-        (void)boxes.messageBox(readFailureMessage(path, busy), kErrorCaption,
+        (void)boxes.messageBox(folder::readFailureMessage(path, busy), kErrorCaption,
                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return {false, {}};
     }
     case platform::SafetyCopyState::left:
         break;
     }
-    switch (boxes.messageBox(interruptedSaveQuestion(path), kWarningCaption,
+    switch (boxes.messageBox(folder::interruptedSaveQuestion(path), kWarningCaption,
                              platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
     case platform::IDYES: {
         const platform::FileReplaceResult restored = platform::restoreSafetyCopy(file, copy.path);
         if (!restored.ok()) {
-            (void)boxes.messageBox(restoreFailureMessage(path, copy.path, restored.errorNumber),
-                                   kErrorCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            (void)boxes.messageBox(
+                folder::restoreFailureMessage(path, copy.path, restored.errorNumber), kErrorCaption,
+                platform::MB_OK | platform::MB_ICONEXCLAMATION);
             return {false, {}};
         }
         return {};

@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
                                   hooks, startOptions);
     // No print writes into the open folder's file, whatever name the printer entry gives it.
     printers.protectFiles([&logic] {
-        const std::optional<quor::FolderFileIdentity>& file = logic.state().folderFile;
-        return file ? quor::openFolderFiles(*file) : std::vector<quor::platform::FileKey>{};
+        const std::optional<quor::folder::FolderFileIdentity>& file = logic.state().folderFile;
+        return file ? quor::folder::openFolderFiles(*file) : std::vector<quor::platform::FileKey>{};
     });
     window.setEvents(&logic);
     window.addMenuItems(quor::resources::printPositionMenuAdditions());

@@ -41,7 +41,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::start() {
     platform_.host.maximize();
-    state_.defaultHeader = defaultHeader();
+    state_.defaultHeader = folder::defaultHeader();
     std::vector<StartMessage> messages = std::move(startMessages_);
     startMessages_.clear();
     showStartMessages(std::move(messages));
@@ -211,7 +211,7 @@ void MainWindow::openEditorCommand(bool readInvoice) {
                                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
-    if (!checkFolderHeader(state_.folderHeader, platform_.messageBoxes)) {
+    if (!folder::checkFolderHeader(state_.folderHeader, platform_.messageBoxes)) {
         return;
     }
     if (hooks_.editor == nullptr) {

@@ -39,7 +39,7 @@ bool namesAFile(std::string_view text) {
 }
 
 bool folderExists(std::string_view text) {
-    return namesAFile(text) && canOpenForReadWrite(toFilesystemPath(text));
+    return namesAFile(text) && folder::canOpenForReadWrite(toFilesystemPath(text));
 }
 
 } // namespace quor::shell

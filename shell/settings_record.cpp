@@ -60,7 +60,7 @@ std::filesystem::path settingsPathIn(const std::filesystem::path& directory) {
 }
 
 std::optional<SettingsRecord> readSettingsFile(const std::filesystem::path& path) {
-    if (!canOpenForReadWrite(path)) {
+    if (!folder::canOpenForReadWrite(path)) {
         return std::nullopt;
     }
     SettingsRecord::Bytes bytes{};

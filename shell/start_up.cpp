@@ -15,6 +15,8 @@
 
 namespace quor::shell {
 
+using folder::TemplateCollection;
+
 namespace {
 
 // Reads the folder of the settings file; whether it could be read.
@@ -22,24 +24,24 @@ bool readLastFolder(ApplicationState& state, std::vector<StartMessage>& messages
     const std::string_view path = state.folderPath.text();
     // A path relative to the start directory is read here, once: the file is identified now,
     // and later saves go to it wherever the current directory has gone.
-    ReadFolderResult read = readFolder(toFilesystemPath(path));
+    folder::ReadFolderResult read = folder::readFolder(toFilesystemPath(path));
     if (read.ok()) {
         state.folderHeader = read.folder->header;
         state.printLayout = read.folder->layout;
         state.templates = std::move(read.folder->templates);
         state.folderOpen = true;
         state.folderFile = std::move(read.file);
-        if (state.folderFile &&
-            state.folderLock.lock(*state.folderFile) == FolderLock::Outcome::heldElsewhere) {
-            messages.push_back({inUseElsewhereNotice(path), kWarningCaption});
+        if (state.folderFile && state.folderLock.lock(*state.folderFile) ==
+                                    folder::FolderLock::Outcome::heldElsewhere) {
+            messages.push_back({folder::inUseElsewhereNotice(path), kWarningCaption});
         }
-        if (read.sepaBlock == SepaBlockStatus::damaged) {
-            messages.push_back({sepaDamagedMessage(path), kWarningCaption});
+        if (read.sepaBlock == folder::SepaBlockStatus::damaged) {
+            messages.push_back({folder::sepaDamagedMessage(path), kWarningCaption});
         }
         return true;
     }
-    if (!isMissingFolder(read)) {
-        messages.push_back({readFailureMessage(path, read), kErrorCaption});
+    if (!folder::isMissingFolder(read)) {
+        messages.push_back({folder::readFailureMessage(path, read), kErrorCaption});
     }
     return false;
 }
@@ -55,9 +57,9 @@ std::vector<StartMessage> loadStartState(ApplicationState& state,
                                          TemplateCollection::startGrowthStep, true);
     state.folderSaved = true;
     state.folderOpen = false;
-    state.printLayout = defaultPrintLayout();
+    state.printLayout = folder::defaultPrintLayout();
 
-    const bool firstStart = !fileIsThere(state.settingsPath);
+    const bool firstStart = !folder::fileIsThere(state.settingsPath);
     if (const std::optional<SettingsRecord> settings = readSettingsFile(state.settingsPath)) {
         state.settings = *settings;
         state.folderPath = settings->lastFolderPath;
@@ -87,7 +89,7 @@ std::vector<StartMessage> readLastFolderAtStart(ApplicationState& state) {
         return messages;
     }
     if (platform::findSafetyCopy(toFilesystemPath(path)).state != platform::SafetyCopyState::none) {
-        messages.push_back({interruptedSaveQuestion(path), kWarningCaption, true});
+        messages.push_back({folder::interruptedSaveQuestion(path), kWarningCaption, true});
         return messages;
     }
     readLastFolder(state, messages);

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quor {
+namespace quor::values {
 
 using detail::Unpacked;
 
@@ -303,4 +303,4 @@ AmountParse parseAmount(std::string_view text) {
     return parseAmountByOperations(text);
 }
 
-} // namespace quor
+} // namespace quor::values

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace quor {
+namespace quor::values {
 
 // Twelve decimal digits d1..d12 and an exponent, |x| ~ d1.d2d3...d12 * 10^exponent.
 struct DecimalDigits {
@@ -65,4 +65,4 @@ struct AmountParse {
 // take a shortcut with the same bytes (values/plain_amount.h).
 [[nodiscard]] AmountParse parseAmount(std::string_view text);
 
-} // namespace quor
+} // namespace quor::values

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <optional>
 
-namespace quor {
+namespace quor::values {
 
 namespace {
 
@@ -171,4 +171,4 @@ CalendarDay todayDate(const Clock& clock) {
     return clock.today();
 }
 
-} // namespace quor
+} // namespace quor::values

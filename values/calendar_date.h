@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quor {
+namespace quor::values {
 
 // year * 10000 + month * 100 + day; 0 means no date.
 using DateNumber = std::int32_t;
@@ -115,4 +115,4 @@ private:
 
 [[nodiscard]] CalendarDay todayDate(const Clock& clock = systemClock());
 
-} // namespace quor
+} // namespace quor::values

@@ -37,7 +37,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quor::detail {
+namespace quor::values::detail {
 
 struct PlainAmount {
     std::uint64_t digits = 0; // all of them as one integer
@@ -105,4 +105,4 @@ struct PlainAmount {
                : *finishQuotient(productHigh(n.mantissa << 6, kTwentyFifth), n, kHundred);
 }
 
-} // namespace quor::detail
+} // namespace quor::values::detail

@@ -14,7 +14,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace quor::detail {
+namespace quor::values::detail {
 
 inline constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 39; // implied leading one
 inline constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
@@ -308,4 +308,4 @@ inline constexpr std::array<PowerOfTen, 39> kPowersOfTen = [] {
                           f.value);
 }
 
-} // namespace quor::detail
+} // namespace quor::values::detail

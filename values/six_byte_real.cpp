@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace quor {
+namespace quor::values {
 
 using detail::pack;
 using detail::unpack;
@@ -85,4 +85,4 @@ std::optional<SixByteReal> realScale(SixByteReal x, int p) {
     return pack(detail::scale(unpack(x), p));
 }
 
-} // namespace quor
+} // namespace quor::values

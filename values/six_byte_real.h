@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace quor {
+namespace quor::values {
 
 // A six-byte binary floating-point number: byte 0 the exponent (bias 129, 0 = zero),
 // bytes 1..5 a little-endian 40-bit field with the 39-bit fraction in bits 0..38 and
@@ -87,4 +87,4 @@ inline constexpr std::array<SixByteReal, 10> powersOfTenThousand{{
     {{0xF8, 0xC9, 0x7B, 0xCE, 0x97, 0x40}},
 }};
 
-} // namespace quor
+} // namespace quor::values

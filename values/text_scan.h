@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quor::detail {
+namespace quor::values::detail {
 
 // Texts are zero-terminated byte strings of which at most 255 characters are read.
 inline constexpr std::size_t kMaxTextLength = 255;
@@ -81,4 +81,4 @@ inline constexpr std::size_t kMaxTextLength = 255;
     return static_cast<std::int32_t>(minus ? 0U - value : value);
 }
 
-} // namespace quor::detail
+} // namespace quor::values::detail

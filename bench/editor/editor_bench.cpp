@@ -48,27 +48,27 @@ public:
 // repeat (27 dates, 1000 amounts) unless every template is to have its own.
 enum class Values : std::uint8_t { repeating, distinct };
 
-TemplateCollection filledFolder(int count, Values values = Values::repeating) {
-    TemplateCollection templates(static_cast<std::int16_t>(count), 200);
+quor::folder::TemplateCollection filledFolder(int count, Values values = Values::repeating) {
+    quor::folder::TemplateCollection templates(static_cast<std::int16_t>(count), 200);
     for (int i = 0; i < count; ++i) {
-        auto record = std::make_unique<TransferTemplate>();
+        auto record = std::make_unique<quor::folder::TransferTemplate>();
         const std::string number = std::to_string(100000 + i).substr(1);
-        record->setText(TextField::recipientName, "Empf\xE4nger " + number);
-        record->setText(TextField::recipientAccount, "12345" + number);
-        record->setText(TextField::bankCode, "37050198");
-        record->setText(TextField::bankName, "Stadtsparkasse K\xF6ln");
-        record->setText(TextField::purposeLine1, "Kundennummer " + number);
-        record->setText(TextField::referenceLine, "Rechnung Nr. ");
-        record->setText(TextField::payerName, "Erika Mustermann");
-        record->setText(TextField::payerAccount, "7654321");
+        record->setText(quor::folder::TextField::recipientName, "Empf\xE4nger " + number);
+        record->setText(quor::folder::TextField::recipientAccount, "12345" + number);
+        record->setText(quor::folder::TextField::bankCode, "37050198");
+        record->setText(quor::folder::TextField::bankName, "Stadtsparkasse K\xF6ln");
+        record->setText(quor::folder::TextField::purposeLine1, "Kundennummer " + number);
+        record->setText(quor::folder::TextField::referenceLine, "Rechnung Nr. ");
+        record->setText(quor::folder::TextField::payerName, "Erika Mustermann");
+        record->setText(quor::folder::TextField::payerAccount, "7654321");
         if (values == Values::repeating) {
             record->setFormDate(19930201 + i % 27);
-            record->setAmount(parseAmount(std::to_string(i % 1000) + ".25").value);
+            record->setAmount(quor::values::parseAmount(std::to_string(i % 1000) + ".25").value);
         } else {
-            record->setFormDate(packDate(static_cast<std::uint16_t>(1 + i % 28),
-                                         static_cast<std::uint16_t>(1 + i / 28 % 12),
-                                         static_cast<std::uint16_t>(1981 + i / 336)));
-            record->setAmount(parseAmount(std::to_string(i) + ".25").value);
+            record->setFormDate(quor::values::packDate(static_cast<std::uint16_t>(1 + i % 28),
+                                                       static_cast<std::uint16_t>(1 + i / 28 % 12),
+                                                       static_cast<std::uint16_t>(1981 + i / 336)));
+            record->setAmount(quor::values::parseAmount(std::to_string(i) + ".25").value);
         }
         (void)templates.append(std::move(record));
     }
@@ -84,12 +84,12 @@ struct Workbench {
         return {templates, "/home/anna/ORDNER_1.DAT", folderSaved, layout, printer, clock};
     }
 
-    TemplateCollection templates;
+    quor::folder::TemplateCollection templates;
     bool folderSaved = true;
-    PrintLayout layout = defaultPrintLayout();
+    quor::folder::PrintLayout layout = quor::folder::defaultPrintLayout();
     NoPrinters printers;
     printing::PrinterDevice printer{printers};
-    FixedClock clock{{22, 12, 1993}};
+    quor::values::FixedClock clock{{22, 12, 1993}};
 };
 
 void BM_KeystrokeInAmountScripted(benchmark::State& state) {
@@ -161,7 +161,7 @@ BENCHMARK(BM_KeystrokeInAmountQt);
 // From the first template through all 16379 after it, without a hit: the longest search.
 void searchNothing(benchmark::State& state, std::string_view text,
                    Values values = Values::repeating, bool sepaAccounts = false) {
-    Workbench bench(TemplateCollection::maxCount, values);
+    Workbench bench(quor::folder::TemplateCollection::maxCount, values);
     for (int i = 0; sepaAccounts && i < bench.templates.count(); ++i) {
         const std::string number = std::to_string(1000000000 + i);
         (void)bench.templates.sepa().setAccounts(
@@ -183,7 +183,7 @@ void searchNothing(benchmark::State& state, std::string_view text,
     if (editor.currentIndex() != 0) {
         state.SkipWithError("the search found something");
     }
-    state.counters["templates"] = TemplateCollection::maxCount;
+    state.counters["templates"] = quor::folder::TemplateCollection::maxCount;
 }
 
 // Letters cannot be in date or amount texts, so these are not made.
@@ -217,7 +217,8 @@ BENCHMARK(BM_SearchNothingLettersSepa)->Unit(benchmark::kMillisecond);
 
 // The plain search over the same folder: every text made and tested with fieldContains.
 void searchNothingPlain(benchmark::State& state, std::string_view text) {
-    const TemplateCollection templates = filledFolder(TemplateCollection::maxCount);
+    const quor::folder::TemplateCollection templates =
+        filledFolder(quor::folder::TemplateCollection::maxCount);
     for (auto _ : state) {
         bool found = false;
         for (int i = 1; i < templates.count() && !found; ++i) {
@@ -231,11 +232,12 @@ BENCHMARK_CAPTURE(searchNothingPlain, Digits, "99999.99")->Unit(benchmark::kMill
 
 // What memory speed allows: every byte of every template after the first looked at once.
 void BM_ScanFolderBytes(benchmark::State& state) {
-    const TemplateCollection templates = filledFolder(TemplateCollection::maxCount);
+    const quor::folder::TemplateCollection templates =
+        filledFolder(quor::folder::TemplateCollection::maxCount);
     for (auto _ : state) {
         std::uint64_t folded = 0;
         for (int i = 1; i < templates.count(); ++i) {
-            const TransferTemplate::Bytes& bytes = templates.at(i)->bytes();
+            const quor::folder::TransferTemplate::Bytes& bytes = templates.at(i)->bytes();
             for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8) {
                 std::uint64_t word = 0;
                 std::memcpy(&word, bytes.data() + at, sizeof word);
@@ -249,7 +251,7 @@ BENCHMARK(BM_ScanFolderBytes)->Unit(benchmark::kMillisecond);
 
 // The peer: a jump to the last recipient over the same folder compares every name once.
 void BM_JumpToLastRecipient(benchmark::State& state) {
-    Workbench bench(TemplateCollection::maxCount);
+    Workbench bench(quor::folder::TemplateCollection::maxCount);
     editor::TransferEditor editor(bench.context());
     test::ScriptedDialog dialog(resources::transferEditorDialog());
     dialog.open(editor);

@@ -26,32 +26,34 @@
 
 namespace {
 
-using quor::TextField;
+using quor::folder::TextField;
 
 struct TextKey {
     std::string_view key;
-    TextField field;
+    quor::folder::TextField field;
 };
 
 constexpr std::array<TextKey, 8> kTextKeys = {{
-    {"Empfaenger", TextField::recipientName},
-    {"Konto", TextField::recipientAccount},
-    {"BLZ", TextField::bankCode},
-    {"Bank", TextField::bankName},
-    {"Zweck", TextField::purposeLine1},
-    {"Bezug", TextField::referenceLine},
-    {"Auftraggeber", TextField::payerName},
-    {"Auftraggeber-Konto", TextField::payerAccount},
+    {"Empfaenger", quor::folder::TextField::recipientName},
+    {"Konto", quor::folder::TextField::recipientAccount},
+    {"BLZ", quor::folder::TextField::bankCode},
+    {"Bank", quor::folder::TextField::bankName},
+    {"Zweck", quor::folder::TextField::purposeLine1},
+    {"Bezug", quor::folder::TextField::referenceLine},
+    {"Auftraggeber", quor::folder::TextField::payerName},
+    {"Auftraggeber-Konto", quor::folder::TextField::payerAccount},
 }};
 
 // The rates of the editor's "2 % Skonto" and "3 % Skonto" buttons, so that a template of the
 // demonstration folder holds the same bytes as one stored by the editor.
-constexpr quor::SixByteReal kTwoPercent = quor::realFromBytes(0x7B, 0x71, 0x3D, 0x0A, 0xD7, 0x23);
-constexpr quor::SixByteReal kThreePercent = quor::realFromBytes(0x7B, 0x29, 0x5C, 0x8F, 0xC2, 0x75);
+constexpr quor::values::SixByteReal kTwoPercent =
+    quor::values::realFromBytes(0x7B, 0x71, 0x3D, 0x0A, 0xD7, 0x23);
+constexpr quor::values::SixByteReal kThreePercent =
+    quor::values::realFromBytes(0x7B, 0x29, 0x5C, 0x8F, 0xC2, 0x75);
 
 struct Block {
     int line = 0;
-    quor::TransferTemplate record;
+    quor::folder::TransferTemplate record;
     std::array<bool, kTextKeys.size()> textSeen{};
     bool termSeen = false;
     bool discountSeen = false;
@@ -90,7 +92,9 @@ public:
         return finishBlock();
     }
 
-    [[nodiscard]] const std::vector<quor::TransferTemplate>& records() const { return records_; }
+    [[nodiscard]] const std::vector<quor::folder::TransferTemplate>& records() const {
+        return records_;
+    }
 
 private:
     static std::string_view trim(std::string_view text) {
@@ -140,17 +144,18 @@ private:
         return fail("unknown field " + std::string(key));
     }
 
-    static quor::SixByteReal discountRate(int percent) {
+    static quor::values::SixByteReal discountRate(int percent) {
         switch (percent) {
         case 0:
-            return quor::realZero();
+            return quor::values::realZero();
         case 2:
             return kTwoPercent;
         case 3:
             return kThreePercent;
         default:
-            return quor::realDivide(quor::realFromInteger(percent), quor::realFromInteger(100))
-                .value_or(quor::realZero());
+            return quor::values::realDivide(quor::values::realFromInteger(percent),
+                                            quor::values::realFromInteger(100))
+                .value_or(quor::values::realZero());
         }
     }
 
@@ -202,7 +207,7 @@ private:
     std::string source_;
     int lineNumber_ = 0;
     std::optional<Block> current_;
-    std::vector<quor::TransferTemplate> records_;
+    std::vector<quor::folder::TransferTemplate> records_;
 };
 
 } // namespace
@@ -221,15 +226,15 @@ int main(int argc, char** argv) {
     if (!parser.parse(in)) {
         return 1;
     }
-    quor::TemplateCollection templates;
-    for (const quor::TransferTemplate& record : parser.records()) {
+    quor::folder::TemplateCollection templates;
+    for (const quor::folder::TransferTemplate& record : parser.records()) {
         if (!templates.insert(record).ok()) {
             std::cerr << argv[1] << ": the folder cannot take another template\n";
             return 1;
         }
     }
-    const quor::WriteFolderResult written =
-        quor::writeFolder(argv[2], quor::defaultHeader(), quor::defaultPrintLayout(), templates);
+    const quor::folder::WriteFolderResult written = quor::folder::writeFolder(
+        argv[2], quor::folder::defaultHeader(), quor::folder::defaultPrintLayout(), templates);
     if (!written.ok()) {
         std::cerr << argv[2] << ": cannot be written (" << std::strerror(written.errorNumber)
                   << ")\n";

@@ -7,6 +7,11 @@
 #include <vector>
 
 namespace quor::batch::testing {
+
+using folder::defaultHeader;
+using folder::defaultPrintLayout;
+using folder::TemplateCollection;
+using folder::writeFolder;
 namespace {
 
 using Commands = BatchFixture;
@@ -49,7 +54,7 @@ TEST_F(Commands, ListAsCsvIsTheExportTable) {
 }
 
 TEST_F(Commands, ShowGivesTheHeaderAndTheLayoutInMillimetres) {
-    FolderFile folder = readTestFolder(dir / "F.DAT");
+    folder::FolderFile folder = readTestFolder(dir / "F.DAT");
     folder.header.setIncompatibleVersion(3, 21);
     folder.header.setIncompatibleVersion(7, 23);
     folder.layout.parkPosition = 500;
@@ -80,7 +85,7 @@ TEST_F(Commands, ShowGivesTheHeaderAndTheLayoutInMillimetres) {
 }
 
 TEST_F(Commands, CheckReadsEachFolderAsQuorDoes) {
-    FolderHeader incompatible = defaultHeader();
+    folder::FolderHeader incompatible = defaultHeader();
     incompatible.setIncompatibleVersion(0, 22);
     ASSERT_TRUE(
         writeFolder(dir / "I.DAT", incompatible, defaultPrintLayout(), TemplateCollection()).ok());
@@ -107,7 +112,8 @@ TEST_F(Commands, NewWritesTheEmptyFolderOfTheNewCommandAndKeepsAnExistingFile) {
     EXPECT_EQ(created.err, "");
     const std::string bytes = fileBytes(dir / "N.DAT");
     ASSERT_EQ(bytes.size(), 393U);
-    const auto expected = folderBytes(defaultHeader(), defaultPrintLayout(), TemplateCollection());
+    const auto expected =
+        folder::folderBytes(defaultHeader(), defaultPrintLayout(), TemplateCollection());
     ASSERT_TRUE(expected.has_value());
     EXPECT_EQ(bytes, std::string(expected->begin(), expected->end()));
 
@@ -154,7 +160,7 @@ protected:
     void SetUp() override {
         BatchFixture::SetUp();
         writeBytes(dir / "D.DAT", std::string(400, '\0'));
-        FolderHeader incompatible = defaultHeader();
+        folder::FolderHeader incompatible = defaultHeader();
         incompatible.setIncompatibleVersion(19, 22);
         ASSERT_TRUE(
             writeFolder(dir / "I.DAT", incompatible, defaultPrintLayout(), TemplateCollection())

@@ -19,6 +19,8 @@
 
 namespace quor::batch::testing {
 
+using folder::TextField;
+
 ProgramRun runBatchProgram(const std::vector<std::string>& arguments,
                            const std::filesystem::path& directory,
                            std::optional<std::uint64_t> fileSizeLimit) {
@@ -136,8 +138,8 @@ void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-TransferTemplate makeTemplate(const TemplateFields& fields) {
-    TransferTemplate record;
+folder::TransferTemplate makeTemplate(const TemplateFields& fields) {
+    folder::TransferTemplate record;
     (void)record.setText(TextField::recipientName, fields.name);
     (void)record.setText(TextField::recipientAccount, fields.account);
     (void)record.setText(TextField::bankCode, fields.bankCode);
@@ -146,7 +148,7 @@ TransferTemplate makeTemplate(const TemplateFields& fields) {
     (void)record.setText(TextField::referenceLine, fields.reference);
     (void)record.setText(TextField::payerName, fields.payer);
     (void)record.setText(TextField::payerAccount, fields.payerAccount);
-    record.setAmount(parseAmount(fields.amount).value);
+    record.setAmount(values::parseAmount(fields.amount).value);
     record.setFormDate(fields.formDate);
     record.setTermDays(fields.termDays);
     if (fields.discountPercent == 2) {
@@ -161,16 +163,18 @@ TransferTemplate makeTemplate(const TemplateFields& fields) {
 
 void writeTestFolder(const std::filesystem::path& path, const std::vector<TemplateFields>& records,
                      bool equalKeysAllowed) {
-    TemplateCollection templates;
+    folder::TemplateCollection templates;
     templates.setEqualKeysAllowed(equalKeysAllowed);
     for (const TemplateFields& fields : records) {
         ASSERT_TRUE(templates.insert(makeTemplate(fields)).ok()) << fields.name;
     }
-    ASSERT_TRUE(writeFolder(path, defaultHeader(), defaultPrintLayout(), templates).ok());
+    ASSERT_TRUE(
+        folder::writeFolder(path, folder::defaultHeader(), folder::defaultPrintLayout(), templates)
+            .ok());
 }
 
-FolderFile readTestFolder(const std::filesystem::path& path) {
-    ReadFolderResult read = readFolder(path);
+folder::FolderFile readTestFolder(const std::filesystem::path& path) {
+    folder::ReadFolderResult read = folder::readFolder(path);
     EXPECT_TRUE(read.ok()) << path;
     if (!read.ok()) {
         return {};

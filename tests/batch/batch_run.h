@@ -72,17 +72,17 @@ struct TemplateFields {
     std::string reference{};
     std::string payer{};
     std::string payerAccount{};
-    DateNumber formDate = 0;
+    values::DateNumber formDate = 0;
     std::uint8_t termDays = 0;
     int discountPercent = 0;
 };
 
-[[nodiscard]] TransferTemplate makeTemplate(const TemplateFields& fields);
+[[nodiscard]] folder::TransferTemplate makeTemplate(const TemplateFields& fields);
 
 // Writes a folder with the default header and layout holding these templates.
 void writeTestFolder(const std::filesystem::path& path, const std::vector<TemplateFields>& records,
                      bool equalKeysAllowed = true);
 
-[[nodiscard]] FolderFile readTestFolder(const std::filesystem::path& path);
+[[nodiscard]] folder::FolderFile readTestFolder(const std::filesystem::path& path);
 
 } // namespace quor::batch::testing

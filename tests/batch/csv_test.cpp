@@ -18,6 +18,13 @@
 #include <vector>
 
 namespace quor::batch::testing {
+
+using folder::FolderFile;
+using folder::TemplateCollection;
+using folder::TextField;
+using folder::TransferTemplate;
+using folder::writeFolder;
+using values::amountText;
 namespace {
 
 // ---- The reader and writer ----
@@ -241,7 +248,7 @@ void expectSameTemplates(const TemplateCollection& a, const TemplateCollection& 
     for (int i = 0; i < a.count(); ++i) {
         const TransferTemplate& x = *a.at(i);
         const TransferTemplate& y = *b.at(i);
-        for (const TextField field : kTextFields) {
+        for (const TextField field : folder::kTextFields) {
             EXPECT_EQ(x.text(field), y.text(field)) << i;
         }
         EXPECT_EQ(x.amount(), y.amount()) << i;
@@ -471,7 +478,7 @@ TEST_F(Tables, AccountsAreTakenAsTheEditorKeepsThem) {
     EXPECT_EQ(imported.err, "1 Vordruck eingef\xC3\xBCgt; der Ordner hat jetzt 1.\n");
     const FolderFile folder = readTestFolder(dir / "T.DAT");
     EXPECT_EQ(folder.templates.sepaAccountsAt(0),
-              (SepaAccounts{"DE89370400440532013000", "COBADEFFXXX", ""}));
+              (folder::SepaAccounts{"DE89370400440532013000", "COBADEFFXXX", ""}));
     EXPECT_TRUE(run({"export", "T.DAT"})
                     .out.ends_with("\r\nAdler;;;;0,00;;;;;;0;0;DE89370400440532013000;"
                                    "COBADEFFXXX;\r\n"));

@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace quor::batch::testing {
+
+using folder::TextField;
 namespace {
 
 struct FillCase {
@@ -35,7 +37,7 @@ protected:
         for (const TemplateFields& fields : records) {
             ASSERT_TRUE(templates.insert(makeTemplate(fields)).ok());
         }
-        clock = FixedClock(todayDate());
+        clock = values::FixedClock(values::todayDate());
         open();
     }
 
@@ -73,13 +75,13 @@ protected:
             }
         }
         // What the print job reads back from the form: texts cut to their fields.
-        const TransferTemplate& form = editor->controlsToRecord();
-        std::vector<std::string> fields = {dateText(form.formDate())};
+        const folder::TransferTemplate& form = editor->controlsToRecord();
+        std::vector<std::string> fields = {values::dateText(form.formDate())};
         for (const TextField field : {TextField::recipientName, TextField::recipientAccount,
                                       TextField::bankCode, TextField::bankName}) {
             fields.emplace_back(form.text(field));
         }
-        fields.push_back(amountText(form.amount()).str());
+        fields.push_back(values::amountText(form.amount()).str());
         for (const TextField field : {TextField::purposeLine1, TextField::referenceLine,
                                       TextField::payerName, TextField::payerAccount}) {
             fields.emplace_back(form.text(field));

@@ -40,11 +40,12 @@ class InvoiceCommand : public BatchFixture {
 protected:
     void SetUp() override {
         BatchFixture::SetUp();
-        FolderFile folder = readTestFolder(dir / "F.DAT");
+        folder::FolderFile folder = readTestFolder(dir / "F.DAT");
         ASSERT_TRUE(folder.templates.setSepaAccountsAt(1, {"DE89370400440532013000", "", ""}));
         ASSERT_TRUE(folder.templates.setSepaAccountsAt(2, {"DE02120300000000202051", "", ""}));
         ASSERT_TRUE(
-            writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
+            folder::writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates)
+                .ok());
         writeBytes(dir / "meier.xml", ublInvoice("DE89 3704 0044 0532 0130 00", "Meier KG", "58"));
         // Nagel by name, with another IBAN than its template's.
         writeBytes(dir / "nagel.xml", ublInvoice("DE75512108001245126199", "NAGEL", "30"));

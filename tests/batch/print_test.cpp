@@ -71,10 +71,11 @@ TEST_F(Printing, TheFormGoesIntoThePdfAtTheEditorsPositions) {
 }
 
 TEST_F(Printing, APrinterEntryOnTheCommandLineAndTheFoldersCalibration) {
-    FolderFile folder = readTestFolder(dir / "F.DAT");
+    folder::FolderFile folder = readTestFolder(dir / "F.DAT");
     folder.layout.offsetX = 0;
     folder.layout.parkPosition = 500;
-    ASSERT_TRUE(writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
+    ASSERT_TRUE(
+        folder::writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
     const ProgramRun printed =
         run({"print", "F.DAT", "--recipient", "adler", "--printer", "Datei,PDF,eintrag.pdf"});
     EXPECT_EQ(printed.status, 0) << printed.err;
@@ -99,11 +100,12 @@ TEST_F(Printing, ThePrintersCorrectionIsApplied) {
 }
 
 TEST_F(Printing, OnTheSepaFormTheAccountsTakeTheirBoxes) {
-    FolderFile folder = readTestFolder(dir / "F.DAT");
-    folder.templates.sepa().setSettings({SepaForm::sepa, "DE02120300000000202051"});
+    folder::FolderFile folder = readTestFolder(dir / "F.DAT");
+    folder.templates.sepa().setSettings({folder::SepaForm::sepa, "DE02120300000000202051"});
     ASSERT_TRUE(
         folder.templates.setSepaAccountsAt(1, {"DE89370400440532013000", "COBADEFFXXX", ""}));
-    ASSERT_TRUE(writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
+    ASSERT_TRUE(
+        folder::writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
 
     const ProgramRun filled = run({"fill", "F.DAT", "--recipient", "mei", "--format", "json"});
     EXPECT_EQ(filled.status, 0);

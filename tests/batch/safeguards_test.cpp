@@ -18,6 +18,10 @@
 #include <vector>
 
 namespace quor::batch::testing {
+
+using folder::FolderFile;
+using folder::FolderLock;
+using folder::FolderLockHolder;
 namespace {
 
 using Safeguards = BatchFixture;
@@ -151,17 +155,18 @@ TEST_F(Safeguards, TwoImportsAtOnceBothArrive) {
 
 // What another program writes between the read and the write is not written over.
 TEST_F(Safeguards, AFileChangedSinceTheReadIsLeftAlone) {
-    ReadFolderResult read = readFolder(dir / "F.DAT");
+    folder::ReadFolderResult read = folder::readFolder(dir / "F.DAT");
     ASSERT_TRUE(read.ok() && read.file);
     writeTestFolder(dir / "F.DAT", {{.name = "Anders"}});
     const std::string changed = fileBytes(dir / "F.DAT");
     EXPECT_FALSE(writeFolderBack(*read.file, *read.folder).has_value());
     EXPECT_EQ(fileBytes(dir / "F.DAT"), changed);
 
-    read = readFolder(dir / "F.DAT");
+    read = folder::readFolder(dir / "F.DAT");
     ASSERT_TRUE(read.ok() && read.file);
     ASSERT_TRUE(read.folder->templates.insert(makeTemplate({.name = "Berger"})).ok());
-    const std::optional<WriteFolderResult> written = writeFolderBack(*read.file, *read.folder);
+    const std::optional<folder::WriteFolderResult> written =
+        writeFolderBack(*read.file, *read.folder);
     ASSERT_TRUE(written.has_value());
     EXPECT_TRUE(written->ok());
     EXPECT_EQ(templateCount(dir / "F.DAT"), 2);
@@ -216,8 +221,8 @@ TEST_F(Safeguards, TextsTooLongForTheirBoxesAreNotPrintedWithoutTrotzdem) {
     records[0].reference = reference;
     writeTestFolder(dir / "F.DAT", records);
     FolderFile sepa = readTestFolder(dir / "F.DAT");
-    sepa.templates.sepa().setSettings({SepaForm::sepa, ""});
-    ASSERT_TRUE(writeFolder(dir / "S.DAT", sepa.header, sepa.layout, sepa.templates).ok());
+    sepa.templates.sepa().setSettings({folder::SepaForm::sepa, ""});
+    ASSERT_TRUE(folder::writeFolder(dir / "S.DAT", sepa.header, sepa.layout, sepa.templates).ok());
     writeBytes(dir / "p.csv", "Empf\xC3\xA4nger\r\nNagel\r\nAdler\r\n");
 
     const struct {
@@ -262,11 +267,12 @@ TEST_F(Safeguards, TextsTooLongForTheirBoxesAreNotPrintedWithoutTrotzdem) {
 TEST_F(Safeguards, CheckNamesEveryDamagedSepaBlock) {
     FolderFile folder = readTestFolder(dir / "F.DAT");
     ASSERT_TRUE(folder.templates.setSepaAccountsAt(1, {"DE89370400440532013000", "", ""}));
-    ASSERT_TRUE(writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
+    ASSERT_TRUE(
+        folder::writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
     const std::string good = fileBytes(dir / "F.DAT");
     EXPECT_EQ(run({"check", "F.DAT"}).out, "F.DAT: ok\n");
     for (const quor::testing::SepaDamage& damage : quor::testing::sepaDamages(
-             std::vector<std::uint8_t>(good.begin(), good.end()), folderFileSize(3))) {
+             std::vector<std::uint8_t>(good.begin(), good.end()), folder::folderFileSize(3))) {
         writeBytes(dir / "F.DAT", std::string(damage.bytes.begin(), damage.bytes.end()));
         const ProgramRun checked = run({"check", "F.DAT"});
         EXPECT_EQ(checked.status, 1) << damage.label;
@@ -288,7 +294,7 @@ TEST_F(Safeguards, CheckRefusesAFileLargerThanAnyFolderByItsSize) {
                            "er als jeder Quor-Ordner (2147483648 Bytes, ein Ordner hat "
                            "h\xC3\xB6"
                            "chstens " +
-                               std::to_string(largestFolderFileSize()) +
+                               std::to_string(folder::largestFolderFileSize()) +
                                "); sie wird nicht gelesen.\n");
 }
 

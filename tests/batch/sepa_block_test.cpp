@@ -14,9 +14,10 @@ namespace {
 using SepaBlocks = BatchFixture;
 
 TEST_F(SepaBlocks, AnImportKeepsEveryOtherTailByteForByte) {
-    FolderFile folder = readTestFolder(dir / "F.DAT");
+    folder::FolderFile folder = readTestFolder(dir / "F.DAT");
     ASSERT_TRUE(folder.templates.setSepaAccountsAt(1, {"DE89370400440532013000", "", ""}));
-    ASSERT_TRUE(writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
+    ASSERT_TRUE(
+        folder::writeFolder(dir / "F.DAT", folder.header, folder.layout, folder.templates).ok());
     const std::string good = fileBytes(dir / "F.DAT");
     writeBytes(dir / "neu.csv", "Empf\xC3\xA4nger\r\nBerger\r\n");
     const std::string note = "Die SEPA-Angaben im Ordner F.DAT sind besch\xC3\xA4"
@@ -25,7 +26,7 @@ TEST_F(SepaBlocks, AnImportKeepsEveryOtherTailByteForByte) {
                                         "SEPA-Angaben nicht verloren gehen.");
 
     for (const quor::testing::SepaDamage& damage : quor::testing::sepaDamages(
-             std::vector<std::uint8_t>(good.begin(), good.end()), folderFileSize(3))) {
+             std::vector<std::uint8_t>(good.begin(), good.end()), folder::folderFileSize(3))) {
         SCOPED_TRACE(damage.label);
         const std::string bytes(damage.bytes.begin(), damage.bytes.end());
         writeBytes(dir / "F.DAT", bytes);

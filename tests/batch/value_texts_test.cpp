@@ -10,6 +10,9 @@
 #include <string>
 
 namespace quor::batch {
+
+using values::parseAmount;
+using values::SixByteReal;
 namespace {
 
 TEST(BatchValueTexts, Amounts) {
@@ -29,7 +32,7 @@ TEST(BatchValueTexts, Amounts) {
         const std::optional<SixByteReal> read = fill::readAmountText(c.text);
         ASSERT_EQ(read.has_value(), c.amount.has_value()) << c.text;
         if (read) {
-            EXPECT_EQ(amountText(*read), *c.amount) << c.text;
+            EXPECT_EQ(values::amountText(*read), *c.amount) << c.text;
         }
     }
     EXPECT_EQ(amountField(parseAmount("-1234.5").value, true), "-1234,50");
@@ -105,7 +108,7 @@ TEST(BatchValueTexts, DatesAndTerms) {
 }
 
 TEST(BatchValueTexts, DiscountsAreTheEditorsRates) {
-    EXPECT_EQ(fill::readDiscountText("0"), realZero());
+    EXPECT_EQ(fill::readDiscountText("0"), values::realZero());
     EXPECT_EQ(fill::readDiscountText("2"), fill::kRateTwoPercent);
     EXPECT_EQ(fill::readDiscountText("3"), fill::kRateThreePercent);
     EXPECT_EQ(fill::readDiscountText("5"), fill::customDiscountRate(5));
@@ -121,7 +124,7 @@ TEST(BatchValueTexts, DiscountsAreTheEditorsRates) {
         EXPECT_EQ(readDiscountField(discountField(rate, true)), rate) << percent;
     }
     // A rate no editor choice gives keeps two decimals of its percentage.
-    const SixByteReal odd = *realDivide(parseAmount("2.5").value, fill::kPercentDivisor);
+    const SixByteReal odd = *values::realDivide(parseAmount("2.5").value, fill::kPercentDivisor);
     EXPECT_EQ(discountField(odd, true), "2,50");
     EXPECT_EQ(discountField(odd, false), "2.50");
 }

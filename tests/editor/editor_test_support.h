@@ -89,7 +89,7 @@ struct TemplateFields {
     std::string_view name;
     std::string_view amount = {};
     std::string_view reference = {};
-    DateNumber formDate = 0;
+    values::DateNumber formDate = 0;
     std::string_view account = {};
     std::string_view bankCode = {};
     std::string_view bankName = {};
@@ -98,18 +98,18 @@ struct TemplateFields {
     std::string_view payerAccount = {};
 };
 
-inline TransferTemplate makeTemplate(const TemplateFields& fields) {
-    TransferTemplate record;
-    record.setText(TextField::recipientName, fields.name);
-    record.setText(TextField::recipientAccount, fields.account);
-    record.setText(TextField::bankCode, fields.bankCode);
-    record.setText(TextField::bankName, fields.bankName);
-    record.setText(TextField::purposeLine1, fields.purpose);
-    record.setText(TextField::referenceLine, fields.reference);
-    record.setText(TextField::payerName, fields.payer);
-    record.setText(TextField::payerAccount, fields.payerAccount);
+inline folder::TransferTemplate makeTemplate(const TemplateFields& fields) {
+    folder::TransferTemplate record;
+    record.setText(folder::TextField::recipientName, fields.name);
+    record.setText(folder::TextField::recipientAccount, fields.account);
+    record.setText(folder::TextField::bankCode, fields.bankCode);
+    record.setText(folder::TextField::bankName, fields.bankName);
+    record.setText(folder::TextField::purposeLine1, fields.purpose);
+    record.setText(folder::TextField::referenceLine, fields.reference);
+    record.setText(folder::TextField::payerName, fields.payer);
+    record.setText(folder::TextField::payerAccount, fields.payerAccount);
     record.setFormDate(fields.formDate);
-    record.setAmount(parseAmount(fields.amount).value);
+    record.setAmount(values::parseAmount(fields.amount).value);
     return record;
 }
 
@@ -122,7 +122,7 @@ inline std::string numberedName(int i) {
 // An editor over a folder in memory, driven through the scripted dialog.
 class EditorFixture : public ::testing::Test {
 protected:
-    static constexpr CalendarDay kToday{22, 12, 1993};
+    static constexpr values::CalendarDay kToday{22, 12, 1993};
 
     void add(const TemplateFields& fields) {
         ASSERT_TRUE(templates.insert(makeTemplate(fields)).ok());
@@ -145,8 +145,9 @@ protected:
 
     [[nodiscard]] std::vector<std::string> names() const {
         std::vector<std::string> all;
-        templates.forEach(
-            [&all](const TransferTemplate& record) { all.emplace_back(record.recipientName()); });
+        templates.forEach([&all](const folder::TransferTemplate& record) {
+            all.emplace_back(record.recipientName());
+        });
         return all;
     }
 
@@ -154,13 +155,13 @@ protected:
         return dialog.messages.empty() ? ShownMessage{} : dialog.messages.back();
     }
 
-    TemplateCollection templates;
+    folder::TemplateCollection templates;
     std::string folderPath = "C:\\QUOR\\ORDNER_1.DAT";
     bool folderSaved = true;
-    PrintLayout layout = defaultPrintLayout();
+    folder::PrintLayout layout = folder::defaultPrintLayout();
     FakePrinters printers;
     printing::PrinterDevice printer{printers};
-    FixedClock clock{kToday};
+    values::FixedClock clock{kToday};
     test::ScriptedDialog dialog{transferEditorDialog()};
     std::unique_ptr<TransferEditor> editor;
 };

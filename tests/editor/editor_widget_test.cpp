@@ -317,7 +317,7 @@ TEST(QtEditorLauncher, RunsTheEditorModallyOnTheApplicationsFolder) {
     PdfPrinters printers(scratchDirectory() / "launcher.pdf");
     printing::PrinterDevice printer(printers);
     printer.openPrinterDevice();
-    const FixedClock clock({22, 12, 1993});
+    const values::FixedClock clock({22, 12, 1993});
 
     QString title;
     QString recipient;

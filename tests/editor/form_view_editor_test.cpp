@@ -10,10 +10,11 @@ namespace {
 
 class RecordingViewer final : public printing::FormViewer {
 public:
-    void showFormView(const TransferTemplate& record, const SepaAccounts* /*sepa*/) override {
+    void showFormView(const folder::TransferTemplate& record,
+                      const folder::SepaAccounts* /*sepa*/) override {
         shown.push_back(record);
     }
-    std::vector<TransferTemplate> shown;
+    std::vector<folder::TransferTemplate> shown;
 };
 
 class EditorFormViewTest : public EditorFixture {

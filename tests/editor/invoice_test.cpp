@@ -190,7 +190,7 @@ TEST_F(ReferenceLine, TooLongDateFirstLeavesTheLineThenTheNumberIsLeftOut) {
     // Longer than the field: the edit takes what the record holds, and so does the template.
     EXPECT_EQ(shown(kEditorReferenceLineEdit), (stored + " vom 1.2.1993").substr(0, 60));
     dialog.click(kEditorInsertButton);
-    EXPECT_EQ(templates.at(editor->currentIndex())->text(TextField::referenceLine),
+    EXPECT_EQ(templates.at(editor->currentIndex())->text(folder::TextField::referenceLine),
               (stored + " vom 1.2.1993").substr(0, 60));
 }
 

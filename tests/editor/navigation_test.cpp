@@ -33,7 +33,7 @@ TEST_P(Opening, ShowsTheFirstTemplateTheCountAndEmptyInvoiceFields) {
     addNumbered(c.count);
     if (c.count > 0) {
         // The stored rate and term are loaded but set from the buttons at once.
-        TransferTemplate first = *templates.at(0);
+        folder::TransferTemplate first = *templates.at(0);
         first.setDiscountRate(fill::kRateThreePercent);
         first.setTermDays(30);
         ASSERT_TRUE(templates.removeAt(0));
@@ -70,7 +70,7 @@ TEST_P(Opening, ShowsTheFirstTemplateTheCountAndEmptyInvoiceFields) {
     for (const int other : {231, 232, 233, 241, 242}) {
         EXPECT_FALSE(dialog.checked(other)) << other;
     }
-    EXPECT_EQ(editor->workRecord().discountRate(), realZero());
+    EXPECT_EQ(editor->workRecord().discountRate(), values::realZero());
     EXPECT_EQ(editor->workRecord().termDays(), 0);
     EXPECT_EQ(shown(kEditorPrintedCountText), "0");
     EXPECT_EQ(shown(kEditorPrintedSumText), "0.00");
@@ -153,7 +153,7 @@ TEST_F(EditorFixture, RequestsThatKeepThePositionKeepTheUsersEdits) {
         EXPECT_EQ(shown(kEditorBankNameEdit), typed) << code;
         EXPECT_EQ(editor->currentIndex(), 9);
         // The stored template is copied all the same.
-        EXPECT_EQ(editor->workRecord().text(TextField::bankName), "");
+        EXPECT_EQ(editor->workRecord().text(folder::TextField::bankName), "");
     }
     dialog.scroll(kEditorScrollBar, SB_LINEUP);
     EXPECT_EQ(shown(kEditorBankNameEdit), "");
@@ -307,7 +307,7 @@ TEST_F(EditorFixture, CloseEndsAtOnceWithoutAskingAndKeepsTheChanges) {
     EXPECT_EQ(dialog.ended, platform::kDialogOk);
     EXPECT_EQ(dialog.messages.size(), asked);
     EXPECT_EQ(templates.count(), 3);
-    EXPECT_EQ(templates.at(2)->text(TextField::bankName), "");
+    EXPECT_EQ(templates.at(2)->text(folder::TextField::bankName), "");
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace quor::editor::testing {
+
+using values::parseAmount;
 namespace {
 
 using payments::PaymentRecord;
@@ -31,10 +33,10 @@ constexpr std::string_view kPayerIban = "DE02120300000000202051";
 class PaymentWorld {
 public:
     explicit PaymentWorld(const std::filesystem::path& directory,
-                          SepaAccounts accounts = {std::string(kIban), "COBADEFFXXX",
-                                                   std::string(kPayerIban)},
+                          folder::SepaAccounts accounts = {std::string(kIban), "COBADEFFXXX",
+                                                           std::string(kPayerIban)},
                           std::string_view name = "Meier") {
-        const InsertResult inserted = templates.insert(
+        const folder::InsertResult inserted = templates.insert(
             makeTemplate({name, "20", "Rechnung Nr. ", 0, {}, {}, {}, "Heiz\xF6l", "Erika"}));
         EXPECT_TRUE(inserted.ok());
         EXPECT_TRUE(templates.setSepaAccountsAt(inserted.index, accounts));
@@ -71,13 +73,13 @@ public:
 
     [[nodiscard]] bool printed() const { return !printers.log.empty(); }
 
-    TemplateCollection templates;
+    folder::TemplateCollection templates;
     std::string folderPath = "/daten/ORDNER_1.DAT";
     bool folderSaved = true;
-    PrintLayout layout = defaultPrintLayout();
+    folder::PrintLayout layout = folder::defaultPrintLayout();
     FakePrinters printers;
     printing::PrinterDevice printer{printers};
-    FixedClock clock{{22, 12, 1993}};
+    values::FixedClock clock{{22, 12, 1993}};
     RecordingGiroCode giroCode;
     test::ScriptedDialog dialog{transferEditorDialog()};
     std::unique_ptr<TransferEditor> editor;
@@ -365,7 +367,7 @@ TEST(EditorPayments, InSepaFileCollectsTheFormAndCountsItApartFromThePrints) {
 TEST(EditorPayments, InSepaFileSaysWhatTheFormLacks) {
     struct Case {
         const char* what;
-        SepaAccounts accounts;
+        folder::SepaAccounts accounts;
         std::string folderPayer;
         std::string_view amount;
         std::string_view name;
@@ -422,7 +424,7 @@ TEST(EditorPayments, InSepaFileSaysWhatTheFormLacks) {
         SCOPED_TRACE(c.what);
         const TempDirectory dir;
         PaymentWorld world(dir.path(), c.accounts, c.name);
-        world.templates.sepa().setSettings({SepaForm::classic, c.folderPayer});
+        world.templates.sepa().setSettings({folder::SepaForm::classic, c.folderPayer});
         world.open();
         world.fillInvoice("R-17", c.amount);
         world.dialog.click(kEditorSepaFileButton);
@@ -438,7 +440,7 @@ TEST(EditorPayments, InSepaFileSaysWhatTheFormLacks) {
     // The folder's payer stands in for a template without one.
     const TempDirectory dir;
     PaymentWorld world(dir.path(), {iban, "", ""});
-    world.templates.sepa().setSettings({SepaForm::classic, payer});
+    world.templates.sepa().setSettings({folder::SepaForm::classic, payer});
     world.open();
     world.fillInvoice();
     world.dialog.click(kEditorSepaFileButton);

@@ -82,7 +82,7 @@ private:
 // The real dialog of the editor over a folder in memory, printing into a PDF file.
 class QtEditorFixture : public ::testing::Test {
 protected:
-    static constexpr CalendarDay kToday{22, 12, 1993};
+    static constexpr values::CalendarDay kToday{22, 12, 1993};
 
     // Short: the whole printer entry must fit the 79 characters the program reads of it.
     static std::filesystem::path nextPdf() {
@@ -143,14 +143,14 @@ protected:
         }
     }
 
-    TemplateCollection templates;
+    folder::TemplateCollection templates;
     std::string folderPath = "/home/anna/ORDNER_1.DAT";
     bool folderSaved = true;
-    PrintLayout layout = defaultPrintLayout();
+    folder::PrintLayout layout = folder::defaultPrintLayout();
     std::filesystem::path pdf = nextPdf();
     PdfPrinters printers{pdf};
     printing::PrinterDevice printer{printers};
-    FixedClock clock{kToday};
+    values::FixedClock clock{kToday};
     std::unique_ptr<TransferEditor> editor;
     std::unique_ptr<platform::qt::QtDialog> dialog;
 };

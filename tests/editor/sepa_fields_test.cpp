@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace quor::editor::testing {
+
+using folder::SepaAccounts;
+using folder::SepaForm;
 namespace {
 
 constexpr std::string_view kIban = "DE89370400440532013000";
@@ -28,7 +31,7 @@ protected:
     }
 
     void addWithAccounts(const TemplateFields& fields, const SepaAccounts& accounts) {
-        const InsertResult inserted = templates.insert(makeTemplate(fields));
+        const folder::InsertResult inserted = templates.insert(makeTemplate(fields));
         ASSERT_TRUE(inserted.ok());
         ASSERT_TRUE(templates.setSepaAccountsAt(inserted.index, accounts));
     }
@@ -144,7 +147,7 @@ TEST_F(SepaEditor, AnAccountGoesIntoItsTemplateWhenTheFieldIsLeft) {
     add({"Meier", "20", "Rechnung "});
     open();
     dialog.scroll(kEditorScrollBar, platform::SB_LINEDOWN);
-    const TransferTemplate before = *templates.at(1);
+    const folder::TransferTemplate before = *templates.at(1);
     // An invoice on the form: none of it may reach the template.
     dialog.type(kEditorInvoiceNumberEdit, "R-4711");
     dialog.type(kEditorInvoiceDateEdit, "15.12.2026");

@@ -50,7 +50,7 @@ TEST_F(SepaEditorDialog, TypedIbansAreGroupedWhenTheFieldIsLeft) {
 }
 
 TEST_F(SepaEditorDialog, AnAccountIsKeptWithItsTemplateWhenLeftOrOnEscape) {
-    const TransferTemplate before = *templates.at(0);
+    const folder::TransferTemplate before = *templates.at(0);
     typeInto(kEditorInvoiceNumberEdit, "R-4711");
     typeInto(kEditorRecipientIbanEdit, "de89370400440532013000");
     EXPECT_TRUE(folderSaved);
@@ -104,9 +104,12 @@ platform::GiroCodeContent contentOf(const sepa::GiroCodeForm& form) {
 }
 
 sepa::GiroCodeForm sampleForm() {
-    return {
-        "Stadtwerke M\xFCnchen GmbH", "DE89370400440532013000", "COBADEFFXXX",
-        parseAmount("1234.56").value, "Abschlag Strom \x80",    "Rechnung Nr. R17 vom 1.2.1993"};
+    return {"Stadtwerke M\xFCnchen GmbH",
+            "DE89370400440532013000",
+            "COBADEFFXXX",
+            values::parseAmount("1234.56").value,
+            "Abschlag Strom \x80",
+            "Rechnung Nr. R17 vom 1.2.1993"};
 }
 
 class GiroCodeWindowTest : public ::testing::Test {
@@ -278,15 +281,15 @@ TEST_F(GiroCodeWindowTest, EnterClosesTheWindow) {
 }
 
 TEST(GiroCodeShortcut, CtrlGInTheEditorShowsTheFormsCode) {
-    TemplateCollection templates;
-    const InsertResult inserted = templates.insert(makeTemplate({"Meier", "20", "R17"}));
+    folder::TemplateCollection templates;
+    const folder::InsertResult inserted = templates.insert(makeTemplate({"Meier", "20", "R17"}));
     ASSERT_TRUE(inserted.ok());
     ASSERT_TRUE(templates.setSepaAccountsAt(inserted.index, {"DE89370400440532013000", "", ""}));
     bool folderSaved = true;
-    const PrintLayout layout = defaultPrintLayout();
+    const folder::PrintLayout layout = folder::defaultPrintLayout();
     PdfPrinters printers(scratchDirectory() / "giro.pdf");
     printing::PrinterDevice printer(printers);
-    const FixedClock clock({22, 12, 1993});
+    const values::FixedClock clock({22, 12, 1993});
     RecordingGiroCode giroCode;
     TransferEditor editor(EditorContext{templates, "/home/anna/ORDNER_1.DAT", folderSaved, layout,
                                         printer, clock, &giroCode});
@@ -305,15 +308,15 @@ TEST(GiroCodeShortcut, CtrlGInTheEditorShowsTheFormsCode) {
 TEST(GiroCodeShortcut, TheWindowSaysWhenTheInvoiceNumberIsLeftOut) {
     // 41 characters: with the number and the date the line would have 61.
     const std::string base = "Abschlag " + std::string(27, 'X') + " Nr. ";
-    TemplateCollection templates;
-    const InsertResult inserted = templates.insert(makeTemplate({"Meier", "20", base}));
+    folder::TemplateCollection templates;
+    const folder::InsertResult inserted = templates.insert(makeTemplate({"Meier", "20", base}));
     ASSERT_TRUE(inserted.ok());
     ASSERT_TRUE(templates.setSepaAccountsAt(inserted.index, {"DE89370400440532013000", "", ""}));
     bool folderSaved = true;
-    const PrintLayout layout = defaultPrintLayout();
+    const folder::PrintLayout layout = folder::defaultPrintLayout();
     PdfPrinters printers(scratchDirectory() / "giro2.pdf");
     printing::PrinterDevice printer(printers);
-    const FixedClock clock({22, 12, 1993});
+    const values::FixedClock clock({22, 12, 1993});
     RecordingGiroCode giroCode;
     TransferEditor editor(EditorContext{templates, "/home/anna/ORDNER_1.DAT", folderSaved, layout,
                                         printer, clock, &giroCode});

@@ -8,6 +8,10 @@
 #include <vector>
 
 namespace quor::editor::testing {
+
+using folder::TemplateCollection;
+using folder::TextField;
+using values::amountText;
 namespace {
 
 const ShownMessage kInserted{"Vordruck in Ordner eingef\xFCgt.", "Hinweis", kNoteFlags};
@@ -48,7 +52,7 @@ TEST_F(EditorFixture, InsertPutsTheFormInFrontOfEqualNamesAndMakesItCurrent) {
     EXPECT_EQ(shown(kEditorRecipientJumpEdit), "");
     EXPECT_EQ(shown(kEditorFormDateEdit), "01.02.1993");
     EXPECT_EQ(templates.at(0)->formDate(), 19930201);
-    EXPECT_EQ(templates.at(0)->amount(), parseAmount("20").value);
+    EXPECT_EQ(templates.at(0)->amount(), values::parseAmount("20").value);
 }
 
 TEST_F(EditorFixture, InsertIntoAnEmptyFolderStoresEvenAnEmptyForm) {
@@ -77,14 +81,14 @@ TEST_F(EditorFixture, TheFormIsReadWithTheWidthsOfTheRecord) {
     dialog.click(kEditorInsertButton);
     ASSERT_EQ(templates.count(), 1);
     for (const auto& [control, field] : fields) {
-        EXPECT_EQ(templates.at(0)->text(field), longText.substr(0, maxTextLength(field)))
+        EXPECT_EQ(templates.at(0)->text(field), longText.substr(0, folder::maxTextLength(field)))
             << control;
     }
 }
 
 struct ValueCase {
     const char* date;
-    DateNumber formDate;
+    values::DateNumber formDate;
     const char* amount;
     const char* amountShown; // the amountText of what was stored
 };
@@ -121,14 +125,14 @@ TEST_F(EditorFixture, InsertKeepsRateAndTermAsTheButtonsSetThem) {
     dialog.click(kEditorTerm14Radio);
     dialog.retype(kEditorRecipientNameEdit, "Neu");
     dialog.click(kEditorInsertButton);
-    const TransferTemplate& stored = *templates.at(editor->currentIndex());
+    const folder::TransferTemplate& stored = *templates.at(editor->currentIndex());
     EXPECT_EQ(stored.discountRate(), fill::kRateThreePercent);
     EXPECT_EQ(stored.termDays(), 14);
 }
 
 TEST_F(EditorFixture, InsertIntoAFullFolderTellsAndChangesNothing) {
     for (int i = 0; i < TemplateCollection::maxCount; ++i) {
-        ASSERT_TRUE(templates.append(std::make_unique<TransferTemplate>()).ok());
+        ASSERT_TRUE(templates.append(std::make_unique<folder::TransferTemplate>()).ok());
     }
     open();
     dialog.scroll(kEditorScrollBar, platform::SB_THUMBPOSITION, 100);
@@ -337,7 +341,7 @@ TEST_F(EditorFixture, EraseBlanksTheFormAndTouchesNothingElse) {
         EXPECT_EQ(shown(control), "") << control;
     }
     EXPECT_EQ(shown(kEditorAmountEdit), "0.00");
-    EXPECT_EQ(editor->workRecord().discountRate(), realZero());
+    EXPECT_EQ(editor->workRecord().discountRate(), values::realZero());
     EXPECT_EQ(editor->workRecord().termDays(), 0);
     EXPECT_TRUE(dialog.checked(kEditorTerm30Radio));
     EXPECT_TRUE(dialog.checked(kEditorDiscount2Radio));

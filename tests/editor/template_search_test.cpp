@@ -15,6 +15,14 @@
 #include <vector>
 
 namespace quor::editor {
+
+using folder::FieldLayout;
+using folder::fieldLayout;
+using folder::kTextFields;
+using folder::TextField;
+using folder::TransferTemplate;
+using values::dateText;
+using values::parseAmount;
 namespace {
 
 // Bytes that make case and boundary trouble: both cases, their neighbours around the case
@@ -57,10 +65,11 @@ public:
             r.setText(field, text(layout.size - 1));
         }
         if (chance(70)) {
-            r.setFormDate(chance(10) ? 0
-                                     : packDate(static_cast<std::uint16_t>(1 + below(31)),
-                                                static_cast<std::uint16_t>(1 + below(12)),
-                                                static_cast<std::uint16_t>(1981 + below(118))));
+            r.setFormDate(chance(10)
+                              ? 0
+                              : values::packDate(static_cast<std::uint16_t>(1 + below(31)),
+                                                 static_cast<std::uint16_t>(1 + below(12)),
+                                                 static_cast<std::uint16_t>(1981 + below(118))));
         }
         if (chance(70)) {
             const std::string cents = std::to_string(below(10000000));
@@ -83,7 +92,7 @@ public:
             source = dateText(r.formDate());
             break;
         case 2:
-            source = amountString(r.amount());
+            source = values::amountString(r.amount());
             break;
         default:
             return text(6);
@@ -234,7 +243,7 @@ TEST(TemplateSearch, ExactTextAgreesWithFindAtEveryLength) {
 
 struct NumberCase {
     std::string_view what;
-    DateNumber date;
+    values::DateNumber date;
     std::string amount; // as parseAmount reads it
     std::string search;
     bool found;

@@ -26,17 +26,17 @@ TEST(FillSession, TheReferenceLineTakesTheDateThenTheNumberWhileTheyFit) {
 }
 
 TEST(FillSession, TheTermsDateAndTheTransferAmount) {
-    const FixedClock clock({22, 12, 1993});
+    const values::FixedClock clock({22, 12, 1993});
     EXPECT_EQ(FillSession::termDate(0, "kein Datum", clock), 19931222);
     EXPECT_EQ(FillSession::termDate(14, "01.02.1993", clock), 19930215);
     EXPECT_EQ(FillSession::termDate(10, "30.2.1993", clock), std::nullopt);
 
     FillSession session;
     EXPECT_TRUE(session.invoiceAmountTyped("100"));
-    EXPECT_EQ(amountText(*session.transferAmountAt(kRateTwoPercent)).str(), "98.00");
+    EXPECT_EQ(values::amountText(*session.transferAmountAt(kRateTwoPercent)).str(), "98.00");
     // Read but not usable: the value is kept all the same.
     EXPECT_FALSE(session.invoiceAmountTyped("1e2"));
-    EXPECT_EQ(amountText(session.invoiceAmount()).str(), "100.00");
+    EXPECT_EQ(values::amountText(session.invoiceAmount()).str(), "100.00");
 }
 
 } // namespace

@@ -6,10 +6,13 @@
 #include <string>
 
 namespace quor::fill {
+
+using values::amountText;
+using values::SixByteReal;
 namespace {
 
 SixByteReal amountOf(std::string_view text) {
-    const AmountParse parsed = parseAmount(text);
+    const values::AmountParse parsed = values::parseAmount(text);
     EXPECT_TRUE(parsed.valid) << text;
     return parsed.value;
 }
@@ -21,14 +24,10 @@ TEST(PaymentModel, TransferAmountForEachDiscount) {
         std::string shown;
     };
     const Case cases[] = {
-        {"100", realZero(), "100.00"},
-        {"100", kRateTwoPercent, "98.00"},
-        {"100", kRateThreePercent, "97.00"},
-        {"100", *customDiscountRate(5), "95.00"},
-        {"100", *customDiscountRate(100), "0.00"},
-        {"100", *customDiscountRate(150), "-50.00"},
-        {"12.345", kRateTwoPercent, "12.10"},
-        {"0", kRateThreePercent, "0.00"},
+        {"100", values::realZero(), "100.00"},     {"100", kRateTwoPercent, "98.00"},
+        {"100", kRateThreePercent, "97.00"},       {"100", *customDiscountRate(5), "95.00"},
+        {"100", *customDiscountRate(100), "0.00"}, {"100", *customDiscountRate(150), "-50.00"},
+        {"12.345", kRateTwoPercent, "12.10"},      {"0", kRateThreePercent, "0.00"},
     };
     for (const Case& c : cases) {
         const std::optional<SixByteReal> amount = transferAmount(amountOf(c.invoice), c.rate);
@@ -40,12 +39,12 @@ TEST(PaymentModel, TransferAmountForEachDiscount) {
 TEST(PaymentModel, TransferAmountSubtractsBeforeMultiplying) {
     // The bits depend on the order: (1 - rate) * amount, not amount - amount * rate.
     const SixByteReal invoice = amountOf("123.45");
-    const SixByteReal factor = *realSubtract(kOne, kRateThreePercent);
-    EXPECT_EQ(transferAmount(invoice, kRateThreePercent), realMultiply(factor, invoice));
+    const SixByteReal factor = *values::realSubtract(kOne, kRateThreePercent);
+    EXPECT_EQ(transferAmount(invoice, kRateThreePercent), values::realMultiply(factor, invoice));
 }
 
 TEST(PaymentModel, TransferAmountBeyondRangeIsNothing) {
-    const SixByteReal largest = realFromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F);
+    const SixByteReal largest = values::realFromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F);
     EXPECT_EQ(transferAmount(largest, *customDiscountRate(32767)), std::nullopt);
 }
 
@@ -54,9 +53,11 @@ TEST(PaymentModel, CustomPercentageTakenAsSignedWord) {
     EXPECT_EQ(customDiscountRate(32768), std::nullopt);
     EXPECT_EQ(customDiscountRate(65535), std::nullopt);
     EXPECT_EQ(customDiscountRate(65536), std::nullopt);
-    EXPECT_EQ(customDiscountRate(32767), realDivide(realFromInteger(32767), kPercentDivisor));
+    EXPECT_EQ(customDiscountRate(32767),
+              values::realDivide(values::realFromInteger(32767), kPercentDivisor));
     // The number over 100, not the constant of the button: the bits may differ.
-    EXPECT_EQ(customDiscountRate(2), realDivide(realFromInteger(2), kPercentDivisor));
+    EXPECT_EQ(customDiscountRate(2),
+              values::realDivide(values::realFromInteger(2), kPercentDivisor));
 }
 
 TEST(PaymentModel, InvoiceAmountWithExponentIsNotUsable) {
@@ -72,7 +73,7 @@ TEST(PaymentModel, DueDates) {
     struct Case {
         std::string invoiceDate;
         std::uint8_t term;
-        std::optional<DateNumber> due;
+        std::optional<values::DateNumber> due;
     };
     const Case cases[] = {
         {"28.02.1993", 30, 19930330}, {"15.02.1992", 14, 19920229},    {"20.12.1993", 14, 19940103},
@@ -85,7 +86,7 @@ TEST(PaymentModel, DueDates) {
 }
 
 TEST(PaymentModel, ImmediateDateIsToday) {
-    const FixedClock clock({22, 12, 1993});
+    const values::FixedClock clock({22, 12, 1993});
     EXPECT_EQ(immediateDate(clock), 19931222);
 }
 
@@ -124,7 +125,7 @@ TEST(PaymentModel, PrintedTotalsCountAndSum) {
 }
 
 TEST(PaymentModel, PrintedTotalsOverflowCountsButKeepsTheSum) {
-    const SixByteReal largest = realFromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F);
+    const SixByteReal largest = values::realFromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F);
     PrintedTotals totals;
     ASSERT_TRUE(totals.add(largest));
     EXPECT_FALSE(totals.add(largest));

@@ -7,14 +7,14 @@
 namespace quor::fill {
 namespace {
 
-TransferTemplate named(std::string_view name) {
-    TransferTemplate record;
-    record.setText(TextField::recipientName, name);
+folder::TransferTemplate named(std::string_view name) {
+    folder::TransferTemplate record;
+    record.setText(folder::TextField::recipientName, name);
     return record;
 }
 
 TEST(RecipientJump, FirstNameAtOrAfterTheTextElseTheLast) {
-    TemplateCollection templates;
+    folder::TemplateCollection templates;
     EXPECT_EQ(recipientJumpIndex(templates, "a"), -1);
     for (const char* name : {"Adler", "Meier", "meier", "Nagel", "\xC4pfel"}) {
         ASSERT_TRUE(templates.insert(named(name)).ok());

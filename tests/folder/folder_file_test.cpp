@@ -11,6 +11,22 @@
 #include <unistd.h>
 
 namespace quor::test {
+
+using folder::canOpenForReadWrite;
+using folder::defaultHeader;
+using folder::fileIsThere;
+using folder::fileKeyOf;
+using folder::FolderFile;
+using folder::FolderFileIdentity;
+using folder::FolderLock;
+using folder::FolderLockHolder;
+using folder::folderLockOwner;
+using folder::isUnchanged;
+using folder::PrintLayout;
+using folder::readFolder;
+using folder::ReadFolderResult;
+using folder::ReadFolderStatus;
+using folder::TemplateCollection;
 namespace {
 
 ReadFolderResult readBytes(const Bytes& bytes) {
@@ -49,7 +65,7 @@ TEST(FolderFile, PrintLayoutDefaultsAndWordOrder) {
     const std::array<std::int16_t, 23> expected = {0,   -70,  120, 880, 100, 230, 260, 230,
                                                    340, 1180, 340, 230, 430, 990, 510, 230,
                                                    600, 230,  680, 230, 760, 240, 840};
-    EXPECT_EQ(defaultPrintLayout().words(), expected);
+    EXPECT_EQ(folder::defaultPrintLayout().words(), expected);
     std::array<std::int16_t, 23> words{};
     for (std::size_t i = 0; i < words.size(); ++i) {
         words[i] = static_cast<std::int16_t>(-1000 + 97 * static_cast<int>(i));
@@ -57,8 +73,8 @@ TEST(FolderFile, PrintLayoutDefaultsAndWordOrder) {
     const PrintLayout layout = PrintLayout::fromWords(words);
     EXPECT_EQ(layout.words(), words);
     EXPECT_EQ(layout.offsetY, words[2]);
-    EXPECT_EQ(layout.datePos, (LayoutPosition{words[3], words[4]}));
-    EXPECT_EQ(layout.payerAccountPos, (LayoutPosition{words[21], words[22]}));
+    EXPECT_EQ(layout.datePos, (folder::LayoutPosition{words[3], words[4]}));
+    EXPECT_EQ(layout.payerAccountPos, (folder::LayoutPosition{words[21], words[22]}));
     EXPECT_EQ(layout.fieldPositions()[5], layout.amountPos);
     EXPECT_EQ(PrintLayout::fromBytes(layout.toBytes()), layout);
 }
@@ -103,10 +119,10 @@ TEST(FolderFile, OlderFolderIsReadInFileOrderAndWrittenBackUnchanged) {
     EXPECT_EQ(folder.templates.at(2)->recipientName(), "\xC4pfel");
     EXPECT_EQ(folder.templates.at(0)->formDate(), 19940315);
     EXPECT_EQ(folder.templates.at(0)->termDays(), 30);
-    EXPECT_EQ(folder.templates.at(0)->text(TextField::payerName), "Max M\xFCller");
+    EXPECT_EQ(folder.templates.at(0)->text(folder::TextField::payerName), "Max M\xFCller");
 
     ScriptedMessageBoxes boxes;
-    EXPECT_TRUE(checkFolderHeader(folder.header, boxes));
+    EXPECT_TRUE(folder::checkFolderHeader(folder.header, boxes));
     EXPECT_EQ(bytesOf(folder), original);
 }
 
@@ -161,11 +177,11 @@ TEST(FolderFile, BytesBehindTheLastBlockThatAreNoRecordsAreAllowed) {
         const ReadFolderResult read = readBytes(bytes);
         ASSERT_TRUE(read.ok()) << tail.size();
         EXPECT_EQ(read.trailingOffset, exact.size());
-        EXPECT_EQ(read.sepaBlock, SepaBlockStatus::damaged) << tail.size();
+        EXPECT_EQ(read.sepaBlock, folder::SepaBlockStatus::damaged) << tail.size();
         EXPECT_EQ(bytesOf(*read.folder), exact);
     }
     EXPECT_EQ(readBytes(exact).trailingOffset, exact.size());
-    EXPECT_EQ(readBytes(exact).sepaBlock, SepaBlockStatus::absent);
+    EXPECT_EQ(readBytes(exact).sepaBlock, folder::SepaBlockStatus::absent);
 }
 
 // A count below the records in the file would drop the rest silently: such a folder is refused,
@@ -299,11 +315,12 @@ TEST_F(FolderFileOnDisk, ARandomWrongRecordTypeInALargeFolderIsFound) {
 TEST(FolderFile, RandomFoldersRoundTripByteForByte) {
     std::mt19937 rng(1994);
     for (int round = 0; round < 20; ++round) {
-        Bytes headerBytes(FolderHeader::size);
+        Bytes headerBytes(folder::FolderHeader::size);
         for (auto& b : headerBytes) {
             b = static_cast<std::uint8_t>(rng());
         }
-        const FolderHeader header(std::span<const std::uint8_t, 338>(headerBytes.data(), 338));
+        const folder::FolderHeader header(
+            std::span<const std::uint8_t, 338>(headerBytes.data(), 338));
         std::array<std::int16_t, 23> words{};
         for (auto& w : words) {
             w = static_cast<std::int16_t>(rng());
@@ -317,7 +334,7 @@ TEST(FolderFile, RandomFoldersRoundTripByteForByte) {
             ASSERT_TRUE(templates.insert(randomRecord(rng, "aAbB\xC4\xE4 ")).ok());
         }
         const Bytes bytes = bytesOf(header, PrintLayout::fromWords(words), templates);
-        ASSERT_EQ(bytes.size(), folderFileSize(static_cast<std::size_t>(n)));
+        ASSERT_EQ(bytes.size(), folder::folderFileSize(static_cast<std::size_t>(n)));
         const ReadFolderResult read = readBytes(bytes);
         ASSERT_TRUE(read.ok()) << round;
         EXPECT_EQ(bytesOf(*read.folder), bytes) << round;
@@ -336,7 +353,8 @@ TEST_F(FolderFileOnDisk, WriteAndReadAgain) {
     PrintLayout layout;
     layout.parkPosition = 55;
     const std::filesystem::path path = dir / "ORDNER_1.DAT";
-    const WriteFolderResult written = writeFolder(path, defaultHeader(), layout, templates);
+    const folder::WriteFolderResult written =
+        folder::writeFolder(path, defaultHeader(), layout, templates);
     ASSERT_TRUE(written.ok()) << written.errorNumber;
     const Bytes expected = bytesOf(defaultHeader(), layout, templates);
     EXPECT_EQ(readFile(path), expected);
@@ -355,7 +373,8 @@ TEST_F(FolderFileOnDisk, OlderFolderFileIsWrittenBackUnchanged) {
     const ReadFolderResult read = readFolder(path);
     ASSERT_TRUE(read.ok());
     ASSERT_TRUE(
-        writeFolder(path, read.folder->header, read.folder->layout, read.folder->templates).ok());
+        folder::writeFolder(path, read.folder->header, read.folder->layout, read.folder->templates)
+            .ok());
     EXPECT_EQ(readFile(path), original);
 }
 
@@ -375,7 +394,7 @@ TEST_F(FolderFileOnDisk, DamagedFilesAreRefusedAsAWhole) {
 // both are read alike, whatever lies behind the records.
 TEST_F(FolderFileOnDisk, FilesAroundTheLargestFolderSizeAreReadAlike) {
     const Bytes exact = bytesOf(defaultHeader(), PrintLayout{}, namedCollection({"a", "b"}));
-    const std::size_t largest = largestFolderFileSize();
+    const std::size_t largest = folder::largestFolderFileSize();
     for (const std::size_t size : {largest - 1, largest, largest + 1, largest + 100000}) {
         Bytes bytes = exact;
         bytes.resize(size, 0x5A);
@@ -422,7 +441,7 @@ TEST_F(FolderFileOnDisk, ReadRecordsMixWithInsertedOnes) {
         ASSERT_TRUE(templates.insert(makeRecord("a")).ok());
         ASSERT_TRUE(templates.insert(makeRecord("e")).ok());
         ASSERT_TRUE(templates.removeAt(1)); // b, from the block
-        const TransferTemplate* d = templates.at(1);
+        const folder::TransferTemplate* d = templates.at(1);
         EXPECT_EQ(d->recipientName(), "d");
         EXPECT_EQ(templates.indexOf(d), 1);
         if (way == 0) {
@@ -619,7 +638,7 @@ TEST_F(FolderIdentity, TheLockTellsWhoHoldsIt) {
     EXPECT_FALSE(folderLockOwner(path).has_value());
     FolderLock window;
     ASSERT_EQ(window.lock(file), FolderLock::Outcome::locked);
-    std::optional<FolderLockOwner> owner = folderLockOwner(path);
+    std::optional<folder::FolderLockOwner> owner = folderLockOwner(path);
     ASSERT_TRUE(owner.has_value());
     EXPECT_EQ(owner->holder, FolderLockHolder::window);
     EXPECT_EQ(owner->processId, ::getpid());
@@ -638,13 +657,13 @@ TEST_F(FolderIdentity, TheLockTellsWhoHoldsIt) {
 // A print may write neither the file read nor the one under its name now.
 TEST_F(FolderIdentity, TheOpenFolderIsTheFileReadAndTheFileUnderItsName) {
     const FolderFileIdentity file = readIdentity();
-    const std::vector<platform::FileKey> read = openFolderFiles(file);
+    const std::vector<platform::FileKey> read = folder::openFolderFiles(file);
     ASSERT_EQ(read.size(), 1U);
     EXPECT_EQ(read.front(), (platform::FileKey{file.stamp.device, file.stamp.inode}));
     EXPECT_EQ(fileKeyOf(dir / "." / "F.DAT"), read.front());
     writeFile(dir / "copy", original);
     std::filesystem::rename(dir / "copy", path);
-    const std::vector<platform::FileKey> both = openFolderFiles(file);
+    const std::vector<platform::FileKey> both = folder::openFolderFiles(file);
     ASSERT_EQ(both.size(), 2U);
     EXPECT_EQ(both.front(), read.front());
     EXPECT_EQ(both.back(), fileKeyOf(path));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace quor::test {
+
+using folder::defaultHeader;
+using folder::FolderHeader;
 namespace {
 
 constexpr unsigned kErrorFlags = platform::MB_OK | platform::MB_ICONEXCLAMATION;
@@ -25,7 +28,7 @@ TEST(FolderHeader, DefaultHeaderBytes) {
     EXPECT_EQ(header.versionText(), "Version 2.2");
     EXPECT_EQ(b[256], 22);
     EXPECT_EQ(b[257], 0);
-    EXPECT_EQ(header.versionNumber(), programVersionNumber);
+    EXPECT_EQ(header.versionNumber(), folder::programVersionNumber);
     for (std::size_t i = 12; i < FolderHeader::size; ++i) {
         if (i != 256) {
             EXPECT_EQ(b[i], 0) << i;
@@ -96,7 +99,7 @@ std::vector<HeaderCase> headerCases() {
 TEST(CheckFolderHeader, Cases) {
     for (const HeaderCase& c : headerCases()) {
         ScriptedMessageBoxes boxes;
-        EXPECT_EQ(checkFolderHeader(c.header, boxes), c.passes) << c.title;
+        EXPECT_EQ(folder::checkFolderHeader(c.header, boxes), c.passes) << c.title;
         ASSERT_EQ(boxes.calls.size(), c.messages.size()) << c.title;
         for (std::size_t i = 0; i < c.messages.size(); ++i) {
             EXPECT_EQ(boxes.calls[i].text, c.messages[i]) << c.title;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace quor {
+namespace quor::folder {
 namespace {
 
 TEST(FolderMessages, ThePathStaysAsGivenAndTheWordsFollowTheText) {
@@ -40,4 +40,4 @@ TEST(FolderMessages, ThePathStaysAsGivenAndTheWordsFollowTheText) {
 }
 
 } // namespace
-} // namespace quor
+} // namespace quor::folder

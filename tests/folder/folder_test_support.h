@@ -30,26 +30,26 @@ struct FailArrayNew {
     FailArrayNew& operator=(const FailArrayNew&) = delete;
 };
 
-inline TransferTemplate makeRecord(std::string_view name) {
-    TransferTemplate record;
-    (void)record.setText(TextField::recipientName, name);
+inline folder::TransferTemplate makeRecord(std::string_view name) {
+    folder::TransferTemplate record;
+    (void)record.setText(folder::TextField::recipientName, name);
     return record;
 }
 
-inline std::unique_ptr<TransferTemplate> newRecord(std::string_view name) {
-    return std::make_unique<TransferTemplate>(makeRecord(name));
+inline std::unique_ptr<folder::TransferTemplate> newRecord(std::string_view name) {
+    return std::make_unique<folder::TransferTemplate>(makeRecord(name));
 }
 
 // A record of random bytes, with random texts in front of random tails.
-inline TransferTemplate randomRecord(std::mt19937& rng, std::string_view alphabet) {
+inline folder::TransferTemplate randomRecord(std::mt19937& rng, std::string_view alphabet) {
     std::uniform_int_distribution<int> byte(0, 255);
-    TransferTemplate::Bytes bytes{};
+    folder::TransferTemplate::Bytes bytes{};
     for (auto& b : bytes) {
         b = static_cast<std::uint8_t>(byte(rng));
     }
-    TransferTemplate record(bytes);
-    for (const TextField field : kTextFields) {
-        std::uniform_int_distribution<std::size_t> length(0, maxTextLength(field));
+    folder::TransferTemplate record(bytes);
+    for (const folder::TextField field : folder::kTextFields) {
+        std::uniform_int_distribution<std::size_t> length(0, folder::maxTextLength(field));
         std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
         std::string text(length(rng), ' ');
         for (char& c : text) {
@@ -88,14 +88,14 @@ inline void putWord(Bytes& bytes, std::size_t offset, std::int16_t value) {
     bytes.at(offset + 1) = static_cast<std::uint8_t>(static_cast<std::uint16_t>(value) >> 8);
 }
 
-inline Bytes bytesOf(const FolderHeader& header, const PrintLayout& layout,
-                     const TemplateCollection& templates) {
-    std::optional<Bytes> bytes = folderBytes(header, layout, templates);
+inline Bytes bytesOf(const folder::FolderHeader& header, const folder::PrintLayout& layout,
+                     const folder::TemplateCollection& templates) {
+    std::optional<Bytes> bytes = folder::folderBytes(header, layout, templates);
     EXPECT_TRUE(bytes.has_value());
     return bytes.value_or(Bytes{});
 }
 
-inline Bytes bytesOf(const FolderFile& folder) {
+inline Bytes bytesOf(const folder::FolderFile& folder) {
     return bytesOf(folder.header, folder.layout, folder.templates);
 }
 

@@ -11,6 +11,11 @@
 #include <unistd.h>
 
 namespace quor::test {
+
+using folder::defaultHeader;
+using folder::PrintLayout;
+using folder::WriteFolderResult;
+using folder::WriteFolderStatus;
 namespace {
 
 class WriteFolder : public TempDirTest {
@@ -29,7 +34,7 @@ protected:
     }
 
     WriteFolderResult save(const std::filesystem::path& path) {
-        return writeFolder(path, defaultHeader(), PrintLayout{}, templates);
+        return folder::writeFolder(path, defaultHeader(), PrintLayout{}, templates);
     }
 
     // Saves the target in a child whose files may not grow beyond `bytes`: a stand-in for a full
@@ -49,7 +54,7 @@ protected:
         return info.st_mode & 07777;
     }
 
-    TemplateCollection templates;
+    folder::TemplateCollection templates;
     Bytes newBytes;
     Bytes oldBytes;
     std::filesystem::path target;
@@ -155,8 +160,8 @@ TEST_F(WriteFolder, TheResultIdentifiesTheFileWritten) {
     EXPECT_EQ(result.file->path, std::filesystem::canonical(target));
     ASSERT_EQ(result.file->byteCount, newBytes.size());
     EXPECT_TRUE(std::equal(newBytes.begin(), newBytes.end(), result.file->bytes.get()));
-    EXPECT_TRUE(isUnchanged(*result.file));
-    const ReadFolderResult read = readFolder(target);
+    EXPECT_TRUE(folder::isUnchanged(*result.file));
+    const folder::ReadFolderResult read = folder::readFolder(target);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.file->stamp, result.file->stamp);
 }

@@ -8,13 +8,22 @@
 #include <gtest/gtest.h>
 
 namespace quor::test {
+
+using folder::defaultHeader;
+using folder::PrintLayout;
+using folder::ReadFolderResult;
+using folder::SepaAccounts;
+using folder::SepaBlockStatus;
+using folder::SepaForm;
+using folder::TemplateCollection;
 namespace {
 
 SepaAccounts accounts(std::string iban, std::string bic = "", std::string payer = "") {
     return SepaAccounts{std::move(iban), std::move(bic), std::move(payer)};
 }
 
-const TransferTemplate* recordNamed(const TemplateCollection& templates, std::string_view name) {
+const folder::TransferTemplate* recordNamed(const TemplateCollection& templates,
+                                            std::string_view name) {
     for (int i = 0; i < templates.count(); ++i) {
         if (templates.at(i)->recipientName() == name) {
             return templates.at(i);
@@ -45,7 +54,7 @@ protected:
     Bytes bytes() const { return bytesOf(defaultHeader(), PrintLayout{}, templates); }
 
     static ReadFolderResult read(const Bytes& bytes) {
-        return readFolder(std::span<const std::uint8_t>(bytes));
+        return folder::readFolder(std::span<const std::uint8_t>(bytes));
     }
 
     // Rewrites the block's CRC after a test changed the block on purpose.
@@ -53,7 +62,7 @@ protected:
         const std::size_t start = plainBytes.size();
         const std::size_t end = bytes.size() - 4;
         const std::uint32_t crc =
-            crc32(std::span<const std::uint8_t>(bytes.data() + start, end - start));
+            folder::crc32(std::span<const std::uint8_t>(bytes.data() + start, end - start));
         for (int i = 0; i < 4; ++i) {
             bytes[end + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
         }
@@ -86,7 +95,7 @@ TEST_F(SepaFolder, WithoutSepaDataTheFolderIsWrittenAsBefore) {
     plain.sepa().setSettings({SepaForm::classic, ""});
     const Bytes written = bytesOf(defaultHeader(), PrintLayout{}, plain);
     EXPECT_EQ(written, plainBytes);
-    EXPECT_EQ(written.size(), folderFileSize(3));
+    EXPECT_EQ(written.size(), folder::folderFileSize(3));
 }
 
 TEST_F(SepaFolder, TheBlockFollowsTheUnchangedFolder) {
@@ -94,7 +103,7 @@ TEST_F(SepaFolder, TheBlockFollowsTheUnchangedFolder) {
     ASSERT_GT(written.size(), plainBytes.size());
     // What a reader of the old format reads is the folder without SEPA data.
     EXPECT_TRUE(std::equal(plainBytes.begin(), plainBytes.end(), written.begin()));
-    EXPECT_EQ(wordAt(written, plainBytes.size()), sepaExtensionTypeNumber);
+    EXPECT_EQ(wordAt(written, plainBytes.size()), folder::sepaExtensionTypeNumber);
     EXPECT_EQ(std::string(written.begin() + static_cast<std::ptrdiff_t>(plainBytes.size()) + 2,
                           written.begin() + static_cast<std::ptrdiff_t>(plainBytes.size()) + 6),
               "SEPA");
@@ -102,8 +111,8 @@ TEST_F(SepaFolder, TheBlockFollowsTheUnchangedFolder) {
 
 TEST_F(SepaFolder, ReadsBackEveryRecordsAccountsAndTheSettings) {
     const std::filesystem::path path = dir / "SEPA.DAT";
-    ASSERT_TRUE(writeFolder(path, defaultHeader(), PrintLayout{}, templates).ok());
-    const ReadFolderResult result = readFolder(path);
+    ASSERT_TRUE(folder::writeFolder(path, defaultHeader(), PrintLayout{}, templates).ok());
+    const ReadFolderResult result = folder::readFolder(path);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.sepaBlock, SepaBlockStatus::read);
     const TemplateCollection& read = result.folder->templates;
@@ -111,7 +120,8 @@ TEST_F(SepaFolder, ReadsBackEveryRecordsAccountsAndTheSettings) {
               accounts("DE89370400440532013000", "COBADEFFXXX", "DE02120300000000202051"));
     EXPECT_TRUE(accountsOfName(read, "Nagel").empty());
     EXPECT_EQ(accountsOfName(read, "Zander"), accounts("AT611904300234573201"));
-    EXPECT_EQ(read.sepa().settings(), (SepaSettings{SepaForm::sepa, "DE02120300000000202051"}));
+    EXPECT_EQ(read.sepa().settings(),
+              (folder::SepaSettings{SepaForm::sepa, "DE02120300000000202051"}));
     EXPECT_FALSE(read.sepa().unreadableBlock());
     // And written again, byte for byte the same.
     EXPECT_EQ(bytesOf(result.folder->header, result.folder->layout, read), readFile(path));
@@ -121,7 +131,7 @@ TEST_F(SepaFolder, SettingsAloneMakeABlock) {
     TemplateCollection empty;
     empty.sepa().setSettings({SepaForm::sepa, ""});
     const Bytes written = bytesOf(defaultHeader(), PrintLayout{}, empty);
-    EXPECT_GT(written.size(), folderFileSize(0));
+    EXPECT_GT(written.size(), folder::folderFileSize(0));
     const ReadFolderResult result = read(written);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.folder->templates.sepa().settings().form, SepaForm::sepa);
@@ -225,7 +235,7 @@ TEST_F(SepaFolder, ABlockForAnotherFolderDoesNotFit) {
 
 TEST(Crc32, IsTheCommonOne) {
     const std::string_view text = "123456789";
-    EXPECT_EQ(crc32(std::span<const std::uint8_t>(
+    EXPECT_EQ(folder::crc32(std::span<const std::uint8_t>(
                   reinterpret_cast<const std::uint8_t*>(text.data()), text.size())),
               0xCBF43926U);
 }

@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 namespace quor::test {
+
+using folder::InsertResult;
+using folder::InsertStatus;
+using folder::TemplateCollection;
+using folder::TransferTemplate;
 namespace {
 
 // The names in collection order.
@@ -406,11 +411,11 @@ TEST(TemplateCollection, RandomInsertAndRemoveFollowTheModel) {
             model.erase(model.begin() + index);
         } else {
             TransferTemplate record = randomRecord(rng, "xyz");
-            (void)record.setText(TextField::recipientName, pool[rng() % pool.size()]);
+            (void)record.setText(folder::TextField::recipientName, pool[rng() % pool.size()]);
             auto owned = std::make_unique<TransferTemplate>(record);
             const TransferTemplate* raw = owned.get();
             const auto place = std::find_if(model.begin(), model.end(), [&](const auto* other) {
-                return compareTemplates(*other, record) >= 0;
+                return folder::compareTemplates(*other, record) >= 0;
             });
             const auto expected = static_cast<int>(place - model.begin());
             model.insert(place, raw);

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 namespace quor::test {
+
+using folder::compareTemplates;
+using folder::TextField;
+using folder::TransferTemplate;
+using values::SixByteReal;
 namespace {
 
 TEST(TransferTemplate, FieldsSitAtTheirOffsets) {
@@ -86,13 +91,13 @@ TEST(TransferTemplate, ClearTemplateEmptiesTheFieldsAndKeepsTheTails) {
     std::mt19937 rng(7);
     const TransferTemplate before = randomRecord(rng, "abcXYZ");
     TransferTemplate record = before;
-    clearTemplate(record);
+    folder::clearTemplate(record);
     EXPECT_EQ(record.formDate(), 0);
     EXPECT_EQ(record.amount(), SixByteReal{});
     EXPECT_EQ(record.discountRate(), SixByteReal{});
     EXPECT_EQ(record.termDays(), 0);
     EXPECT_EQ(record.reserved(), 0);
-    for (const TextField field : kTextFields) {
+    for (const TextField field : folder::kTextFields) {
         const auto now = record.fieldBytes(field);
         const auto was = before.fieldBytes(field);
         EXPECT_EQ(now[0], 0);

@@ -220,7 +220,7 @@ TEST(CellOffsets, FollowThePitchRoundedToTenths) {
 // classic form: the text's cells (2.54 mm wide, 4.23 mm high) from its top-left corner.
 TEST(BuiltInForms, TheDefaultLayoutPutsEveryTextInItsClassicBox) {
     const FormDescription& form = classicForm();
-    const PrintLayout layout = defaultPrintLayout();
+    const folder::PrintLayout layout = folder::defaultPrintLayout();
     const auto positions = layout.fieldPositions();
     for (std::size_t i = 0; i < kFormFieldCount; ++i) {
         const auto field = static_cast<FormField>(i);

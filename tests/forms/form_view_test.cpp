@@ -47,6 +47,12 @@
 #include <memory>
 
 namespace quor::platform::qt {
+
+using folder::defaultPrintLayout;
+using folder::LayoutPosition;
+using folder::PrintLayout;
+using folder::SepaAccounts;
+using folder::TransferTemplate;
 namespace {
 
 namespace fs = std::filesystem;
@@ -173,7 +179,7 @@ TEST(FormView, TheSepaAmountIsOutlinedWhereItIsPrinted) {
     PrintLayout layout = printing::layoutForForm(forms::sepaForm(), defaultPrintLayout());
     bool saved = true;
     TransferTemplate record = printing::sampleFormRecord();
-    record.setAmount(parseAmount("1209.87").value);
+    record.setAmount(values::parseAmount("1209.87").value);
     const SepaAccounts accounts = printing::sampleSepaAccounts();
     FormViewDialog view(layout, saved, printer, forms::sepaForm(), record, &accounts);
     view.show();
@@ -265,7 +271,8 @@ TEST_F(FormViewDialogTest, OverflowingTextsAreFound) {
     EXPECT_FALSE(checks[1].overflows());
     FormViewDialog longer(layout, saved, printer, forms::classicForm(), [] {
         TransferTemplate record = printing::testing::fullRecord();
-        record.setText(TextField::recipientName, "Stadtwerke M\xFCnchen Versorgung GmbH & Co");
+        record.setText(folder::TextField::recipientName,
+                       "Stadtwerke M\xFCnchen Versorgung GmbH & Co");
         return record;
     }());
     EXPECT_TRUE(longer.canvas().checks()[1].overflows());
@@ -791,7 +798,7 @@ TEST(FormPictures, AreKeyedByTheFileTheFolderWasReadFrom) {
     shell::ApplicationState state;
     ASSERT_TRUE(state.folderPath.assign("DEMO.DAT"));
     EXPECT_EQ(formPictureKey(state), "DEMO.DAT");
-    state.folderFile = FolderFileIdentity{};
+    state.folderFile = folder::FolderFileIdentity{};
     state.folderFile->path = "/home/anna/Quor/DEMO.DAT";
     EXPECT_EQ(formPictureKey(state), "/home/anna/Quor/DEMO.DAT");
     ASSERT_TRUE(state.folderPath.assign("/home/anna/Quor/DEMO.DAT"));

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 namespace quor::forms {
+
+using folder::defaultPrintLayout;
+using folder::LayoutPosition;
+using folder::PrintLayout;
 namespace {
 
 TEST(LayoutSession, EveryChangeWritesTheLayoutAndMarksTheFolderUnsaved) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 namespace quor::invoice {
+
+using folder::TextField;
 namespace {
 
 constexpr const char* kGermanIban = "DE89370400440532013000";
@@ -70,7 +72,7 @@ TEST(NewTemplate, TakesTheHolderThenThePayeeThenTheSellerExactlyAsWritten) {
             EXPECT_FALSE(made.message.empty());
             // Nothing half made: no account goes into the folder with a refused name.
             EXPECT_TRUE(made.accounts.empty());
-            EXPECT_EQ(made.record, TransferTemplate());
+            EXPECT_EQ(made.record, folder::TransferTemplate());
         }
     }
 }
@@ -104,11 +106,11 @@ TEST(NewTemplate, TheChosenAccountGivesIbanBicAndTheClassicFormsNumbers) {
     const NewTemplate first = newTemplate(invoice, 0);
     ASSERT_TRUE(first.ok());
     EXPECT_EQ(first.record.recipientName(), "Stadtwerke");
-    EXPECT_EQ(first.accounts, (SepaAccounts{kGermanIban, "COBADEFFXXX", ""}));
+    EXPECT_EQ(first.accounts, (folder::SepaAccounts{kGermanIban, "COBADEFFXXX", ""}));
     EXPECT_EQ(first.record.text(TextField::recipientAccount), "532013000");
     EXPECT_EQ(first.record.text(TextField::bankCode), "37040044");
     // Nothing else: no date, amount, term or discount, and the folder's payer account.
-    TransferTemplate expected;
+    folder::TransferTemplate expected;
     (void)expected.setText(TextField::recipientName, "Stadtwerke");
     (void)expected.setText(TextField::recipientAccount, "532013000");
     (void)expected.setText(TextField::bankCode, "37040044");
@@ -117,7 +119,7 @@ TEST(NewTemplate, TheChosenAccountGivesIbanBicAndTheClassicFormsNumbers) {
     const NewTemplate second = newTemplate(invoice, 1);
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(second.record.recipientName(), "Stadtwerke Wien");
-    EXPECT_EQ(second.accounts, (SepaAccounts{kAustrianIban, "BKAUATWW", ""}));
+    EXPECT_EQ(second.accounts, (folder::SepaAccounts{kAustrianIban, "BKAUATWW", ""}));
     EXPECT_EQ(second.record.text(TextField::recipientAccount), "");
     EXPECT_EQ(second.record.text(TextField::bankCode), "");
 }
@@ -162,8 +164,8 @@ TEST(NewTemplate, AConfirmedNameReplacesTheRulesAndTheTemplateIsFoundAgain) {
     ASSERT_TRUE(made.ok());
     EXPECT_EQ(made.record.recipientName(), "SWM Versorgung");
 
-    TemplateCollection templates;
-    const InsertResult inserted = templates.insert(made.record);
+    folder::TemplateCollection templates;
+    const folder::InsertResult inserted = templates.insert(made.record);
     ASSERT_TRUE(inserted.ok());
     ASSERT_TRUE(templates.setSepaAccountsAt(inserted.index, made.accounts));
     const PayeeMatch match = matchPayee(invoice, templates);

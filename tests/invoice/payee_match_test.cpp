@@ -6,6 +6,8 @@
 #include <vector>
 
 namespace quor::invoice {
+
+using folder::TemplateCollection;
 namespace {
 
 struct Stored {
@@ -17,8 +19,8 @@ struct Stored {
 TemplateCollection collectionOf(const std::vector<Stored>& stored) {
     TemplateCollection templates;
     for (const Stored& s : stored) {
-        TransferTemplate record;
-        (void)record.setText(TextField::recipientName, s.name);
+        folder::TransferTemplate record;
+        (void)record.setText(folder::TextField::recipientName, s.name);
         EXPECT_TRUE(templates.insert(record).ok());
     }
     for (const Stored& s : stored) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 namespace quor::payments {
+
+using values::CalendarDay;
 namespace {
 
 TEST(BankingCalendar, EasterByTheComputus) {

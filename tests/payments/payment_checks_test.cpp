@@ -115,7 +115,7 @@ TEST(PaymentChecks, AChangedAccountComparesWithTheLastPaymentOfThatName) {
     EXPECT_FALSE(found[0].changedAccount);
     ASSERT_TRUE(found[1].changedAccount);
     EXPECT_EQ(found[1].changedAccount->iban, "DE89370400440532013000");
-    EXPECT_EQ(found[1].changedAccount->time.day, (CalendarDay{1, 11, 2026}));
+    EXPECT_EQ(found[1].changedAccount->time.day, (values::CalendarDay{1, 11, 2026}));
     EXPECT_FALSE(found[2].changedAccount);
     EXPECT_FALSE(found[3].changedAccount);
 }

@@ -127,13 +127,13 @@ TEST(PaymentList, TheSumOfTheSelectionIsExact) {
         {{"-5.00", "5.00"}, "0,00"},
     };
     for (const auto& c : cases) {
-        std::vector<SixByteReal> amounts;
+        std::vector<values::SixByteReal> amounts;
         for (const char* text : c.amounts) {
             amounts.push_back(amountOf(text));
         }
         EXPECT_EQ(sumOfAmounts(amounts), c.sum);
     }
-    const std::vector<SixByteReal> two = {amountOf("1000.00"), amountOf("234.56")};
+    const std::vector<values::SixByteReal> two = {amountOf("1000.00"), amountOf("234.56")};
     EXPECT_EQ(selectionSumText(two), "Summe der Auswahl: 1.234,56 EUR (2 Zahlungen)");
     EXPECT_EQ(selectionSumText(std::span(two).first(1)),
               "Summe der Auswahl: 1.000,00 EUR (1 Zahlung)");

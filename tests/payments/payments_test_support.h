@@ -42,8 +42,8 @@ inline void writeAll(const std::filesystem::path& path, std::string_view bytes) 
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline SixByteReal amountOf(std::string_view text) {
-    return parseAmount(text).value;
+inline values::SixByteReal amountOf(std::string_view text) {
+    return values::parseAmount(text).value;
 }
 
 // A payment with plausible fields; texts Windows-1252.

@@ -175,7 +175,7 @@ TEST(SepaFile, AnExecutionDateGivenIsTakenFromTheNextBankingDay) {
     request.executionDate = 20261226; // a Saturday and a closing day
     const SepaDocument moved = buildSepaFile(request);
     ASSERT_TRUE(moved.ok());
-    EXPECT_EQ(moved.executionDates, std::vector<DateNumber>{20261228});
+    EXPECT_EQ(moved.executionDates, std::vector<values::DateNumber>{20261228});
     request.executionDate = 20261202;
     const SepaDocument past = buildSepaFile(request);
     ASSERT_EQ(past.errors.size(), 1U);

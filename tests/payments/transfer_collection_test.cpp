@@ -115,7 +115,8 @@ TEST(TransferCollection, CollectingAppendsAnEntryWithoutFileNameAndWritingMarksI
     ASSERT_EQ(content.entries.size(), 2U);
     EXPECT_TRUE(isCollected(content.entries[0]));
     EXPECT_EQ(content.entries[0].time.day, localTimeNow().day) << "no day given: the time now";
-    EXPECT_EQ(content.entries[1].time.day, (CalendarDay{3, 12, 2026})) << "a day given is kept";
+    EXPECT_EQ(content.entries[1].time.day, (values::CalendarDay{3, 12, 2026}))
+        << "a day given is kept";
     std::vector<PaymentRecord> pending = pendingTransfers(content);
     ASSERT_EQ(pending.size(), 2U);
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 namespace quor::printing {
+
+using folder::defaultPrintLayout;
 namespace {
 
 using testing::ScriptedRunner;
@@ -35,7 +37,7 @@ protected:
     }
 
     ScriptedRunner runner;
-    PrintLayout layout = defaultPrintLayout();
+    folder::PrintLayout layout = defaultPrintLayout();
     bool folderSaved = true;
 };
 

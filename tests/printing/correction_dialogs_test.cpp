@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 namespace quor::printing {
+
+using folder::defaultPrintLayout;
 namespace {
 
 using testing::ScriptedRunner;
@@ -80,10 +82,10 @@ protected:
     }
 
     ScriptedRunner runner;
-    PrintLayout layout = defaultPrintLayout();
+    folder::PrintLayout layout = defaultPrintLayout();
     bool folderSaved = true;
     forms::PrinterCorrection correction;
-    LayoutPosition corner{0, 0};
+    folder::LayoutPosition corner{0, 0};
 };
 
 TEST_F(ReadingsDialogTest, OneReadingMovesTheFolderOffsets) {

@@ -107,7 +107,7 @@ protected:
 
     PrintJobResult printForm() {
         form.shown = testing::fullRecord();
-        return runPrintJob(printer, defaultPrintLayout(), form, owner);
+        return runPrintJob(printer, folder::defaultPrintLayout(), form, owner);
     }
 
     inline static testing::TestScheduler scheduler;

@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace quor::printing {
+
+using folder::defaultPrintLayout;
+using folder::TextField;
 namespace {
 
 using testing::CallLog;
@@ -86,7 +89,7 @@ protected:
 
     FakePrinterSystem printers;
     PrinterDevice printer{printers};
-    PrintLayout layout = defaultPrintLayout();
+    folder::PrintLayout layout = defaultPrintLayout();
     FakeForm form;
     RecordingMessageBoxes owner;
 };

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 namespace quor::printing {
+
+using folder::defaultPrintLayout;
+using folder::PrintLayout;
 namespace {
 
 using testing::FakePrinterSystem;

@@ -70,8 +70,8 @@ TEST(PrinterDevice, TooShortEntryOpensNothingAndKeepsTheEntryAsName) {
         EXPECT_TRUE(printers.requests.empty());
         EXPECT_EQ(printer.deviceHandle(), nullptr);
         EXPECT_EQ(printer.documentName(), entry);
-        EXPECT_TRUE(realIsZero(printer.dotsPerMmX()));
-        EXPECT_TRUE(realIsZero(printer.dotsPerMmY()));
+        EXPECT_TRUE(values::realIsZero(printer.dotsPerMmX()));
+        EXPECT_TRUE(values::realIsZero(printer.dotsPerMmY()));
         // Without factors every distance is zero dots.
         EXPECT_EQ(printer.tenthsToDeviceX(880), 0);
         EXPECT_EQ(printer.tenthsToDeviceY(-70), 0);
@@ -148,7 +148,7 @@ std::int32_t exactDots(std::int32_t tenths, std::int32_t dpi) {
 
 TEST(TenthsToDots, EvenResolutionsGiveTheExactQuotientInSixteenBits) {
     for (const int dpi : {72, 180, 240, 300, 360, 600, 1200}) {
-        const SixByteReal factor = dotsPerMillimetre(dpi);
+        const values::SixByteReal factor = dotsPerMillimetre(dpi);
         for (std::int32_t tenths = -32768; tenths <= 32767; ++tenths) {
             const auto expected = static_cast<std::int16_t>(exactDots(tenths, dpi));
             const std::int16_t got = tenthsToDots(static_cast<std::int16_t>(tenths), factor);

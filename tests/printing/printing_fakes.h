@@ -105,13 +105,13 @@ class FakeForm final : public PrintableForm {
 public:
     explicit FakeForm(CallLog& log) : log_(log) {}
 
-    TransferTemplate shown; // what the form's fields show
-    TransferTemplate workRecord;
+    folder::TransferTemplate shown; // what the form's fields show
+    folder::TransferTemplate workRecord;
 
     void setFormCursor(platform::CursorShape shape) override {
         log_.push_back(shape == platform::CursorShape::hourGlass ? "cursor wait" : "cursor arrow");
     }
-    const TransferTemplate& controlsToRecord() override {
+    const folder::TransferTemplate& controlsToRecord() override {
         log_.push_back("controlsToRecord");
         workRecord = shown;
         return workRecord;

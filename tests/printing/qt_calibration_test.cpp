@@ -29,6 +29,8 @@
 #include <vector>
 
 namespace quor::printing {
+
+using folder::defaultPrintLayout;
 namespace {
 
 namespace fs = std::filesystem;
@@ -188,7 +190,7 @@ protected:
     }
 
     platform::qt::QtDialogRunner runner;
-    PrintLayout layout = defaultPrintLayout();
+    folder::PrintLayout layout = defaultPrintLayout();
     bool folderSaved = true;
     std::vector<QString> messages;
 };

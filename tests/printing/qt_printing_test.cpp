@@ -23,6 +23,8 @@
 #include <vector>
 
 namespace quor::printing {
+
+using folder::TransferTemplate;
 namespace {
 
 namespace fs = std::filesystem;
@@ -71,7 +73,7 @@ protected:
     fs::path pdf;
     QtPrinterSystem printers;
     PrinterDevice printer{printers};
-    PrintLayout layout = defaultPrintLayout();
+    folder::PrintLayout layout = folder::defaultPrintLayout();
     CallLog log;
     FakeForm form{log};
     RecordingMessageBoxes owner;
@@ -95,7 +97,7 @@ TEST_F(PdfPrinting, EveryFieldStandsAtItsPlaceOnOnePage) {
 TEST_F(PdfPrinting, EmptyFieldsPrintNothing) {
     openPdfPrinter();
     TransferTemplate record;
-    record.setText(TextField::recipientName, "Finanzamt K\xF6ln");
+    record.setText(folder::TextField::recipientName, "Finanzamt K\xF6ln");
     ASSERT_TRUE(print(record).reachedDevice);
     // No date; an amount of zero prints as 0.00.
     testing::expectPrintedFields(printedWords(),
@@ -107,8 +109,8 @@ TEST_F(PdfPrinting, EveryJobOnTheSameDeviceIsOneDocumentOfOnePage) {
     openPdfPrinter();
     ASSERT_TRUE(print(fullRecord()).reachedDevice);
     TransferTemplate second;
-    second.setText(TextField::payerName, "Zweiter Auftrag");
-    second.setAmount(parseAmount("12.5").value);
+    second.setText(folder::TextField::payerName, "Zweiter Auftrag");
+    second.setAmount(values::parseAmount("12.5").value);
     ASSERT_TRUE(print(second).reachedDevice);
     EXPECT_EQ(testing::pdfPageCount(pdf), 1);
     testing::expectPrintedFields(printedWords(),

@@ -17,18 +17,21 @@
 #include <gtest/gtest.h>
 
 namespace quor::printing {
+
+using folder::TextField;
 namespace {
 
 namespace fs = std::filesystem;
 
 class SepaOnPaper final : public PrintableForm {
 public:
-    TransferTemplate shown;
-    SepaAccounts accounts{"DE89370400440532013000", "COBADEFFXXX", "DE02120300000000202051"};
+    folder::TransferTemplate shown;
+    folder::SepaAccounts accounts{"DE89370400440532013000", "COBADEFFXXX",
+                                  "DE02120300000000202051"};
 
     void setFormCursor(platform::CursorShape) override {}
-    const TransferTemplate& controlsToRecord() override { return shown; }
-    [[nodiscard]] const SepaAccounts* sepaAccounts() const override { return &accounts; }
+    const folder::TransferTemplate& controlsToRecord() override { return shown; }
+    [[nodiscard]] const folder::SepaAccounts* sepaAccounts() const override { return &accounts; }
 };
 
 TEST(SepaPdfPrinting, IbansAndTheAmountStandInTheirBoxesAndNoBankNameIsPrinted) {
@@ -46,8 +49,9 @@ TEST(SepaPdfPrinting, IbansAndTheAmountStandInTheirBoxesAndNoBankNameIsPrinted) 
     (void)form.shown.setText(TextField::recipientName, "Stadtwerke");
     (void)form.shown.setText(TextField::bankName, "Landesbank");
     (void)form.shown.setText(TextField::recipientAccount, "1234567");
-    form.shown.setAmount(parseAmount("1209.87").value);
-    const PrintLayout layout = layoutForForm(forms::sepaForm(), defaultPrintLayout());
+    form.shown.setAmount(values::parseAmount("1209.87").value);
+    const folder::PrintLayout layout =
+        layoutForForm(forms::sepaForm(), folder::defaultPrintLayout());
     testing::RecordingMessageBoxes owner;
     ASSERT_TRUE(runPrintJob(printer, layout, form, owner).reachedDevice);
     fs::remove(testing::desktopIni());

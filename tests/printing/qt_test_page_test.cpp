@@ -22,6 +22,9 @@
 #include <vector>
 
 namespace quor::printing {
+
+using folder::defaultPrintLayout;
+using folder::PrintLayout;
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,7 +94,7 @@ protected:
             return {};
         }
         printer.setCorrection(correction);
-        const SepaAccounts accounts = sampleSepaAccounts();
+        const folder::SepaAccounts accounts = sampleSepaAccounts();
         testing::RecordingMessageBoxes owner;
         const PrintJobResult job = runTestPrint(printer, layout, form.form, sampleFormRecord(),
                                                 form.sepa ? &accounts : nullptr, owner);
@@ -238,8 +241,8 @@ TEST_F(TestPageOnPaper, TheCalibrationLoopSettlesInOneRoundForBothTargets) {
             const std::vector<PdfWord> second = printTestPage(form, layout, correction);
             expectReadings(readAll(second, form.form, kFormX, kFormY), 0.0, 0.0);
             // Every text of the sample form inside its box of the real form.
-            const TransferTemplate record = sampleFormRecord();
-            const SepaAccounts accounts = sampleSepaAccounts();
+            const folder::TransferTemplate record = sampleFormRecord();
+            const folder::SepaAccounts accounts = sampleSepaAccounts();
             for (std::size_t field = 0; field < PrintLayout::fieldCount; ++field) {
                 const forms::FormBox* box = form.form.boxOf(static_cast<forms::FormField>(field));
                 const std::string text = form.sepa ? sepaPrintedText(record, accounts, field)

@@ -15,18 +15,18 @@
 namespace quor::printing::testing {
 
 // A form with every field filled, umlauts and sharp s included.
-inline TransferTemplate fullRecord() {
-    TransferTemplate record;
+inline folder::TransferTemplate fullRecord() {
+    folder::TransferTemplate record;
     record.setFormDate(19930201);
-    record.setText(TextField::recipientName, "Stadtwerke M\xFCnchen");
-    record.setText(TextField::recipientAccount, "1234567");
-    record.setText(TextField::bankCode, "70050000");
-    record.setText(TextField::bankName, "Bayerische Landesbank");
-    record.setAmount(parseAmount("98").value);
-    record.setText(TextField::purposeLine1, "Strom Juni");
-    record.setText(TextField::referenceLine, "Kunden-Nr. 4711 Rg. R17");
-    record.setText(TextField::payerName, "B\xFCro Me\xDFner");
-    record.setText(TextField::payerAccount, "7654321");
+    record.setText(folder::TextField::recipientName, "Stadtwerke M\xFCnchen");
+    record.setText(folder::TextField::recipientAccount, "1234567");
+    record.setText(folder::TextField::bankCode, "70050000");
+    record.setText(folder::TextField::bankName, "Bayerische Landesbank");
+    record.setAmount(values::parseAmount("98").value);
+    record.setText(folder::TextField::purposeLine1, "Strom Juni");
+    record.setText(folder::TextField::referenceLine, "Kunden-Nr. 4711 Rg. R17");
+    record.setText(folder::TextField::payerName, "B\xFCro Me\xDFner");
+    record.setText(folder::TextField::payerAccount, "7654321");
     return record;
 }
 

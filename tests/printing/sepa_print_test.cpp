@@ -14,6 +14,12 @@
 #include <vector>
 
 namespace quor::printing {
+
+using folder::defaultPrintLayout;
+using folder::PrintLayout;
+using folder::SepaForm;
+using folder::TextField;
+using folder::TransferTemplate;
 namespace {
 
 using testing::CallLog;
@@ -39,12 +45,12 @@ TransferTemplate sampleRecord() {
 class SepaPrintableForm final : public PrintableForm {
 public:
     TransferTemplate shown = sampleRecord();
-    SepaAccounts accounts{std::string(kIban), "COBADEFFXXX", std::string(kPayerIban)};
+    folder::SepaAccounts accounts{std::string(kIban), "COBADEFFXXX", std::string(kPayerIban)};
     bool onSepaForm = true;
 
     void setFormCursor(platform::CursorShape) override {}
     const TransferTemplate& controlsToRecord() override { return shown; }
-    [[nodiscard]] const SepaAccounts* sepaAccounts() const override {
+    [[nodiscard]] const folder::SepaAccounts* sepaAccounts() const override {
         return onSepaForm ? &accounts : nullptr;
     }
 };
@@ -144,7 +150,7 @@ TEST_F(SepaPrintTest, TheAmountStandsRightAlignedWithADecimalComma) {
          {Case{"1209.87", "1209,87", 5}, Case{"0", "0,00", 8},
           Case{"999999999.99", "999999999,99", 0}, Case{"1234567890.5", "1234567890,50", 0}}) {
         SCOPED_TRACE(c.amount);
-        form.shown.setAmount(parseAmount(c.amount).value);
+        form.shown.setAmount(values::parseAmount(c.amount).value);
         const std::vector<Drawn> drawn = print();
         const DevicePositions at = computeDevicePositions(layout, printer);
         const DevicePoint first{static_cast<std::int16_t>(at[5].x + 30 * c.firstBox), at[5].y};
@@ -157,7 +163,7 @@ TEST_F(SepaPrintTest, TheAmountStandsRightAlignedWithADecimalComma) {
     forms::PrinterCorrection wider;
     wider.scaleX = 100;
     printer.setCorrection(wider);
-    form.shown.setAmount(parseAmount("1209.87").value);
+    form.shown.setAmount(values::parseAmount("1209.87").value);
     const std::vector<Drawn> drawn = print();
     const DevicePositions at = computeDevicePositions(layout, printer);
     expectCells(lineFrom(drawn, at[5]), "1209,87",
@@ -204,7 +210,7 @@ TEST(LayoutForForm, PutsEachSepaFieldAtTheBottomOfItsBox) {
           forms::FormField::bankCode, forms::FormField::payerAccount}) {
         const forms::FormBox* box = form.boxOf(field);
         ASSERT_NE(box, nullptr);
-        const LayoutPosition at = positions[forms::fieldIndex(field)];
+        const folder::LayoutPosition at = positions[forms::fieldIndex(field)];
         // With the default shift of the print (-70, 120): the first cell at the box's edge, a
         // line of 4.4 mm up from its bottom.
         EXPECT_EQ(at.x - 70, box->x);
@@ -249,7 +255,7 @@ protected:
     static ScriptedRunner::Action choose(int radio) { return ScriptedRunner::click(radio); }
 
     ScriptedRunner runner;
-    SepaFolderData sepa;
+    folder::SepaFolderData sepa;
     PrintLayout layout = defaultPrintLayout();
     bool folderSaved = true;
 };
@@ -270,7 +276,7 @@ TEST_F(FormChoiceTest, SepaChosenChangesTheFolderAndItsLayout) {
                    leave(kFormChoicePayerIbanEdit), ScriptedRunner::click(1)}),
               platform::kDialogOk);
     EXPECT_EQ(runner.dialog->text(kFormChoicePayerIbanEdit), "DE02 1203 0000 0000 2020 51");
-    EXPECT_EQ(sepa.settings(), (SepaSettings{SepaForm::sepa, std::string(kPayerIban)}));
+    EXPECT_EQ(sepa.settings(), (folder::SepaSettings{SepaForm::sepa, std::string(kPayerIban)}));
     EXPECT_EQ(layout, layoutForForm(forms::sepaForm(), defaultPrintLayout()));
     EXPECT_FALSE(folderSaved);
 }
@@ -295,7 +301,7 @@ TEST_F(FormChoiceTest, UnchangedOrCancelledLeavesTheFolderAlone) {
     EXPECT_EQ(run({choose(kFormChoiceSepaRadio), ScriptedRunner::click(2)}),
               platform::kDialogCancel);
     EXPECT_TRUE(folderSaved);
-    EXPECT_EQ(sepa.settings(), SepaSettings{});
+    EXPECT_EQ(sepa.settings(), folder::SepaSettings{});
     EXPECT_EQ(layout, defaultPrintLayout());
 }
 

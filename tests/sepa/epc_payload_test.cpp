@@ -8,8 +8,8 @@
 namespace quor::sepa {
 namespace {
 
-SixByteReal amountOf(std::string_view text) {
-    const AmountParse parsed = parseAmount(text);
+values::SixByteReal amountOf(std::string_view text) {
+    const values::AmountParse parsed = values::parseAmount(text);
     EXPECT_TRUE(parsed.valid) << text;
     return parsed.value;
 }

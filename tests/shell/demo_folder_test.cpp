@@ -5,6 +5,9 @@
 #include <cctype>
 
 namespace quor::shell::testing {
+
+using folder::TextField;
+using folder::TransferTemplate;
 namespace {
 
 bool allDigits(std::string_view text) {
@@ -15,24 +18,24 @@ bool allDigits(std::string_view text) {
 
 // The demonstration folder built from resources/demo: a sound folder the program opens as is.
 TEST(DemoFolderTest, IsAValidSortedFolderOfPlausiblePayees) {
-    ReadFolderResult read = readFolder(fs::path(QUOR_DEMO_FOLDER));
+    folder::ReadFolderResult read = folder::readFolder(fs::path(QUOR_DEMO_FOLDER));
     ASSERT_TRUE(read.ok()) << QUOR_DEMO_FOLDER;
-    const FolderFile& folder = *read.folder;
-    EXPECT_EQ(folder.header, defaultHeader());
-    EXPECT_EQ(folder.layout, defaultPrintLayout());
-    const TemplateCollection& templates = folder.templates;
+    const folder::FolderFile& folder = *read.folder;
+    EXPECT_EQ(folder.header, folder::defaultHeader());
+    EXPECT_EQ(folder.layout, folder::defaultPrintLayout());
+    const folder::TemplateCollection& templates = folder.templates;
     EXPECT_GE(templates.count(), 10);
     EXPECT_TRUE(templates.equalKeysAllowed());
 
     CallLog log;
     ScriptedMessageBoxes boxes(log);
-    EXPECT_TRUE(checkFolderHeader(folder.header, boxes));
+    EXPECT_TRUE(folder::checkFolderHeader(folder.header, boxes));
 
     const TransferTemplate* previous = nullptr;
     templates.forEach([&](const TransferTemplate& record) {
         SCOPED_TRACE(std::string(record.recipientName()));
         if (previous != nullptr) {
-            EXPECT_LE(compareTemplates(*previous, record), 0);
+            EXPECT_LE(folder::compareTemplates(*previous, record), 0);
         }
         previous = &record;
         EXPECT_FALSE(record.recipientName().empty());
@@ -49,14 +52,14 @@ TEST(DemoFolderTest, IsAValidSortedFolderOfPlausiblePayees) {
         EXPECT_FALSE(record.text(TextField::payerName).empty());
         EXPECT_TRUE(allDigits(record.text(TextField::payerAccount)));
         EXPECT_EQ(record.formDate(), 0);
-        EXPECT_TRUE(realIsZero(record.amount()));
+        EXPECT_TRUE(values::realIsZero(record.amount()));
         const int term = record.termDays();
         EXPECT_TRUE(term == 0 || term == 10 || term == 14 || term == 30) << term;
     });
 }
 
 TEST(DemoFolderTest, TextsAreWindows1252) {
-    ReadFolderResult read = readFolder(fs::path(QUOR_DEMO_FOLDER));
+    folder::ReadFolderResult read = folder::readFolder(fs::path(QUOR_DEMO_FOLDER));
     ASSERT_TRUE(read.ok());
     const TransferTemplate* last = read.folder->templates.at(read.folder->templates.count() - 1);
     ASSERT_NE(last, nullptr);

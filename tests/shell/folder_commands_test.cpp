@@ -7,6 +7,10 @@
 #include <sys/wait.h>
 
 namespace quor::shell::testing {
+
+using folder::defaultHeader;
+using folder::readFolder;
+using folder::ReadFolderResult;
 namespace {
 
 using platform::FileDialogKind;
@@ -46,8 +50,9 @@ protected:
 
     [[nodiscard]] std::vector<std::string> names() {
         std::vector<std::string> result;
-        state().templates.forEach(
-            [&](const TransferTemplate& record) { result.emplace_back(record.recipientName()); });
+        state().templates.forEach([&](const folder::TransferTemplate& record) {
+            result.emplace_back(record.recipientName());
+        });
         return result;
     }
 
@@ -55,7 +60,7 @@ protected:
         ReadFolderResult read = readFolder(path);
         std::vector<std::string> result;
         if (read.ok()) {
-            read.folder->templates.forEach([&](const TransferTemplate& record) {
+            read.folder->templates.forEach([&](const folder::TransferTemplate& record) {
                 result.emplace_back(record.recipientName());
             });
         }
@@ -82,7 +87,7 @@ protected:
                       "Achtung!", MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
     }
 
-    PrintLayout oldLayout;
+    folder::PrintLayout oldLayout;
     std::vector<std::uint8_t> oldFile;
 };
 
@@ -107,7 +112,7 @@ TEST_F(FolderCommandsTest, OpenCancelledLeavesEverythingAsItWas) {
 }
 
 TEST_F(FolderCommandsTest, OpenReadsTheFolderAndRunsTheEditor) {
-    PrintLayout layout;
+    folder::PrintLayout layout;
     layout.parkPosition = 44;
     writeFolderFile(dir / "neu.dat", {"Zeta", "Anna"}, layout);
     fileDialogs.results.push_back(inDir("neu.dat"));
@@ -191,15 +196,15 @@ TEST_F(FolderCommandsTest, OpenOfADamagedFileKeepsTheOpenFolder) {
 }
 
 TEST_F(FolderCommandsTest, OpenOfAFolderWithAForeignHeaderOpensItButNotTheEditor) {
-    FolderHeader foreign = defaultHeader();
+    folder::FolderHeader foreign = defaultHeader();
     foreign.setVersionText("version 2.2");
-    writeFolderFile(dir / "fremd.dat", {"Anna"}, defaultPrintLayout(), foreign);
+    writeFolderFile(dir / "fremd.dat", {"Anna"}, folder::defaultPrintLayout(), foreign);
     fileDialogs.results.push_back(inDir("fremd.dat"));
 
     window->onCommand(cmdOpenFolder);
     EXPECT_TRUE(state().folderOpen);
     EXPECT_EQ(state().folderHeader, foreign);
-    expectMessage(0, kNotAFolderMessage, "Fehler !", kNote);
+    expectMessage(0, folder::kNotAFolderMessage, "Fehler !", kNote);
     EXPECT_TRUE(editor.openedOn.empty());
 }
 
@@ -301,7 +306,7 @@ TEST_F(FolderCommandsTest, NewFolderCarriesTheLayoutAndOpensTheEditorOnIt) {
 
     ReadFolderResult read = readFolder(dir / "ORDNER_1.DAT");
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(readBytes(dir / "ORDNER_1.DAT").size(), folderFileSize(0));
+    EXPECT_EQ(readBytes(dir / "ORDNER_1.DAT").size(), folder::folderFileSize(0));
     EXPECT_EQ(read.folder->header, defaultHeader());
     EXPECT_EQ(read.folder->layout, oldLayout);
     EXPECT_EQ(read.folder->templates.count(), 0);
@@ -322,7 +327,7 @@ TEST_F(FolderCommandsTest, NewFolderAfterAStartWithoutFolderWritesTheProgramsHea
     const std::vector<std::uint8_t> created = readBytes(dir / "erster.dat");
     window->onCommand(cmdSaveFolder);
     EXPECT_EQ(readBytes(dir / "erster.dat"), created);
-    const FolderHeader::Bytes header = defaultHeader().bytes();
+    const folder::FolderHeader::Bytes header = defaultHeader().bytes();
     EXPECT_EQ(std::vector<std::uint8_t>(created.begin(), created.begin() + 338),
               std::vector<std::uint8_t>(header.begin(), header.end()));
 }

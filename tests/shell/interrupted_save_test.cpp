@@ -54,8 +54,9 @@ protected:
 
     [[nodiscard]] std::vector<std::string> names() {
         std::vector<std::string> result;
-        state().templates.forEach(
-            [&](const TransferTemplate& record) { result.emplace_back(record.recipientName()); });
+        state().templates.forEach([&](const folder::TransferTemplate& record) {
+            result.emplace_back(record.recipientName());
+        });
         return result;
     }
 

@@ -24,14 +24,15 @@ class SepaFolderCommandsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        TemplateCollection templates;
+        folder::TemplateCollection templates;
         for (const char* name : {"Otto", "Berta"}) {
             ASSERT_TRUE(templates.insert(makeTemplate(name)).ok());
         }
         ASSERT_TRUE(templates.setSepaAccountsAt(
-            1, SepaAccounts{"DE89370400440532013000", "COBADEFFXXX", ""}));
-        ASSERT_TRUE(
-            writeFolder(dir / "sepa.dat", defaultHeader(), defaultPrintLayout(), templates).ok());
+            1, folder::SepaAccounts{"DE89370400440532013000", "COBADEFFXXX", ""}));
+        ASSERT_TRUE(folder::writeFolder(dir / "sepa.dat", folder::defaultHeader(),
+                                        folder::defaultPrintLayout(), templates)
+                        .ok());
         goodFile = readBytes(dir / "sepa.dat");
         damagedFile = goodFile;
         damagedFile.back() ^= 0x5A; // the CRC no longer fits
@@ -88,7 +89,7 @@ TEST_F(SepaFolderCommandsTest, ADamagedBlockIsReportedAndDroppedOnlyWhenTheUserA
     boxes.answers.push_back(IDYES);
     window->onCommand(cmdSaveFolder);
     ASSERT_EQ(boxes.calls.size(), 4U); // the question, then "gesichert"
-    EXPECT_EQ(readBytes(dir / "sepa.dat").size(), folderFileSize(2));
+    EXPECT_EQ(readBytes(dir / "sepa.dat").size(), folder::folderFileSize(2));
     // Once dropped, nothing is asked again.
     window->onCommand(cmdSaveFolder);
     EXPECT_EQ(boxes.calls.size(), 5U);
@@ -98,7 +99,7 @@ TEST_F(SepaFolderCommandsTest, ADamagedBlockIsReportedAndDroppedOnlyWhenTheUserA
 // lost its first bytes: they are reported like a broken block and stay byte for byte until the
 // user agrees to drop them.
 TEST_F(SepaFolderCommandsTest, EveryOtherTailIsKeptUntilTheUserAgreesToDropIt) {
-    const std::size_t plainSize = folderFileSize(2);
+    const std::size_t plainSize = folder::folderFileSize(2);
     const std::vector<std::uint8_t> plainFile(
         goodFile.begin(), goodFile.begin() + static_cast<std::ptrdiff_t>(plainSize));
     startWindow();
@@ -157,20 +158,21 @@ TEST_F(SepaFolderCommandsTest, ChoosingTheSepaFormCarriesIntoANewFolder) {
     window->onCommand(cmdFormChoice);
     EXPECT_EQ(runner.opened, std::vector<std::string>{"DLG_FORMULAR"});
     EXPECT_EQ(state().templates.sepa().settings(),
-              (SepaSettings{SepaForm::sepa, "DE02120300000000202051"}));
+              (folder::SepaSettings{folder::SepaForm::sepa, "DE02120300000000202051"}));
     EXPECT_FALSE(state().folderSaved);
     EXPECT_EQ(&currentFormDescription(state()), &forms::sepaForm());
-    const PrintLayout sepaLayout = printing::layoutForForm(forms::sepaForm(), defaultPrintLayout());
+    const folder::PrintLayout sepaLayout =
+        printing::layoutForForm(forms::sepaForm(), folder::defaultPrintLayout());
     EXPECT_EQ(state().printLayout, sepaLayout);
 
     // A new folder starts on the SEPA form with its layout.
     boxes.answers.push_back(IDNO); // do not save start.dat
     fileDialogs.results.push_back(inDir("neu.dat"));
     window->onCommand(cmdNewFolder);
-    const ReadFolderResult read = readFolder(dir / "neu.dat");
+    const folder::ReadFolderResult read = folder::readFolder(dir / "neu.dat");
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.sepaBlock, SepaBlockStatus::read);
-    EXPECT_EQ(read.folder->templates.sepa().settings().form, SepaForm::sepa);
+    EXPECT_EQ(read.sepaBlock, folder::SepaBlockStatus::read);
+    EXPECT_EQ(read.folder->templates.sepa().settings().form, folder::SepaForm::sepa);
     EXPECT_EQ(read.folder->layout, sepaLayout);
 }
 

@@ -202,10 +202,10 @@ public:
 };
 
 // A template whose name decides its place in the folder.
-inline TransferTemplate makeTemplate(std::string_view name) {
-    TransferTemplate record;
-    (void)record.setText(TextField::recipientName, name);
-    (void)record.setText(TextField::bankCode, "12345678");
+inline folder::TransferTemplate makeTemplate(std::string_view name) {
+    folder::TransferTemplate record;
+    (void)record.setText(folder::TextField::recipientName, name);
+    (void)record.setText(folder::TextField::bankCode, "12345678");
     return record;
 }
 
@@ -222,13 +222,13 @@ inline void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& by
 
 // Writes a folder file holding templates of these names, with the given layout and header.
 inline void writeFolderFile(const fs::path& path, const std::vector<std::string>& names,
-                            const PrintLayout& layout = defaultPrintLayout(),
-                            const FolderHeader& header = defaultHeader()) {
-    TemplateCollection templates;
+                            const folder::PrintLayout& layout = folder::defaultPrintLayout(),
+                            const folder::FolderHeader& header = folder::defaultHeader()) {
+    folder::TemplateCollection templates;
     for (const std::string& name : names) {
         ASSERT_TRUE(templates.insert(makeTemplate(name)).ok());
     }
-    ASSERT_TRUE(writeFolder(path, header, layout, templates).ok());
+    ASSERT_TRUE(folder::writeFolder(path, header, layout, templates).ok());
 }
 
 // The 86 bytes of a settings file naming this path, with bytes behind the terminator and

@@ -21,8 +21,8 @@ TEST_F(StartUpTest, FirstStartWithoutSettingsFileCreatesItAtExit) {
     EXPECT_EQ(state().templates.capacity(), 500);
     EXPECT_EQ(state().templates.growthStep(), 200);
     EXPECT_TRUE(state().templates.equalKeysAllowed());
-    EXPECT_EQ(state().printLayout, defaultPrintLayout());
-    EXPECT_EQ(state().defaultHeader, defaultHeader());
+    EXPECT_EQ(state().printLayout, folder::defaultPrintLayout());
+    EXPECT_EQ(state().defaultHeader, folder::defaultHeader());
     EXPECT_EQ(host.maximized, 1);
     EXPECT_TRUE(boxes.calls.empty());
     EXPECT_EQ(state().settingsPath, dir / "Quor.INI");
@@ -32,7 +32,7 @@ TEST_F(StartUpTest, FirstStartWithoutSettingsFileCreatesItAtExit) {
 }
 
 TEST_F(StartUpTest, ReopensTheLastFolderWithoutOpeningTheEditor) {
-    PrintLayout layout;
+    folder::PrintLayout layout;
     layout.offsetX = 15;
     writeFolderFile(dir / "kunden.dat", {"Zeta", "Anna", "Meier"}, layout);
     writeBytes(dir / "Quor.INI", settingsBytes(inDir("kunden.dat")));
@@ -44,7 +44,7 @@ TEST_F(StartUpTest, ReopensTheLastFolderWithoutOpeningTheEditor) {
     ASSERT_EQ(state().templates.count(), 3);
     EXPECT_EQ(state().templates.at(0)->recipientName(), "Anna");
     EXPECT_EQ(state().printLayout.offsetX, 15);
-    EXPECT_EQ(state().folderHeader, defaultHeader());
+    EXPECT_EQ(state().folderHeader, folder::defaultHeader());
     EXPECT_TRUE(editor.openedOn.empty());
     EXPECT_TRUE(boxes.calls.empty());
 }
@@ -102,7 +102,7 @@ TEST_F(StartUpTest, DamagedLastFolderIsReportedOnceAndLeavesNoFolderOpen) {
     EXPECT_EQ(log.front(), "maximize");
     EXPECT_FALSE(state().folderOpen);
     EXPECT_EQ(state().templates.count(), 0);
-    EXPECT_EQ(state().printLayout, defaultPrintLayout());
+    EXPECT_EQ(state().printLayout, folder::defaultPrintLayout());
 
     // Saving has nothing to write over the damaged file.
     window->onCommand(cmdSaveFolder);

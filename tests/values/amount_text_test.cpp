@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace quor {
+namespace quor::values {
 namespace {
 
 using test::bytesOf;
@@ -437,4 +437,4 @@ TEST(AmountText, LargeAmountsLoseTheLastDecimal) {
 }
 
 } // namespace
-} // namespace quor
+} // namespace quor::values

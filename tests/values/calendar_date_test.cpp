@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quor {
+namespace quor::values {
 namespace {
 
 using namespace std::string_view_literals;
@@ -201,4 +201,4 @@ TEST(CalendarDate, TodayComesFromTheClock) {
 }
 
 } // namespace
-} // namespace quor
+} // namespace quor::values

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace quor {
+namespace quor::values {
 
 // GoogleTest prints values in failure messages with this.
 inline void PrintTo(const SixByteReal& x, std::ostream* os) {
@@ -24,15 +24,15 @@ inline void PrintTo(const SixByteReal& x, std::ostream* os) {
     }
 }
 
-} // namespace quor
+} // namespace quor::values
 
 namespace quor::test {
 
 __extension__ using Wide = unsigned __int128;
 
 // "84 0A D7 A3 70 45" -> the six bytes in memory order.
-inline SixByteReal bytesOf(std::string_view hex) {
-    SixByteReal x;
+inline values::SixByteReal bytesOf(std::string_view hex) {
+    values::SixByteReal x;
     std::size_t i = 0;
     for (std::size_t pos = 0; i < 6 && pos + 2 <= hex.size(); pos += 3) {
         x.bytes[i++] =
@@ -48,7 +48,7 @@ struct Fields {
     std::uint64_t mantissa; // 2^39 + fraction
 };
 
-inline Fields fieldsOf(const SixByteReal& x) {
+inline Fields fieldsOf(const values::SixByteReal& x) {
     std::uint64_t fraction = 0;
     for (int i = 5; i >= 1; --i) {
         fraction = fraction * 256 + x.bytes[static_cast<std::size_t>(i)];
@@ -58,13 +58,13 @@ inline Fields fieldsOf(const SixByteReal& x) {
 }
 
 // Builds the bytes from fields; mantissa must lie in [2^39, 2^40), exponent in 1..255.
-inline SixByteReal realOf(const Fields& f) {
+inline values::SixByteReal realOf(const Fields& f) {
     const std::uint64_t signBit = std::uint64_t{1} << 39;
     std::uint64_t field = f.mantissa - signBit;
     if (f.negative) {
         field += signBit;
     }
-    SixByteReal x;
+    values::SixByteReal x;
     x.bytes[0] = static_cast<std::uint8_t>(f.exponent);
     for (std::size_t i = 1; i < 6; ++i) {
         x.bytes[i] = static_cast<std::uint8_t>(field & 0xFFU);
@@ -78,7 +78,7 @@ class RandomReals {
 public:
     explicit RandomReals(std::uint64_t seed) : engine_(seed) {}
 
-    SixByteReal next(int lowExponent, int highExponent) {
+    values::SixByteReal next(int lowExponent, int highExponent) {
         std::uniform_int_distribution<int> exponents(lowExponent, highExponent);
         const std::uint64_t bits = engine_();
         std::uint64_t fraction = bits & ((std::uint64_t{1} << 39) - 1);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quor {
+namespace quor::values {
 namespace {
 
 using test::bytesOf;
@@ -369,4 +369,4 @@ TEST(SixByteReal, SignHelpers) {
 }
 
 } // namespace
-} // namespace quor
+} // namespace quor::values

@@ -19,6 +19,8 @@
 
 namespace quor::platform::qt {
 
+using folder::PrintLayout;
+
 namespace {
 
 constexpr int kMarginPixels = 16;
@@ -34,8 +36,8 @@ int dotsToTenths(double dots, int dpi) {
 } // namespace
 
 FormCanvas::FormCanvas(forms::LayoutSession& session, const printing::PrinterDevice& printer,
-                       const forms::FormDescription& form, const TransferTemplate& record,
-                       std::optional<SepaAccounts> sepa, QWidget* parent)
+                       const forms::FormDescription& form, const folder::TransferTemplate& record,
+                       std::optional<folder::SepaAccounts> sepa, QWidget* parent)
     : QWidget(parent), session_(session), printer_(printer), form_(form), record_(record),
       sepa_(std::move(sepa)) {
     const platform::PrinterContext* device = printer_.deviceHandle();

@@ -33,8 +33,8 @@ public:
     static constexpr double kZoomStep = 1.25;
 
     FormCanvas(forms::LayoutSession& session, const printing::PrinterDevice& printer,
-               const forms::FormDescription& form, const TransferTemplate& record,
-               std::optional<SepaAccounts> sepa = std::nullopt, QWidget* parent = nullptr);
+               const forms::FormDescription& form, const folder::TransferTemplate& record,
+               std::optional<folder::SepaAccounts> sepa = std::nullopt, QWidget* parent = nullptr);
 
     [[nodiscard]] int selectedField() const { return selected_; }
     void selectField(int field);
@@ -57,7 +57,8 @@ public:
 
     // Where a field's text stands in the widget's pixels; empty for an empty text.
     [[nodiscard]] QRectF fieldRect(int field) const;
-    [[nodiscard]] const std::array<forms::FieldCheck, PrintLayout::fieldCount>& checks() const {
+    [[nodiscard]] const std::array<forms::FieldCheck, folder::PrintLayout::fieldCount>&
+    checks() const {
         return checks_;
     }
     // Call after the layout changed from outside.
@@ -100,8 +101,8 @@ private:
     forms::LayoutSession& session_;
     const printing::PrinterDevice& printer_;
     const forms::FormDescription& form_;
-    TransferTemplate record_;
-    std::optional<SepaAccounts> sepa_;
+    folder::TransferTemplate record_;
+    std::optional<folder::SepaAccounts> sepa_;
     platform::PageGeometry page_;
     int dpiX_ = 300;
     int dpiY_ = 300;
@@ -111,12 +112,12 @@ private:
     bool pictureMode_ = false;
     // The picture shrunk to the size it was last drawn at.
     mutable QImage shrunkPicture_;
-    std::array<forms::FieldCheck, PrintLayout::fieldCount> checks_{};
+    std::array<forms::FieldCheck, folder::PrintLayout::fieldCount> checks_{};
 
     Drag drag_ = Drag::none;
     bool dragMoved_ = false;
     QPointF dragStart_;
-    LayoutPosition dragOrigin_;
+    folder::LayoutPosition dragOrigin_;
 };
 
 } // namespace quor::platform::qt

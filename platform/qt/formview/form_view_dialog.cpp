@@ -31,10 +31,13 @@
 
 namespace quor::platform::qt {
 
+using folder::PrintLayout;
+
 FormViewDialog::FormViewDialog(PrintLayout& layout, bool& folderSaved,
                                printing::PrinterDevice& printer, const forms::FormDescription& form,
-                               const TransferTemplate& record, const SepaAccounts* sepa,
-                               FormViewActions actions, QWidget* parent)
+                               const folder::TransferTemplate& record,
+                               const folder::SepaAccounts* sepa, FormViewActions actions,
+                               QWidget* parent)
     : QDialog(parent), session_(layout, folderSaved), printer_(printer), form_(form),
       actions_(std::move(actions)), layout_(layout) {
     const printing::PrinterDevice* units = &printer_;
@@ -47,8 +50,9 @@ FormViewDialog::FormViewDialog(PrintLayout& layout, bool& folderSaved,
     setWindowTitle(QStringLiteral("Formularansicht \u2013 ") + fromWindows1252(form_.name));
     undoMinimizing(*this);
     setFont(dialogFont());
-    canvas_ = new FormCanvas(session_, *units, form_, record,
-                             sepa != nullptr ? std::optional<SepaAccounts>(*sepa) : std::nullopt);
+    canvas_ =
+        new FormCanvas(session_, *units, form_, record,
+                       sepa != nullptr ? std::optional<folder::SepaAccounts>(*sepa) : std::nullopt);
     buildControls();
     if (actions_.loadPicture) {
         canvas_->setPicture(actions_.loadPicture());
@@ -317,9 +321,9 @@ void FormViewDialog::fitToWindow() {
 
 void FormViewDialog::showPosition() {
     const int field = canvas_->selectedField();
-    const LayoutPosition position = field == FormCanvas::kWholePrint
-                                        ? session_.offsets()
-                                        : session_.fieldPosition(static_cast<std::size_t>(field));
+    const folder::LayoutPosition position =
+        field == FormCanvas::kWholePrint ? session_.offsets()
+                                         : session_.fieldPosition(static_cast<std::size_t>(field));
     const QSignalBlocker blockX(xEdit_);
     const QSignalBlocker blockY(yEdit_);
     xEdit_->setValue(position.x / 10.0);
@@ -355,7 +359,7 @@ void FormViewDialog::resetToDefault() {
     // The form's own layout: each field in its box of this form, the shift and park position
     // of a new folder.
     const PrintLayout before = session_.layout();
-    layout_ = printing::layoutForForm(form_, defaultPrintLayout());
+    layout_ = printing::layoutForForm(form_, folder::defaultPrintLayout());
     session_.adoptChange(before);
     afterChange();
 }

@@ -34,9 +34,9 @@ class FormViewDialog final : public QDialog {
     Q_OBJECT
 public:
     // `sepa`: the form's accounts when the folder prints on the SEPA form.
-    FormViewDialog(PrintLayout& layout, bool& folderSaved, printing::PrinterDevice& printer,
-                   const forms::FormDescription& form, const TransferTemplate& record,
-                   const SepaAccounts* sepa = nullptr, FormViewActions actions = {},
+    FormViewDialog(folder::PrintLayout& layout, bool& folderSaved, printing::PrinterDevice& printer,
+                   const forms::FormDescription& form, const folder::TransferTemplate& record,
+                   const folder::SepaAccounts* sepa = nullptr, FormViewActions actions = {},
                    QWidget* parent = nullptr);
     ~FormViewDialog() override;
 
@@ -84,7 +84,7 @@ private:
     QDoubleSpinBox* pictureXEdit_ = nullptr;
     QDoubleSpinBox* pictureYEdit_ = nullptr;
     QDoubleSpinBox* pictureDpiEdit_ = nullptr;
-    PrintLayout& layout_;
+    folder::PrintLayout& layout_;
     // The picture as the view found it: "Abbrechen" puts it back.
     std::optional<FormPicture> originalPicture_;
     bool showing_ = false;

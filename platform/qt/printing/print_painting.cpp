@@ -63,8 +63,8 @@ PrintStatus PainterPrinterContext::drawSmallText(int x, int y, int height, std::
 }
 
 void paintPrint(QPainter& painter, const printing::PrinterDevice& printer,
-                const PrintLayout& layout, const TransferTemplate& record,
-                const SepaAccounts* sepa) {
+                const folder::PrintLayout& layout, const folder::TransferTemplate& record,
+                const folder::SepaAccounts* sepa) {
     const platform::PrinterContext* device = printer.deviceHandle();
     if (device == nullptr) {
         return;

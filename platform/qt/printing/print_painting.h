@@ -53,7 +53,7 @@ private:
 // painter: printFields with the device positions of the layout. The painter has one unit per
 // printer dot with its origin at the printer's origin.
 void paintPrint(QPainter& painter, const printing::PrinterDevice& printer,
-                const PrintLayout& layout, const TransferTemplate& record,
-                const SepaAccounts* sepa = nullptr);
+                const folder::PrintLayout& layout, const folder::TransferTemplate& record,
+                const folder::SepaAccounts* sepa = nullptr);
 
 } // namespace quor::platform::qt
