@@ -132,8 +132,8 @@ void BM_PlainReadTypeWords(benchmark::State& state) {
             got == static_cast<ssize_t>(size) && size >= quor::folder::folderFileSize(records);
         unsigned differs = whole ? 0 : 1;
         for (std::size_t i = 0; whole && i < records; ++i) {
-            const std::uint8_t* word =
-                buffer.get() + quor::folderCollectionOffset + 8 + quor::storedRecordSize * i;
+            const std::uint8_t* word = buffer.get() + quor::folder::folderCollectionOffset + 8 +
+                                       quor::folder::storedRecordSize * i;
             differs |= static_cast<unsigned>(word[0] | word[1] << 8) ^ 1000u;
         }
         benchmark::DoNotOptimize(differs);
