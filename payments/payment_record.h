@@ -57,10 +57,10 @@ struct PaymentRecord {
 // The record of a filled form, at the time now: the recipient with the accounts of its
 // template, the transfer amount, due date, reference line and purpose as on the form, and the
 // invoice's number (blanks around it dropped) and date as typed.
-[[nodiscard]] PaymentRecord paymentRecordOf(const TransferTemplate& filled,
-                                            const SepaAccounts& accounts,
-                                            std::string_view invoiceNumber, DateNumber invoiceDate,
-                                            PaymentWay way);
+[[nodiscard]] PaymentRecord paymentRecordOf(const folder::TransferTemplate& filled,
+                                            const folder::SepaAccounts& accounts,
+                                            std::string_view invoiceNumber,
+                                            values::DateNumber invoiceDate, PaymentWay way);
 
 // "TT.MM.JJJJ" with two-digit day and month; empty for 0.
 [[nodiscard]] std::string journalDateText(values::DateNumber date);
