@@ -38,7 +38,7 @@ std::string readFailure(const std::filesystem::path& file, const invoice::ReadRe
     if (read.errorNumber == 0) {
         return text + boxText(read.message);
     }
-    const std::string_view reason = systemReason(read.errorNumber);
+    const std::string_view reason = folder::systemReason(read.errorNumber);
     text += "Die Datei kann nicht gelesen werden";
     if (read.errorNumber == ENOENT) {
         return text + ": die Datei gibt es nicht.";
@@ -82,7 +82,8 @@ void TransferEditor::readInvoiceFrom(const std::filesystem::path& file) {
     }
     const invoice::PayeeMatch match = invoice::matchPayee(found, context_.templates);
     invoice::addMatchWarnings(found, match);
-    const invoice::TermProposal terms = invoice::proposeTerms(found, todayDate(context_.clock));
+    const invoice::TermProposal terms =
+        invoice::proposeTerms(found, values::todayDate(context_.clock));
     InvoiceReview review(found, match, context_.templates, terms);
     if (context_.invoiceImport->runInvoiceReview(review) != platform::kDialogOk ||
         !review.takeOver()) {
@@ -103,14 +104,14 @@ void TransferEditor::takeInvoice(const InvoiceTakeOver& taken) {
             (void)dialog_->messageBox(boxText(made.message), kInvoiceCaption, kInvoiceNoteFlags);
             return;
         }
-        const InsertResult inserted = context_.templates.insert(made.record);
+        const folder::InsertResult inserted = context_.templates.insert(made.record);
         if (!inserted.ok()) {
             reportInsertFailure(inserted.status);
             return;
         }
         if (!storeSepaAt(inserted.index, made.accounts)) {
             (void)context_.templates.removeAt(inserted.index);
-            reportInsertFailure(InsertStatus::outOfMemory);
+            reportInsertFailure(folder::InsertStatus::outOfMemory);
             return;
         }
         context_.folderSaved = false;
@@ -124,8 +125,8 @@ void TransferEditor::takeInvoice(const InvoiceTakeOver& taken) {
         scrollPos_ = currentIndex_;
     } else {
         // No template is the payee: a blank form, as "Radieren" leaves it.
-        clearTemplate(workRecord_);
-        workSepa_ = SepaAccounts{};
+        folder::clearTemplate(workRecord_);
+        workSepa_ = folder::SepaAccounts{};
     }
     recordToControls();
     updateScrollBar();
@@ -161,7 +162,7 @@ void TransferEditor::takeInvoice(const InvoiceTakeOver& taken) {
         dialog_->checkRadioButton(kEditorNoDiscountRadio, kEditorDiscount3Radio, button);
         selectDiscount(taken.discountPercent == 2   ? fill::kRateTwoPercent
                        : taken.discountPercent == 3 ? fill::kRateThreePercent
-                                                    : realZero());
+                                                    : values::realZero());
     } else {
         // The free percentage: its change computes the amount and clears the buttons.
         dialog_->setItemInt(kEditorCustomDiscountEdit, taken.discountPercent, false);

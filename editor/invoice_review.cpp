@@ -15,6 +15,10 @@
 
 namespace quor::editor {
 
+using folder::maxTextLength;
+using folder::TextField;
+using values::dateText;
+
 namespace {
 
 using namespace resources;
@@ -99,7 +103,7 @@ std::string typedIban(const platform::DialogControls& dialog) {
 } // namespace
 
 InvoiceReview::InvoiceReview(const invoice::Invoice& invoice, const invoice::PayeeMatch& match,
-                             const TemplateCollection& templates,
+                             const folder::TemplateCollection& templates,
                              const invoice::TermProposal& terms)
     : invoice_(invoice), match_(match), templates_(templates), terms_(terms) {}
 
@@ -117,7 +121,7 @@ void InvoiceReview::setup(platform::DialogControls& dialog) {
     dialog.limitText(kReviewDiscountEdit, 3);
 
     dialog.setItemText(kReviewInvoiceName, label(holderOf(0)));
-    const TransferTemplate* payee = match_.found() ? templates_.at(match_.index) : nullptr;
+    const folder::TransferTemplate* payee = match_.found() ? templates_.at(match_.index) : nullptr;
     dialog.setItemText(kReviewNameEdit, payee != nullptr ? std::string(payee->recipientName())
                                                          : fieldText(holderOf(0), notes));
     showAccount(dialog);
@@ -222,7 +226,7 @@ void InvoiceReview::showTemplate(platform::DialogControls& dialog) {
         text = "Neuer Vordruck \x84" + dialog.itemText(kReviewNameEdit, kBuffer) +
                "\x93: wird mit \x84\xDC"
                "bernehmen\x93 angelegt.";
-    } else if (const TransferTemplate* payee =
+    } else if (const folder::TransferTemplate* payee =
                    match_.found() ? templates_.at(match_.index) : nullptr) {
         text = "Vordruck " + std::to_string(match_.index + 1) + " \x84" +
                std::string(payee->recipientName()) + "\x93 (gefunden nach " +
@@ -323,13 +327,13 @@ void InvoiceReview::confirm(platform::DialogControls& dialog) {
         dialog.setFocus(kReviewNameEdit);
         return;
     }
-    if (!taken.amount.empty() && !parseAmount(taken.amount).valid) {
+    if (!taken.amount.empty() && !values::parseAmount(taken.amount).valid) {
         (void)dialog.messageBox("\x84" + taken.amount + "\x93 ist kein Betrag.", kInvoiceCaption,
                                 kNoteFlags);
         dialog.setFocus(kReviewAmountEdit);
         return;
     }
-    if (!taken.invoiceDate.empty() && !readDate(taken.invoiceDate).valid) {
+    if (!taken.invoiceDate.empty() && !values::readDate(taken.invoiceDate).valid) {
         (void)dialog.messageBox("\x84" + taken.invoiceDate + "\x93 ist kein Datum.",
                                 kInvoiceCaption, kNoteFlags);
         dialog.setFocus(kReviewDateEdit);

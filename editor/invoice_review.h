@@ -36,7 +36,7 @@ struct InvoiceTakeOver {
 class InvoiceReview final : public platform::DialogHandler {
 public:
     InvoiceReview(const invoice::Invoice& invoice, const invoice::PayeeMatch& match,
-                  const TemplateCollection& templates, const invoice::TermProposal& terms);
+                  const folder::TemplateCollection& templates, const invoice::TermProposal& terms);
 
     void setup(platform::DialogControls& dialog) override;
     void notify(platform::DialogControls& dialog, const platform::ControlEvent& event) override;
@@ -57,7 +57,7 @@ private:
 
     const invoice::Invoice& invoice_;
     const invoice::PayeeMatch& match_;
-    const TemplateCollection& templates_;
+    const folder::TemplateCollection& templates_;
     const invoice::TermProposal& terms_;
     std::size_t account_ = 0;
     bool newTemplate_ = false;

@@ -7,6 +7,8 @@
 
 namespace quor::invoice {
 
+using values::dateText;
+
 namespace {
 
 // A two-decimal amount in hundredths, read from its text so that no rounding enters.
@@ -23,11 +25,11 @@ std::int64_t hundredths(const Money& money) {
     return negative ? -value : value;
 }
 
-long dayNumber(DateNumber date) {
+long dayNumber(values::DateNumber date) {
     return payments::daysSinceEpoch(payments::calendarDayOf(date));
 }
 
-DateNumber dateAt(long day) {
+values::DateNumber dateAt(long day) {
     return payments::dateNumberOf(payments::dayFromEpoch(day));
 }
 
@@ -105,7 +107,7 @@ void follow(TermProposal& proposal, const Invoice& invoice, const Discount& offe
 
 } // namespace
 
-TermProposal proposeTerms(const Invoice& invoice, CalendarDay today) {
+TermProposal proposeTerms(const Invoice& invoice, values::CalendarDay today) {
     TermProposal proposal;
     const long todayDay = payments::daysSinceEpoch(today);
     bool offered = false;

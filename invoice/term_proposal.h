@@ -17,7 +17,7 @@ struct TermProposal {
     int discountPercent = 0; // whole percent off; 0 for none
     // The offer the proposal follows, if one is still open.
     std::optional<Discount> offer;
-    DateNumber deadline = 0; // the last day of that offer, or the due date followed
+    values::DateNumber deadline = 0; // the last day of that offer, or the due date followed
     bool expressedExactly = true;
     bool offersExpired = false; // the invoice offers a discount, but every deadline is past
     // German (UTF-8): why the proposal differs from the invoice; empty when it does not.
@@ -29,6 +29,6 @@ inline constexpr int kTermChoices[] = {10, 14, 30};
 
 // For the invoice read on `today`: of the offers whose deadline (issue date + days) is not past,
 // the one that ends first; without one, no discount and a term that keeps the due date.
-[[nodiscard]] TermProposal proposeTerms(const Invoice& invoice, CalendarDay today);
+[[nodiscard]] TermProposal proposeTerms(const Invoice& invoice, values::CalendarDay today);
 
 } // namespace quor::invoice

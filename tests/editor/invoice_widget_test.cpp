@@ -111,7 +111,7 @@ void click(platform::qt::QtDialog& dialog, int id) {
 
 class InvoiceImportTest : public QtEditorFixture {
 protected:
-    static constexpr CalendarDay kReadOn{20, 12, 2026};
+    static constexpr values::CalendarDay kReadOn{20, 12, 2026};
 
     void openWithImport() {
         printer.openPrinterDevice();
@@ -133,7 +133,8 @@ protected:
         add({name, "1"});
         const int index = indexOfName(name);
         ASSERT_GE(index, 0);
-        ASSERT_TRUE(templates.setSepaAccountsAt(index, SepaAccounts{std::string(iban), "", ""}));
+        ASSERT_TRUE(
+            templates.setSepaAccountsAt(index, folder::SepaAccounts{std::string(iban), "", ""}));
     }
 
     [[nodiscard]] int indexOfName(std::string_view name) const {
@@ -154,7 +155,7 @@ protected:
         return out;
     }
 
-    FixedClock readClock{kReadOn};
+    values::FixedClock readClock{kReadOn};
     ScriptedImport invoices;
 };
 
@@ -514,13 +515,14 @@ TEST_F(InvoiceImportTest, ReviewIsReachableByKeyboardInReadingOrder) {
 TEST(QtEditorLauncher, ReadsAnInvoiceThroughTheFileDialogAndTheReview) {
     shell::ApplicationState state;
     ASSERT_TRUE(state.templates.insert(makeTemplate({"Mueller Bau", "1"})).ok());
-    ASSERT_TRUE(state.templates.setSepaAccountsAt(0, SepaAccounts{std::string(kIban), "", ""}));
+    ASSERT_TRUE(
+        state.templates.setSepaAccountsAt(0, folder::SepaAccounts{std::string(kIban), "", ""}));
     ASSERT_TRUE(state.folderPath.assign("/home/anna/ORDNER_1.DAT"));
     state.folderOpen = true;
     PdfPrinters printers(scratchDirectory() / "menu.pdf");
     printing::PrinterDevice printer(printers);
     printer.openPrinterDevice();
-    const FixedClock clock({20, 12, 2026});
+    const values::FixedClock clock({20, 12, 2026});
     const std::filesystem::path file = writeInvoice("menu.xml", ublInvoice(kIban));
 
     QStringList filters;

@@ -6,6 +6,8 @@
 #include <vector>
 
 namespace quor::invoice {
+
+using values::DateNumber;
 namespace {
 
 Money money(const char* text) {
@@ -26,7 +28,7 @@ struct Case {
     DateNumber due;
     const char* amount;
     std::vector<Offer> offers;
-    CalendarDay today;
+    values::CalendarDay today;
     int term;
     int percent;
     bool exact;
@@ -51,7 +53,7 @@ Invoice invoiceOf(const Case& c) {
 // Issued on 14 December 2026; most cases are read on the 20th.
 constexpr DateNumber kIssue = 20261214;
 constexpr DateNumber kDue = 20270113;
-constexpr CalendarDay kRead{20, 12, 2026};
+constexpr values::CalendarDay kRead{20, 12, 2026};
 
 TEST(TermProposal, ProposesWhatNeverPaysLaterOrDeductsMore) {
     const Case cases[] = {
