@@ -6,7 +6,6 @@
 #include "folder/folder_messages.h"
 #include "platform/windows1252.h"
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -97,12 +96,10 @@ int Session::show(const Arguments& arguments) {
     out += "  " + padded("Parkposition:", 24) + millimetres(layout.parkPosition) + "\n";
     out += "  " + padded("Versatz:", 24) + millimetres(layout.offsetX) + "  " +
            millimetres(layout.offsetY) + "\n";
-    const std::array<folder::LayoutPosition, folder::PrintLayout::fieldCount> positions =
-        layout.fieldPositions();
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        const std::string label = std::string(columnName(kFormColumns[i]).header) + ":";
-        out += "  " + padded(label, 24) + millimetres(positions[i].x) + "  " +
-               millimetres(positions[i].y) + "\n";
+    for (const folder::FormField field : folder::kFormFields) {
+        const std::string label = std::string(columnName(formColumn(field)).header) + ":";
+        out += "  " + padded(label, 24) + millimetres(layout[field].x) + "  " +
+               millimetres(layout[field].y) + "\n";
     }
     return emit(out);
 }

@@ -67,20 +67,20 @@ int Session::fill(const Arguments& arguments) {
     }
     // The texts the print job puts on the form; on the SEPA form the accounts stand in the
     // places of account, bank code and payer's account.
-    const std::vector<std::string> texts = formTexts(filled);
+    const folder::FormFieldArray<std::string> texts = formTexts(filled);
     std::string out = *format == "json" ? "{" : "";
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        TemplateColumn column = kFormColumns[i];
+    for (const folder::FormField field : folder::kFormFields) {
+        TemplateColumn column = formColumn(field);
         if (filled.sepa) {
             column = column == TemplateColumn::recipientAccount ? TemplateColumn::recipientIban
                      : column == TemplateColumn::bankCode       ? TemplateColumn::recipientBic
                      : column == TemplateColumn::payerAccount   ? TemplateColumn::payerIban
                                                                 : column;
         }
-        const std::string text = platform::windows1252ToUtf8(texts[i]);
+        const std::string text = platform::windows1252ToUtf8(texts[field]);
         if (*format == "json") {
-            out +=
-                (i == 0 ? "" : ", ") + jsonString(columnName(column).key) + ": " + jsonString(text);
+            out += (field == folder::kFormFields.front() ? "" : ", ") +
+                   jsonString(columnName(column).key) + ": " + jsonString(text);
         } else {
             out +=
                 padded(std::string(columnName(column).header) + ":", 24) + visibleText(text) + "\n";

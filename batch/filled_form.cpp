@@ -6,11 +6,11 @@
 
 namespace quor::batch {
 
-std::vector<std::string> formTexts(const FilledForm& form) {
-    std::vector<std::string> texts;
-    for (std::size_t field = 0; field < folder::PrintLayout::fieldCount; ++field) {
-        texts.push_back(form.sepa ? printing::sepaFieldText(*form.record, *form.sepa, field)
-                                  : printing::printedFieldText(*form.record, field));
+folder::FormFieldArray<std::string> formTexts(const FilledForm& form) {
+    folder::FormFieldArray<std::string> texts;
+    for (const folder::FormField field : folder::kFormFields) {
+        texts[field] = form.sepa ? printing::sepaFieldText(*form.record, *form.sepa, field)
+                                 : printing::printedFieldText(*form.record, field);
     }
     return texts;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "fill/payment_form.h"
+#include "folder/form_field.h"
 
 #include <optional>
 #include <string>
-#include <vector>
 
 // What quor-batch makes of a filled form: the texts the print job puts on it, and whether its
 // amount may go out.
@@ -13,8 +13,8 @@ namespace quor::batch {
 using fill::FilledForm;
 using fill::PaymentInput;
 
-// The ten texts the form carries, in its order, Windows-1252.
-[[nodiscard]] std::vector<std::string> formTexts(const FilledForm& form);
+// The ten texts the form carries, Windows-1252.
+[[nodiscard]] folder::FormFieldArray<std::string> formTexts(const FilledForm& form);
 
 // Why the transfer amount of a filled form does not go out: as the form shows it, it is less
 // than 0.01 (a discount of more than 100 %, an amount below zero); nothing when it is 0.01 or

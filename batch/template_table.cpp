@@ -32,6 +32,32 @@ const ColumnName& columnName(TemplateColumn column) {
     return kTemplateColumns[static_cast<std::size_t>(column)];
 }
 
+TemplateColumn formColumn(folder::FormField field) {
+    switch (field) {
+    case folder::FormField::date:
+        return TemplateColumn::formDate;
+    case folder::FormField::recipientName:
+        return TemplateColumn::recipientName;
+    case folder::FormField::recipientAccount:
+        return TemplateColumn::recipientAccount;
+    case folder::FormField::bankCode:
+        return TemplateColumn::bankCode;
+    case folder::FormField::bankName:
+        return TemplateColumn::bankName;
+    case folder::FormField::amount:
+        return TemplateColumn::amount;
+    case folder::FormField::purposeLine1:
+        return TemplateColumn::purposeLine1;
+    case folder::FormField::referenceLine:
+        return TemplateColumn::referenceLine;
+    case folder::FormField::payerName:
+        return TemplateColumn::payerName;
+    case folder::FormField::payerAccount:
+        return TemplateColumn::payerAccount;
+    }
+    return TemplateColumn::formDate;
+}
+
 std::optional<TextField> textFieldOf(TemplateColumn column) {
     switch (column) {
     case TemplateColumn::recipientName:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/csv.h"
+#include "folder/form_field.h"
 #include "folder/template_collection.h"
 #include "folder/transfer_template.h"
 
@@ -56,13 +57,8 @@ inline constexpr std::array<ColumnName, 15> kTemplateColumns = {{
     {TemplateColumn::payerIban, "IBAN Kontoinhaber", "payerIban"},
 }};
 
-// The ten fields the paper form carries, in the order of the form, with their texts.
-inline constexpr std::array<TemplateColumn, 10> kFormColumns = {
-    TemplateColumn::formDate,     TemplateColumn::recipientName, TemplateColumn::recipientAccount,
-    TemplateColumn::bankCode,     TemplateColumn::bankName,      TemplateColumn::amount,
-    TemplateColumn::purposeLine1, TemplateColumn::referenceLine, TemplateColumn::payerName,
-    TemplateColumn::payerAccount,
-};
+// The column of the record's field that a printed field of the paper form shows.
+[[nodiscard]] TemplateColumn formColumn(folder::FormField field);
 
 [[nodiscard]] const ColumnName& columnName(TemplateColumn column);
 

@@ -15,6 +15,7 @@
 namespace quor::editor {
 
 using folder::clearTemplate;
+using folder::FormField;
 using folder::InsertStatus;
 using folder::SepaAccounts;
 using folder::TextField;
@@ -32,22 +33,32 @@ using namespace resources;
 constexpr std::size_t kValueBuffer = fill::kValueTextLimit + 1;
 constexpr std::size_t kInvoiceNumberBuffer = fill::kReferenceLineLimit + 1;
 
-struct FormField {
-    int control;
-    TextField field;
-};
-
-// The text fields of the form, in the order in which they are written and read.
-constexpr std::array<FormField, 8> kFormFields = {{
-    {kEditorRecipientNameEdit, TextField::recipientName},
-    {kEditorRecipientAccountEdit, TextField::recipientAccount},
-    {kEditorBankCodeEdit, TextField::bankCode},
-    {kEditorBankNameEdit, TextField::bankName},
-    {kEditorPurposeLine1Edit, TextField::purposeLine1},
-    {kEditorReferenceLineEdit, TextField::referenceLine},
-    {kEditorPayerNameEdit, TextField::payerName},
-    {kEditorPayerAccountEdit, TextField::payerAccount},
-}};
+// The edit that shows a printed field on the form.
+constexpr int formControl(FormField field) {
+    switch (field) {
+    case FormField::date:
+        return kEditorFormDateEdit;
+    case FormField::recipientName:
+        return kEditorRecipientNameEdit;
+    case FormField::recipientAccount:
+        return kEditorRecipientAccountEdit;
+    case FormField::bankCode:
+        return kEditorBankCodeEdit;
+    case FormField::bankName:
+        return kEditorBankNameEdit;
+    case FormField::amount:
+        return kEditorAmountEdit;
+    case FormField::purposeLine1:
+        return kEditorPurposeLine1Edit;
+    case FormField::referenceLine:
+        return kEditorReferenceLineEdit;
+    case FormField::payerName:
+        return kEditorPayerNameEdit;
+    case FormField::payerAccount:
+        return kEditorPayerAccountEdit;
+    }
+    return kEditorFormDateEdit;
+}
 
 constexpr unsigned kNoteFlags = platform::MB_OK | platform::MB_ICONEXCLAMATION;
 constexpr unsigned kQuestionFlags =
@@ -117,8 +128,10 @@ void TransferEditor::setup(platform::DialogControls& dialog) {
     dialog_ = &dialog;
     dialog.setCaption(context_.folderPath);
     // What the form shows is what its template holds, and what the GiroCode carries.
-    for (const FormField& form : kFormFields) {
-        dialog.limitText(form.control, folder::maxTextLength(form.field));
+    for (const FormField field : folder::kFormFields) {
+        if (const std::optional<TextField> text = folder::textFieldOf(field)) {
+            dialog.limitText(formControl(field), folder::maxTextLength(*text));
+        }
     }
 
     currentIndex_ = -1;
@@ -151,8 +164,10 @@ void TransferEditor::setup(platform::DialogControls& dialog) {
 void TransferEditor::recordToControls() {
     setText(kEditorFormDateEdit, dateText(workRecord_.formDate()));
     setText(kEditorAmountEdit, amountText(workRecord_.amount()).view());
-    for (const FormField& form : kFormFields) {
-        setText(form.control, workRecord_.text(form.field));
+    for (const FormField field : folder::kFormFields) {
+        if (const std::optional<TextField> text = folder::textFieldOf(field)) {
+            setText(formControl(field), workRecord_.text(*text));
+        }
     }
     fill_.showTemplate(workRecord_.text(TextField::referenceLine));
     sepaToControls();
@@ -165,9 +180,11 @@ const TransferTemplate& TransferEditor::controlsToRecord() {
     workRecord_.setFormDate(values::packDate(date.day, date.month, date.year));
     workRecord_.setAmount(
         values::parseAmount(dialog_->itemText(kEditorAmountEdit, kValueBuffer)).value);
-    for (const FormField& form : kFormFields) {
-        workRecord_.setText(form.field,
-                            dialog_->itemText(form.control, folder::fieldLayout(form.field).size));
+    for (const FormField field : folder::kFormFields) {
+        if (const std::optional<TextField> text = folder::textFieldOf(field)) {
+            workRecord_.setText(
+                *text, dialog_->itemText(formControl(field), folder::fieldLayout(*text).size));
+        }
     }
     controlsToSepa();
     return workRecord_;

@@ -2,9 +2,42 @@
 
 namespace quor::folder {
 
-std::array<LayoutPosition, PrintLayout::fieldCount> PrintLayout::fieldPositions() const {
-    return {datePos,   recipientNamePos, recipientAccountPos, bankCodePos,  bankNamePos,
-            amountPos, purposeLine1Pos,  referenceLinePos,    payerNamePos, payerAccountPos};
+namespace {
+
+constexpr FormFieldArray<LayoutPosition PrintLayout::*> kPositionMembers = {{
+    &PrintLayout::datePos,
+    &PrintLayout::recipientNamePos,
+    &PrintLayout::recipientAccountPos,
+    &PrintLayout::bankCodePos,
+    &PrintLayout::bankNamePos,
+    &PrintLayout::amountPos,
+    &PrintLayout::purposeLine1Pos,
+    &PrintLayout::referenceLinePos,
+    &PrintLayout::payerNamePos,
+    &PrintLayout::payerAccountPos,
+}};
+
+// The field positions follow park position and offsets, x before y, in the order of the form.
+constexpr std::size_t firstWordOf(FormField field) {
+    return 3 + 2 * fieldIndex(field);
+}
+
+} // namespace
+
+LayoutPosition& PrintLayout::operator[](FormField field) {
+    return this->*kPositionMembers[field];
+}
+
+const LayoutPosition& PrintLayout::operator[](FormField field) const {
+    return this->*kPositionMembers[field];
+}
+
+FormFieldArray<LayoutPosition> PrintLayout::fieldPositions() const {
+    FormFieldArray<LayoutPosition> positions;
+    for (const FormField field : kFormFields) {
+        positions[field] = (*this)[field];
+    }
+    return positions;
 }
 
 std::array<std::int16_t, PrintLayout::wordCount> PrintLayout::words() const {
@@ -12,10 +45,9 @@ std::array<std::int16_t, PrintLayout::wordCount> PrintLayout::words() const {
     result[0] = parkPosition;
     result[1] = offsetX;
     result[2] = offsetY;
-    const std::array<LayoutPosition, fieldCount> fields = fieldPositions();
-    for (std::size_t i = 0; i < fieldCount; ++i) {
-        result[3 + 2 * i] = fields[i].x;
-        result[4 + 2 * i] = fields[i].y;
+    for (const FormField field : kFormFields) {
+        result[firstWordOf(field)] = (*this)[field].x;
+        result[firstWordOf(field) + 1] = (*this)[field].y;
     }
     return result;
 }
@@ -25,13 +57,8 @@ PrintLayout PrintLayout::fromWords(const std::array<std::int16_t, wordCount>& wo
     layout.parkPosition = words[0];
     layout.offsetX = words[1];
     layout.offsetY = words[2];
-    LayoutPosition* const fields[fieldCount] = {
-        &layout.datePos,         &layout.recipientNamePos, &layout.recipientAccountPos,
-        &layout.bankCodePos,     &layout.bankNamePos,      &layout.amountPos,
-        &layout.purposeLine1Pos, &layout.referenceLinePos, &layout.payerNamePos,
-        &layout.payerAccountPos};
-    for (std::size_t i = 0; i < fieldCount; ++i) {
-        *fields[i] = {words[3 + 2 * i], words[4 + 2 * i]};
+    for (const FormField field : kFormFields) {
+        layout[field] = {words[firstWordOf(field)], words[firstWordOf(field) + 1]};
     }
     return layout;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "folder/form_field.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +23,6 @@ struct LayoutPosition {
 struct PrintLayout {
     static constexpr std::size_t size = 46;
     static constexpr std::size_t wordCount = 23;
-    static constexpr std::size_t fieldCount = 10;
     using Bytes = std::array<std::uint8_t, size>;
 
     std::int16_t parkPosition = 0;
@@ -38,8 +39,11 @@ struct PrintLayout {
     LayoutPosition payerNamePos{230, 760};
     LayoutPosition payerAccountPos{240, 840};
 
-    // The ten field positions in the order of the form (controls 250 to 259).
-    [[nodiscard]] std::array<LayoutPosition, fieldCount> fieldPositions() const;
+    // The position of one printed field: the member of its name.
+    [[nodiscard]] LayoutPosition& operator[](FormField field);
+    [[nodiscard]] const LayoutPosition& operator[](FormField field) const;
+    // The ten field positions.
+    [[nodiscard]] FormFieldArray<LayoutPosition> fieldPositions() const;
 
     [[nodiscard]] std::array<std::int16_t, wordCount> words() const;
     [[nodiscard]] static PrintLayout fromWords(const std::array<std::int16_t, wordCount>& words);

@@ -37,8 +37,8 @@ int charactersOutside(int x, int y, int length, int dotsPerInchX, int dotsPerInc
     return outside;
 }
 
-FieldCheck checkField(const FormDescription& form, FormField field, int length, int x, int y,
-                      int dotsPerInchX, int dotsPerInchY, const DotArea& printable,
+FieldCheck checkField(const FormDescription& form, folder::FormField field, int length, int x,
+                      int y, int dotsPerInchX, int dotsPerInchY, const DotArea& printable,
                       const DotArea& sheet) {
     FieldCheck check;
     check.field = field;

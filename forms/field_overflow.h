@@ -18,7 +18,7 @@ struct DotArea {
 // How far one printed text goes beyond where it should stay. The print font sets ten
 // characters to the inch and six lines to the inch.
 struct FieldCheck {
-    FormField field = FormField::date;
+    folder::FormField field = folder::FormField::date;
     int length = 0;        // characters of the text
     int capacity = 0;      // characters the field's box holds; 0 when the form has no box
     int pastBox = 0;       // characters beyond the box's capacity
@@ -38,8 +38,8 @@ struct FieldCheck {
 
 // Checks one text at its device position against its box on the form, the printable area
 // and the sheet.
-[[nodiscard]] FieldCheck checkField(const FormDescription& form, FormField field, int length, int x,
-                                    int y, int dotsPerInchX, int dotsPerInchY,
+[[nodiscard]] FieldCheck checkField(const FormDescription& form, folder::FormField field,
+                                    int length, int x, int y, int dotsPerInchX, int dotsPerInchY,
                                     const DotArea& printable, const DotArea& sheet);
 
 // "Der Text im Feld „Empfänger“ ist länger als das Feld auf dem Formular (32 statt 27

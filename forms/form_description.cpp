@@ -11,12 +11,9 @@
 
 namespace quor::forms {
 
-namespace {
+using folder::FormField;
 
-constexpr std::array<std::string_view, kFormFieldCount> kFieldNames = {
-    "date",   "recipientName", "recipientAccount", "bankCode",  "bankName",
-    "amount", "purposeLine1",  "referenceLine",    "payerName", "payerAccount",
-};
+namespace {
 
 constexpr std::string_view kMagic = "quor-form";
 constexpr std::string_view kVersion = "1";
@@ -71,7 +68,7 @@ private:
 
     FormReadResult result_;
     FormDescription form_;
-    std::array<bool, kFormFieldCount> fieldSeen_{};
+    folder::FormFieldArray<bool> fieldSeen_{};
     std::array<bool, 4> scaleSeen_{};
     bool magicSeen_ = false;
     bool nameSeen_ = false;
@@ -274,11 +271,11 @@ bool Reader::readField(const std::vector<Token>& tokens) {
     if (tokens.size() < 3) {
         return fail("Zu wenige Angaben f\xFCr " + quote("field") + ".");
     }
-    const std::optional<FormField> field = formFieldByName(tokens[1].text);
+    const std::optional<FormField> field = folder::formFieldByName(tokens[1].text);
     if (tokens[1].quoted || !field) {
         return fail("Unbekanntes Feld " + quote(tokens[1].text) + ".");
     }
-    if (fieldSeen_[fieldIndex(*field)]) {
+    if (fieldSeen_[*field]) {
         return fail("Das Feld " + quote(tokens[1].text) + " ist schon zugeordnet.");
     }
     FieldPlacement placement;
@@ -313,8 +310,8 @@ bool Reader::readField(const std::vector<Token>& tokens) {
             placement.cellPitchHundredths = *cells;
         }
     }
-    form_.fields[fieldIndex(*field)] = placement;
-    fieldSeen_[fieldIndex(*field)] = true;
+    form_.fields[*field] = placement;
+    fieldSeen_[*field] = true;
     return true;
 }
 
@@ -408,9 +405,10 @@ bool Reader::finish() {
         return fail("Die Gr\xF6\xDF"
                     "e des Formulars fehlt.");
     }
-    for (std::size_t i = 0; i < kFormFieldCount; ++i) {
-        if (!fieldSeen_[i]) {
-            return fail("Dem Feld " + quote(kFieldNames[i]) + " ist kein Kasten zugeordnet.");
+    for (const FormField field : folder::kFormFields) {
+        if (!fieldSeen_[field]) {
+            return fail("Dem Feld " + quote(folder::formFieldName(field)) +
+                        " ist kein Kasten zugeordnet.");
         }
     }
     for (std::size_t i = 0; i < scaleSeen_.size(); ++i) {
@@ -483,19 +481,6 @@ std::string germanQuoted(std::string_view text) {
     return "\x84" + std::string(text) + "\x93";
 }
 
-std::string_view formFieldName(FormField field) {
-    return kFieldNames[fieldIndex(field)];
-}
-
-std::optional<FormField> formFieldByName(std::string_view name) {
-    for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
-        if (kFieldNames[i] == name) {
-            return static_cast<FormField>(i);
-        }
-    }
-    return std::nullopt;
-}
-
 const FormBox* FormDescription::boxOf(FormField field) const {
     const std::optional<std::size_t> box = placement(field).box;
     return box && *box < boxes.size() ? &boxes[*box] : nullptr;
@@ -504,7 +489,7 @@ const FormBox* FormDescription::boxOf(FormField field) const {
 std::string FormDescription::fieldCaption(FormField field) const {
     const FormBox* box = boxOf(field);
     return box != nullptr && !box->caption.empty() ? box->caption
-                                                   : std::string(formFieldName(field));
+                                                   : std::string(folder::formFieldName(field));
 }
 
 int cellOffsetTenths(const FieldPlacement& placement, int index) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "folder/form_field.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,30 +11,6 @@
 #include <vector>
 
 namespace quor::forms {
-
-// The ten printed fields, in the order of the print layout and of the editor's form fields
-// (controls 250 to 259).
-enum class FormField : std::uint8_t {
-    date,
-    recipientName,
-    recipientAccount,
-    bankCode,
-    bankName,
-    amount,
-    purposeLine1,
-    referenceLine,
-    payerName,
-    payerAccount,
-};
-
-inline constexpr std::size_t kFormFieldCount = 10;
-
-// The name a form description gives the field (the record's field name, "date", "amount").
-[[nodiscard]] std::string_view formFieldName(FormField field);
-[[nodiscard]] std::optional<FormField> formFieldByName(std::string_view name);
-[[nodiscard]] constexpr std::size_t fieldIndex(FormField field) {
-    return static_cast<std::size_t>(field);
-}
 
 // One printed rectangle of the paper form, in tenths of a millimetre from the form's top-left
 // corner, with the form's own caption (Windows-1252).
@@ -79,7 +57,7 @@ struct FormDescription {
     std::int16_t width = 0;
     std::int16_t height = 0;
     std::vector<FormBox> boxes;
-    std::array<FieldPlacement, kFormFieldCount> fields{};
+    folder::FormFieldArray<FieldPlacement> fields{};
     // In the order top-left x, top-left y, bottom-right x, bottom-right y.
     std::array<ReadingScale, 4> scales{};
 
@@ -87,13 +65,13 @@ struct FormDescription {
         return scales[static_cast<std::size_t>(mark) * 2 + static_cast<std::size_t>(axis)];
     }
 
-    [[nodiscard]] const FieldPlacement& placement(FormField field) const {
-        return fields[fieldIndex(field)];
+    [[nodiscard]] const FieldPlacement& placement(folder::FormField field) const {
+        return fields[field];
     }
     // The field's box, or nullptr when the form has none for it.
-    [[nodiscard]] const FormBox* boxOf(FormField field) const;
+    [[nodiscard]] const FormBox* boxOf(folder::FormField field) const;
     // The caption that names the field to the user: its box's caption, else the field's name.
-    [[nodiscard]] std::string fieldCaption(FormField field) const;
+    [[nodiscard]] std::string fieldCaption(folder::FormField field) const;
 };
 
 // The distance of cell `index` (0-based, not negative) from the start of a field divided into

@@ -1,11 +1,11 @@
 #include "forms/layout_session.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 namespace quor::forms {
 
+using folder::FormField;
 using folder::LayoutPosition;
 using folder::PrintLayout;
 
@@ -18,31 +18,21 @@ std::int16_t held(long long value) {
 
 } // namespace
 
-LayoutPosition& fieldPositionOf(PrintLayout& layout, std::size_t field) {
-    const std::array<LayoutPosition*, PrintLayout::fieldCount> fields = {
-        &layout.datePos,         &layout.recipientNamePos, &layout.recipientAccountPos,
-        &layout.bankCodePos,     &layout.bankNamePos,      &layout.amountPos,
-        &layout.purposeLine1Pos, &layout.referenceLinePos, &layout.payerNamePos,
-        &layout.payerAccountPos,
-    };
-    return *fields[std::min(field, fields.size() - 1)];
-}
-
 LayoutSession::LayoutSession(PrintLayout& layout, bool& folderSaved)
     : layout_(layout), folderSaved_(folderSaved), original_(layout), originalSaved_(folderSaved) {}
 
-LayoutPosition LayoutSession::fieldPosition(std::size_t field) const {
-    return layout_.fieldPositions()[std::min<std::size_t>(field, PrintLayout::fieldCount - 1)];
+LayoutPosition LayoutSession::fieldPosition(FormField field) const {
+    return layout_[field];
 }
 
-void LayoutSession::moveField(std::size_t field, int dx, int dy, Step step) {
+void LayoutSession::moveField(FormField field, int dx, int dy, Step step) {
     const LayoutPosition now = fieldPosition(field);
     setFieldPosition(field, now.x + dx, now.y + dy, step);
 }
 
-void LayoutSession::setFieldPosition(std::size_t field, int x, int y, Step step) {
+void LayoutSession::setFieldPosition(FormField field, int x, int y, Step step) {
     PrintLayout next = layout_;
-    fieldPositionOf(next, field) = {held(x), held(y)};
+    next[field] = {held(x), held(y)};
     apply(next, step);
 }
 

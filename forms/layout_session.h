@@ -17,7 +17,7 @@ public:
     LayoutSession(folder::PrintLayout& layout, bool& folderSaved);
 
     [[nodiscard]] const folder::PrintLayout& layout() const { return layout_; }
-    [[nodiscard]] folder::LayoutPosition fieldPosition(std::size_t field) const;
+    [[nodiscard]] folder::LayoutPosition fieldPosition(folder::FormField field) const;
     [[nodiscard]] folder::LayoutPosition offsets() const {
         return {layout_.offsetX, layout_.offsetY};
     }
@@ -26,8 +26,8 @@ public:
     // with it.
     enum class Step { newStep, continued };
 
-    void moveField(std::size_t field, int dx, int dy, Step step = Step::newStep);
-    void setFieldPosition(std::size_t field, int x, int y, Step step = Step::newStep);
+    void moveField(folder::FormField field, int dx, int dy, Step step = Step::newStep);
+    void setFieldPosition(folder::FormField field, int x, int y, Step step = Step::newStep);
     void moveOffsets(int dx, int dy, Step step = Step::newStep);
     void setOffsets(int x, int y, Step step = Step::newStep);
     // The layout of a new folder.
@@ -52,9 +52,5 @@ private:
     std::vector<folder::PrintLayout> undo_;
     std::vector<folder::PrintLayout> redo_;
 };
-
-// The ten field positions of a layout by number, in the order of the form.
-[[nodiscard]] folder::LayoutPosition& fieldPositionOf(folder::PrintLayout& layout,
-                                                      std::size_t field);
 
 } // namespace quor::forms

@@ -7,6 +7,7 @@
 
 namespace quor::printing {
 
+using folder::FormField;
 using folder::PrintLayout;
 
 PageAreas pageAreas(const PrinterDevice& printer) {
@@ -23,36 +24,37 @@ PageAreas pageAreas(const PrinterDevice& printer) {
              page->paperHeight - page->printableTop}};
 }
 
-std::array<forms::FieldCheck, PrintLayout::fieldCount>
-checkPrintedFields(const forms::FormDescription& form, const PrintLayout& layout,
-                   const PrinterDevice& printer, const folder::TransferTemplate& record,
-                   const folder::SepaAccounts* sepa) {
+folder::FormFieldArray<forms::FieldCheck> checkPrintedFields(const forms::FormDescription& form,
+                                                             const PrintLayout& layout,
+                                                             const PrinterDevice& printer,
+                                                             const folder::TransferTemplate& record,
+                                                             const folder::SepaAccounts* sepa) {
     const DevicePositions positions = computeDevicePositions(layout, printer);
     const PageAreas areas = pageAreas(printer);
     const platform::PrinterContext* device = printer.deviceHandle();
     const int dpiX = device != nullptr ? device->dotsPerInchX() : 0;
     const int dpiY = device != nullptr ? device->dotsPerInchY() : 0;
-    std::array<forms::FieldCheck, PrintLayout::fieldCount> checks{};
-    for (std::size_t i = 0; i < checks.size(); ++i) {
-        const auto length = static_cast<int>(
-            (sepa != nullptr ? sepaFieldText(record, *sepa, i) : printedFieldText(record, i))
-                .size());
-        const auto field = static_cast<forms::FormField>(i);
+    folder::FormFieldArray<forms::FieldCheck> checks{};
+    for (const FormField field : folder::kFormFields) {
+        const auto length = static_cast<int>((sepa != nullptr ? sepaFieldText(record, *sepa, field)
+                                                              : printedFieldText(record, field))
+                                                 .size());
+        forms::FieldCheck& check = checks[field];
         if (device == nullptr) {
             // Without a printer only the form's boxes can be checked.
-            checks[i] =
+            check =
                 forms::checkField(form, field, length, 0, 0, 1, 1, areas.printable, areas.sheet);
-            checks[i].pastPrintable = 0;
-            checks[i].pastSheet = 0;
+            check.pastPrintable = 0;
+            check.pastSheet = 0;
             continue;
         }
         // Where the text starts: the SEPA form's amount stands right-aligned in its boxes.
         const int x =
-            positions[i].x + (sepa != nullptr
-                                  ? sepaTextIndentDots(printer, i, static_cast<std::size_t>(length))
-                                  : 0);
-        checks[i] = forms::checkField(form, field, length, x, positions[i].y, dpiX, dpiY,
-                                      areas.printable, areas.sheet);
+            positions[field].x +
+            (sepa != nullptr ? sepaTextIndentDots(printer, field, static_cast<std::size_t>(length))
+                             : 0);
+        check = forms::checkField(form, field, length, x, positions[field].y, dpiX, dpiY,
+                                  areas.printable, areas.sheet);
     }
     return checks;
 }

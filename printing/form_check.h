@@ -1,13 +1,12 @@
 #pragma once
 
+#include "folder/form_field.h"
 #include "folder/print_layout.h"
 #include "folder/sepa_extension.h"
 #include "folder/transfer_template.h"
 #include "forms/field_overflow.h"
 #include "forms/form_description.h"
 #include "printing/printer_device.h"
-
-#include <array>
 
 namespace quor::printing {
 
@@ -22,7 +21,7 @@ struct PageAreas {
 // Each of the ten texts of the record (on the SEPA form with its accounts) where the job would
 // print it, checked against its box
 // on the form, the printable area and the sheet; in the order of the form's fields.
-[[nodiscard]] std::array<forms::FieldCheck, folder::PrintLayout::fieldCount>
+[[nodiscard]] folder::FormFieldArray<forms::FieldCheck>
 checkPrintedFields(const forms::FormDescription& form, const folder::PrintLayout& layout,
                    const PrinterDevice& printer, const folder::TransferTemplate& record,
                    const folder::SepaAccounts* sepa = nullptr);

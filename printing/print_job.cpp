@@ -4,36 +4,25 @@
 #include "values/amount_text.h"
 #include "values/calendar_date.h"
 
-#include <cstddef>
+#include <array>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 namespace quor::printing {
 
+using folder::FormField;
 using folder::PrintLayout;
-using folder::TextField;
 using folder::TransferTemplate;
 
 namespace {
 
-// Field numbers in the order of the form.
-enum FieldIndex : std::size_t {
-    kDate,
-    kRecipientName,
-    kRecipientAccount,
-    kBankCode,
-    kBankName,
-    kAmount,
-    kPurposeLine1,
-    kReferenceLine,
-    kPayerName,
-    kPayerAccount,
-};
-
 // The order in which the fields go onto the paper: the amount follows the recipient's account.
-constexpr std::array<FieldIndex, PrintLayout::fieldCount> kPrintOrder = {
-    kDate,     kRecipientName, kRecipientAccount, kAmount,    kBankCode,
-    kBankName, kPurposeLine1,  kReferenceLine,    kPayerName, kPayerAccount,
+constexpr std::array<FormField, folder::kFormFieldCount> kPrintOrder = {
+    FormField::date,         FormField::recipientName, FormField::recipientAccount,
+    FormField::amount,       FormField::bankCode,      FormField::bankName,
+    FormField::purposeLine1, FormField::referenceLine, FormField::payerName,
+    FormField::payerAccount,
 };
 
 constexpr std::string_view kParkBlank = " ";
@@ -42,32 +31,6 @@ constexpr std::string_view kParkBlank = " ";
 std::int16_t addDots(std::int16_t a, std::int16_t b) {
     return static_cast<std::int16_t>(
         static_cast<std::uint16_t>(static_cast<std::uint16_t>(a) + static_cast<std::uint16_t>(b)));
-}
-
-std::string fieldText(const TransferTemplate& record, FieldIndex field) {
-    switch (field) {
-    case kDate:
-        return values::dateText(record.formDate());
-    case kRecipientName:
-        return std::string(record.text(TextField::recipientName));
-    case kRecipientAccount:
-        return std::string(record.text(TextField::recipientAccount));
-    case kBankCode:
-        return std::string(record.text(TextField::bankCode));
-    case kBankName:
-        return std::string(record.text(TextField::bankName));
-    case kAmount:
-        return values::amountText(record.amount()).str();
-    case kPurposeLine1:
-        return std::string(record.text(TextField::purposeLine1));
-    case kReferenceLine:
-        return std::string(record.text(TextField::referenceLine));
-    case kPayerName:
-        return std::string(record.text(TextField::payerName));
-    case kPayerAccount:
-        return std::string(record.text(TextField::payerAccount));
-    }
-    return {};
 }
 
 // A job reports the first of its steps that failed, else what its last step said.
@@ -79,9 +42,12 @@ void step(platform::PrintStatus& outcome, platform::PrintStatus next) {
 
 } // namespace
 
-std::string printedFieldText(const TransferTemplate& record, std::size_t field) {
-    return field < PrintLayout::fieldCount ? fieldText(record, static_cast<FieldIndex>(field))
-                                           : std::string();
+std::string printedFieldText(const TransferTemplate& record, FormField field) {
+    if (const std::optional<folder::TextField> text = folder::textFieldOf(field)) {
+        return std::string(record.text(*text));
+    }
+    return field == FormField::date ? values::dateText(record.formDate())
+                                    : values::amountText(record.amount()).str();
 }
 
 DevicePoint correctedPoint(DevicePoint point, const PrinterDevice& printer) {
@@ -104,12 +70,10 @@ void applyPrinterCorrection(DevicePositions& positions, const PrinterDevice& pri
 DevicePositions computeDevicePositions(const PrintLayout& layout, const PrinterDevice& printer) {
     const std::int16_t offsetX = printer.tenthsToDeviceX(layout.offsetX);
     const std::int16_t offsetY = printer.tenthsToDeviceY(layout.offsetY);
-    const std::array<folder::LayoutPosition, PrintLayout::fieldCount> fields =
-        layout.fieldPositions();
     DevicePositions positions{};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        positions[i].x = addDots(offsetX, printer.tenthsToDeviceX(fields[i].x));
-        positions[i].y = addDots(offsetY, printer.tenthsToDeviceY(fields[i].y));
+    for (const FormField field : folder::kFormFields) {
+        positions[field].x = addDots(offsetX, printer.tenthsToDeviceX(layout[field].x));
+        positions[field].y = addDots(offsetY, printer.tenthsToDeviceY(layout[field].y));
     }
     applyPrinterCorrection(positions, printer);
     return positions;
@@ -127,7 +91,7 @@ platform::PrintStatus printFields(platform::PrinterContext& device, const Printe
             return parked;
         }
     }
-    for (const FieldIndex field : kPrintOrder) {
+    for (const FormField field : kPrintOrder) {
         if (sepa != nullptr) {
             platform::PrintStatus drawn =
                 printSepaField(device, printer, positions[field], field, record, *sepa);
@@ -136,7 +100,7 @@ platform::PrintStatus printFields(platform::PrinterContext& device, const Printe
             }
             continue;
         }
-        const std::string text = fieldText(record, field);
+        const std::string text = printedFieldText(record, field);
         if (text.empty()) {
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folder/form_field.h"
 #include "folder/print_layout.h"
 #include "folder/sepa_extension.h"
 #include "folder/transfer_template.h"
@@ -23,10 +24,8 @@ struct DevicePoint {
     friend bool operator==(const DevicePoint&, const DevicePoint&) = default;
 };
 
-// The ten field positions of the layout in dots, in the order of the form (controls 250 to
-// 259): date, recipient name, recipient account, bank code, bank name, amount, purpose line,
-// reference line, payer name, payer account.
-using DevicePositions = std::array<DevicePoint, folder::PrintLayout::fieldCount>;
+// The ten field positions of the layout in dots.
+using DevicePositions = folder::FormFieldArray<DevicePoint>;
 
 // Offset and field position are converted and rounded each on its own and then added as
 // 16-bit numbers, so a position can be one dot away from the conversion of their sum. The
@@ -39,9 +38,9 @@ using DevicePositions = std::array<DevicePoint, folder::PrintLayout::fieldCount>
 void applyPrinterCorrection(DevicePositions& positions, const PrinterDevice& printer);
 [[nodiscard]] DevicePoint correctedPoint(DevicePoint point, const PrinterDevice& printer);
 
-// The text the job prints for field i (in the order of DevicePositions) of the record.
+// The text the job prints for the field of the record.
 [[nodiscard]] std::string printedFieldText(const folder::TransferTemplate& record,
-                                           std::size_t field);
+                                           folder::FormField field);
 
 // Draws the park blank (when the layout asks for it) and the ten texts of the record in the
 // order in which the head passes them; empty texts are skipped. Stops at the first failure.

@@ -7,14 +7,13 @@
 
 namespace quor::printing {
 
+using folder::FormField;
 using folder::PrintLayout;
 using folder::SepaAccounts;
 using folder::SepaForm;
 using folder::TransferTemplate;
 
 namespace {
-
-using forms::FormField;
 
 // Where a character line sits in a box: its cell of 1/6 inch ends at the box's bottom edge.
 constexpr int kLineHeightTenths = 44;
@@ -26,17 +25,15 @@ std::int16_t tenths(int value) {
 }
 
 // Fields written one character per box of the form.
-bool isCellField(std::size_t field) {
-    const auto f = static_cast<FormField>(field);
-    return f == FormField::recipientAccount || f == FormField::bankCode ||
-           f == FormField::payerAccount || f == FormField::amount;
+bool isCellField(FormField field) {
+    return field == FormField::recipientAccount || field == FormField::bankCode ||
+           field == FormField::payerAccount || field == FormField::amount;
 }
 
 // The box in which the text of a field starts.
-int firstCell(std::size_t field, std::size_t length) {
-    const int capacity = forms::sepaForm().placement(static_cast<FormField>(field)).capacity;
-    if (static_cast<FormField>(field) != FormField::amount ||
-        length > static_cast<std::size_t>(capacity)) {
+int firstCell(FormField field, std::size_t length) {
+    const int capacity = forms::sepaForm().placement(field).capacity;
+    if (field != FormField::amount || length > static_cast<std::size_t>(capacity)) {
         return 0;
     }
     return capacity - static_cast<int>(length);
@@ -57,8 +54,8 @@ const forms::FormDescription& formDescription(SepaForm form) {
 }
 
 std::string sepaFieldText(const TransferTemplate& record, const SepaAccounts& accounts,
-                          std::size_t field) {
-    switch (static_cast<FormField>(field)) {
+                          FormField field) {
+    switch (field) {
     case FormField::recipientAccount:
         return accounts.recipientIban;
     case FormField::bankCode:
@@ -73,30 +70,28 @@ std::string sepaFieldText(const TransferTemplate& record, const SepaAccounts& ac
 }
 
 std::string sepaPrintedText(const TransferTemplate& record, const SepaAccounts& accounts,
-                            std::size_t field) {
+                            FormField field) {
     std::string text = sepaFieldText(record, accounts, field);
-    if (static_cast<FormField>(field) == FormField::amount) {
+    if (field == FormField::amount) {
         std::replace(text.begin(), text.end(), '.', ',');
     }
     return text;
 }
 
-int sepaTextIndentDots(const PrinterDevice& printer, std::size_t field, std::size_t length) {
-    const forms::FieldPlacement& placement =
-        forms::sepaForm().placement(static_cast<FormField>(field));
+int sepaTextIndentDots(const PrinterDevice& printer, FormField field, std::size_t length) {
+    const forms::FieldPlacement& placement = forms::sepaForm().placement(field);
     const int cell = firstCell(field, length);
     return cell == 0 ? 0 : cellDots(printer, placement, cell);
 }
 
 platform::PrintStatus printSepaField(platform::PrinterContext& device, const PrinterDevice& printer,
-                                     DevicePoint at, std::size_t field,
+                                     DevicePoint at, FormField field,
                                      const TransferTemplate& record, const SepaAccounts& accounts) {
     const std::string text = sepaPrintedText(record, accounts, field);
     if (text.empty()) {
         return platform::PrintStatus::success();
     }
-    const forms::FieldPlacement& placement =
-        forms::sepaForm().placement(static_cast<FormField>(field));
+    const forms::FieldPlacement& placement = forms::sepaForm().placement(field);
     if (!isCellField(field) || placement.cellPitchHundredths == 0) {
         return device.drawText(at.x, at.y, text);
     }
@@ -115,18 +110,18 @@ platform::PrintStatus printSepaField(platform::PrinterContext& device, const Pri
 
 PrintLayout layoutForForm(const forms::FormDescription& form, const PrintLayout& base) {
     const PrintLayout standard = folder::defaultPrintLayout();
-    std::array<std::int16_t, PrintLayout::wordCount> words = base.words();
-    for (std::size_t field = 0; field < PrintLayout::fieldCount; ++field) {
-        const forms::FieldPlacement& placement = form.placement(static_cast<FormField>(field));
-        const forms::FormBox* box = form.boxOf(static_cast<FormField>(field));
+    PrintLayout layout = base;
+    for (const FormField field : folder::kFormFields) {
+        const forms::FieldPlacement& placement = form.placement(field);
+        const forms::FormBox* box = form.boxOf(field);
         if (box == nullptr) {
             continue;
         }
         const int inset = placement.cellPitchHundredths != 0 ? 0 : kHalfColumnTenths;
-        words[3 + 2 * field] = tenths(box->x + inset - standard.offsetX);
-        words[4 + 2 * field] = tenths(box->y + box->height - kLineHeightTenths - standard.offsetY);
+        layout[field] = {tenths(box->x + inset - standard.offsetX),
+                         tenths(box->y + box->height - kLineHeightTenths - standard.offsetY)};
     }
-    return PrintLayout::fromWords(words);
+    return layout;
 }
 
 bool followFormLayout(PrintLayout& layout, SepaForm from, SepaForm to) {

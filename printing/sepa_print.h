@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folder/form_field.h"
 #include "folder/print_layout.h"
 #include "folder/sepa_extension.h"
 #include "folder/transfer_template.h"
@@ -19,25 +20,27 @@ struct DevicePoint;
 // bank name (the form has no box for it); every other field as on the classic form (the amount
 // with its point, as the data has it).
 [[nodiscard]] std::string sepaFieldText(const folder::TransferTemplate& record,
-                                        const folder::SepaAccounts& accounts, std::size_t field);
+                                        const folder::SepaAccounts& accounts,
+                                        folder::FormField field);
 
 // The text that the SEPA form shows in a field: sepaFieldText, with the amount written as
 // people write it there, with a decimal comma ("1209,87").
 [[nodiscard]] std::string sepaPrintedText(const folder::TransferTemplate& record,
-                                          const folder::SepaAccounts& accounts, std::size_t field);
+                                          const folder::SepaAccounts& accounts,
+                                          folder::FormField field);
 
 // How far right of the field's position its printed text of `length` characters starts on the
 // SEPA form, in dots: the amount stands right-aligned in its boxes, so that the cents fill the
 // last two (an amount longer than its boxes starts in the first, like every other text); every
 // other text starts at the position.
-[[nodiscard]] int sepaTextIndentDots(const PrinterDevice& printer, std::size_t field,
+[[nodiscard]] int sepaTextIndentDots(const PrinterDevice& printer, folder::FormField field,
                                      std::size_t length);
 
 // Draws one field on the SEPA form: IBANs, the BIC and the amount one character per box of the
 // form's cell pitch, the rest as one text. An empty text draws nothing.
 [[nodiscard]] platform::PrintStatus printSepaField(platform::PrinterContext& device,
                                                    const PrinterDevice& printer, DevicePoint at,
-                                                   std::size_t field,
+                                                   folder::FormField field,
                                                    const folder::TransferTemplate& record,
                                                    const folder::SepaAccounts& accounts);
 

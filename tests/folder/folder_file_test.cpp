@@ -7,8 +7,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quor::test {
 
@@ -75,8 +77,57 @@ TEST(FolderFile, PrintLayoutDefaultsAndWordOrder) {
     EXPECT_EQ(layout.offsetY, words[2]);
     EXPECT_EQ(layout.datePos, (folder::LayoutPosition{words[3], words[4]}));
     EXPECT_EQ(layout.payerAccountPos, (folder::LayoutPosition{words[21], words[22]}));
-    EXPECT_EQ(layout.fieldPositions()[5], layout.amountPos);
+    EXPECT_EQ(layout.fieldPositions()[folder::FormField::amount], layout.amountPos);
     EXPECT_EQ(PrintLayout::fromBytes(layout.toBytes()), layout);
+}
+
+// A printed field is the layout member of its name, the two words stored at its offset and the
+// name form descriptions give it; the order of the form is that of the stored words.
+TEST(FolderFile, EachFormFieldIsItsLayoutMemberAndItsStoredWords) {
+    using folder::FormField;
+    using folder::LayoutPosition;
+    struct Case {
+        FormField field;
+        LayoutPosition PrintLayout::*member;
+        std::size_t offset; // in the 46 bytes of the layout
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {FormField::date, &PrintLayout::datePos, 6, "date"},
+        {FormField::recipientName, &PrintLayout::recipientNamePos, 10, "recipientName"},
+        {FormField::recipientAccount, &PrintLayout::recipientAccountPos, 14, "recipientAccount"},
+        {FormField::bankCode, &PrintLayout::bankCodePos, 18, "bankCode"},
+        {FormField::bankName, &PrintLayout::bankNamePos, 22, "bankName"},
+        {FormField::amount, &PrintLayout::amountPos, 26, "amount"},
+        {FormField::purposeLine1, &PrintLayout::purposeLine1Pos, 30, "purposeLine1"},
+        {FormField::referenceLine, &PrintLayout::referenceLinePos, 34, "referenceLine"},
+        {FormField::payerName, &PrintLayout::payerNamePos, 38, "payerName"},
+        {FormField::payerAccount, &PrintLayout::payerAccountPos, 42, "payerAccount"},
+    };
+    ASSERT_EQ(std::size(cases), folder::kFormFields.size());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(folder::kFormFields[i], c.field);
+        EXPECT_EQ(folder::formFieldName(c.field), c.name);
+        EXPECT_EQ(folder::formFieldByName(c.name), c.field);
+
+        PrintLayout layout;
+        layout[c.field] = {1234, -4321};
+        PrintLayout expected;
+        expected.*c.member = {1234, -4321};
+        EXPECT_EQ(layout, expected);
+        EXPECT_EQ(std::as_const(layout)[c.field], (LayoutPosition{1234, -4321}));
+        EXPECT_EQ(layout.fieldPositions()[c.field], (LayoutPosition{1234, -4321}));
+
+        const PrintLayout::Bytes stored = layout.toBytes();
+        const Bytes bytes(stored.begin(), stored.end());
+        EXPECT_EQ(wordAt(bytes, c.offset), 1234);
+        EXPECT_EQ(wordAt(bytes, c.offset + 2), -4321);
+        EXPECT_EQ(PrintLayout::fromBytes(stored)[c.field], (LayoutPosition{1234, -4321}));
+    }
+    EXPECT_EQ(folder::formFieldByName("datePos"), std::nullopt);
+    EXPECT_EQ(folder::formFieldByName("formDate"), std::nullopt);
 }
 
 TEST(FolderFile, RecordsFollowAtFixedOffsets) {

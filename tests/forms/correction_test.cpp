@@ -16,6 +16,8 @@
 namespace quor::forms {
 namespace {
 
+using folder::FormField;
+
 TEST(PrinterCorrectionArithmetic, NoCorrectionKeepsEveryDot) {
     for (int dot = std::numeric_limits<std::int16_t>::min();
          dot <= std::numeric_limits<std::int16_t>::max(); ++dot) {

@@ -9,6 +9,9 @@
 namespace quor::forms {
 namespace {
 
+using folder::FormField;
+using folder::formFieldName;
+
 // A complete description whose lines the bad cases below break one at a time.
 std::string goodText() {
     return "# a test form \xC2\xBB UTF-8 \xC2\xAB\n"
@@ -221,13 +224,11 @@ TEST(CellOffsets, FollowThePitchRoundedToTenths) {
 TEST(BuiltInForms, TheDefaultLayoutPutsEveryTextInItsClassicBox) {
     const FormDescription& form = classicForm();
     const folder::PrintLayout layout = folder::defaultPrintLayout();
-    const auto positions = layout.fieldPositions();
-    for (std::size_t i = 0; i < kFormFieldCount; ++i) {
-        const auto field = static_cast<FormField>(i);
+    for (const FormField field : folder::kFormFields) {
         const FormBox* box = form.boxOf(field);
         ASSERT_NE(box, nullptr) << formFieldName(field);
-        const double left = layout.offsetX + positions[i].x;
-        const double top = layout.offsetY + positions[i].y;
+        const double left = layout.offsetX + layout[field].x;
+        const double top = layout.offsetY + layout[field].y;
         const double right = left + 25.4 * form.placement(field).capacity;
         const double bottom = top + 42.3;
         EXPECT_GE(left, box->x) << formFieldName(field);

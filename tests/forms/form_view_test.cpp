@@ -49,6 +49,7 @@
 namespace quor::platform::qt {
 
 using folder::defaultPrintLayout;
+using folder::FormField;
 using folder::LayoutPosition;
 using folder::PrintLayout;
 using folder::SepaAccounts;
@@ -186,8 +187,8 @@ TEST(FormView, TheSepaAmountIsOutlinedWhereItIsPrinted) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.canvas().setZoom(1.0);
     const double pixels = view.canvas().pixelsPerDotAtFullSize();
-    const QRectF iban = view.canvas().fieldRect(2);
-    const QRectF amount = view.canvas().fieldRect(5);
+    const QRectF iban = view.canvas().fieldRect(FormField::recipientAccount);
+    const QRectF amount = view.canvas().fieldRect(FormField::amount);
     // The boxes of IBAN and amount start 50.8 mm apart; the amount's text five boxes later.
     EXPECT_NEAR(amount.left() - iban.left(), ((635 - 127) * 300.0 / 254.0 + 5 * 30) * pixels, 2);
     EXPECT_NEAR(amount.width(), 7 * 30 * pixels, 2);
@@ -195,18 +196,18 @@ TEST(FormView, TheSepaAmountIsOutlinedWhereItIsPrinted) {
 
 TEST_F(FormViewDialogTest, DraggingAFieldMovesItInTheLayoutAndUndoPutsItBack) {
     FormCanvas& canvas = view->canvas();
-    const QPoint start = canvas.fieldRect(1).center().toPoint(); // the recipient's name
+    const QPoint start = canvas.fieldRect(FormField::recipientName).center().toPoint();
     QTest::mousePress(&canvas, Qt::LeftButton, {}, start);
     QTest::mouseMove(&canvas, start + QPoint(20, 5));
     QTest::mouseMove(&canvas, start + QPoint(40, 10));
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, start + QPoint(40, 10));
-    EXPECT_EQ(canvas.selectedField(), 1);
+    EXPECT_EQ(canvas.selectedField(), FormField::recipientName);
     EXPECT_NEAR(layout.recipientNamePos.x, 230 + tenthsFor(40), 1);
     EXPECT_NEAR(layout.recipientNamePos.y, 260 + tenthsFor(10), 1);
     EXPECT_NE(layout.recipientNamePos, defaultPrintLayout().recipientNamePos);
     EXPECT_FALSE(saved);
     // The text is drawn where the layout now puts it.
-    EXPECT_NEAR(canvas.fieldRect(1).center().x(), start.x() + 40, 2);
+    EXPECT_NEAR(canvas.fieldRect(FormField::recipientName).center().x(), start.x() + 40, 2);
 
     // One drag is one step.
     QTest::keyClick(view.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -216,13 +217,28 @@ TEST_F(FormViewDialogTest, DraggingAFieldMovesItInTheLayoutAndUndoPutsItBack) {
     EXPECT_NE(layout, defaultPrintLayout());
 }
 
+// The field chooser can take the choice away while the mouse still drags a field: the rest of
+// the drag then moves nothing, neither that field nor another.
+TEST_F(FormViewDialogTest, ADragWhoseFieldIsNoLongerChosenMovesNothing) {
+    FormCanvas& canvas = view->canvas();
+    const QPoint start = canvas.fieldRect(FormField::recipientName).center().toPoint();
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, start);
+    ASSERT_EQ(canvas.selectedField(), FormField::recipientName);
+    canvas.selectField(std::nullopt);
+    QTest::mouseMove(&canvas, start + QPoint(40, 10));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, start + QPoint(40, 10));
+    EXPECT_EQ(layout, defaultPrintLayout());
+    EXPECT_TRUE(saved);
+}
+
 TEST_F(FormViewDialogTest, DraggingTheFormMovesTheWholePrint) {
     FormCanvas& canvas = view->canvas();
-    const QPoint start = canvas.fieldRect(3).bottomRight().toPoint() + QPoint(30, 30);
+    const QPoint start =
+        canvas.fieldRect(FormField::bankCode).bottomRight().toPoint() + QPoint(30, 30);
     QTest::mousePress(&canvas, Qt::LeftButton, {}, start);
     QTest::mouseMove(&canvas, start + QPoint(-30, 0));
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, start + QPoint(-30, 0));
-    EXPECT_EQ(canvas.selectedField(), FormCanvas::kWholePrint);
+    EXPECT_EQ(canvas.selectedField(), std::nullopt);
     EXPECT_NEAR(layout.offsetX, -70 - tenthsFor(30), 1);
     EXPECT_EQ(layout.offsetY, 120);
     EXPECT_EQ(layout.bankCodePos, defaultPrintLayout().bankCodePos);
@@ -231,12 +247,12 @@ TEST_F(FormViewDialogTest, DraggingTheFormMovesTheWholePrint) {
 TEST_F(FormViewDialogTest, KeysMoveTheChosenFieldAndTabChoosesTheNext) {
     FormCanvas& canvas = view->canvas();
     canvas.setFocus(Qt::OtherFocusReason);
-    canvas.selectField(3);
+    canvas.selectField(FormField::bankCode);
     QTest::keyClick(&canvas, Qt::Key_Right);
     QTest::keyClick(&canvas, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(layout.bankCodePos, (LayoutPosition{1181, 350}));
     QTest::keyClick(&canvas, Qt::Key_Tab);
-    EXPECT_EQ(canvas.selectedField(), 4);
+    EXPECT_EQ(canvas.selectedField(), FormField::bankName);
     QTest::keyClick(&canvas, Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(layout.bankNamePos, (LayoutPosition{220, 430}));
     // "Abbrechen" leaves the layout as it was when the view opened.
@@ -248,7 +264,7 @@ TEST_F(FormViewDialogTest, KeysMoveTheChosenFieldAndTabChoosesTheNext) {
 TEST_F(FormViewDialogTest, TypedPositionsMoveTheChosenFieldAndEnterKeepsTheViewOpen) {
     auto* x = view->findChild<QDoubleSpinBox*>();
     ASSERT_NE(x, nullptr);
-    view->canvas().selectField(5); // the amount
+    view->canvas().selectField(FormField::amount);
     x->setFocus();
     x->selectAll();
     QTest::keyClicks(x, "101,5");
@@ -259,24 +275,24 @@ TEST_F(FormViewDialogTest, TypedPositionsMoveTheChosenFieldAndEnterKeepsTheViewO
 }
 
 TEST_F(FormViewDialogTest, MovesStopAtTheEdgeOfTheSixteenBits) {
-    view->session().setFieldPosition(0, 32766, 0);
+    view->session().setFieldPosition(FormField::date, 32766, 0);
     view->canvas().layoutChanged();
-    view->canvas().selectField(0);
+    view->canvas().selectField(FormField::date);
     QTest::keyClick(&view->canvas(), Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(layout.datePos.x, 32767);
 }
 
 TEST_F(FormViewDialogTest, OverflowingTextsAreFound) {
     const auto& checks = view->canvas().checks();
-    EXPECT_FALSE(checks[1].overflows());
+    EXPECT_FALSE(checks[FormField::recipientName].overflows());
     FormViewDialog longer(layout, saved, printer, forms::classicForm(), [] {
         TransferTemplate record = printing::testing::fullRecord();
         record.setText(folder::TextField::recipientName,
                        "Stadtwerke M\xFCnchen Versorgung GmbH & Co");
         return record;
     }());
-    EXPECT_TRUE(longer.canvas().checks()[1].overflows());
-    EXPECT_EQ(longer.canvas().checks()[1].pastBox, 39 - 27);
+    EXPECT_TRUE(longer.canvas().checks()[FormField::recipientName].overflows());
+    EXPECT_EQ(longer.canvas().checks()[FormField::recipientName].pastBox, 39 - 27);
 }
 
 // No printer is set up: the view has to stand one in.
@@ -304,8 +320,8 @@ TEST_F(FormViewWithoutPrinter, ShowsAndMovesTheFields) {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.canvas().setZoom(1.0);
-    EXPECT_FALSE(view.canvas().fieldRect(1).isEmpty());
-    view.canvas().selectField(9);
+    EXPECT_FALSE(view.canvas().fieldRect(FormField::recipientName).isEmpty());
+    view.canvas().selectField(FormField::payerAccount);
     QTest::keyClick(&view.canvas(), Qt::Key_Up);
     EXPECT_EQ(layout.payerAccountPos, (LayoutPosition{240, 839}));
     EXPECT_FALSE(saved);
@@ -391,13 +407,13 @@ TEST_F(FormViewWithoutPrinter, TheFieldListOffersOnlyTheFormsBoxes) {
     }
     // Choosing an entry chooses its field, and the canvas's choice shows in the list.
     choice->setCurrentIndex(choice->findText(QStringLiteral("BIC des Kreditinstituts")));
-    EXPECT_EQ(view.canvas().selectedField(), 3);
-    view.canvas().selectField(5);
+    EXPECT_EQ(view.canvas().selectedField(), FormField::bankCode);
+    view.canvas().selectField(FormField::amount);
     EXPECT_EQ(choice->currentText(), QStringLiteral("Betrag: Euro, Cent"));
     // Tab passes the field the form has no box for.
-    view.canvas().selectField(3);
+    view.canvas().selectField(FormField::bankCode);
     QTest::keyClick(&view.canvas(), Qt::Key_Tab);
-    EXPECT_EQ(view.canvas().selectedField(), 5);
+    EXPECT_EQ(view.canvas().selectedField(), FormField::amount);
 }
 
 // The view opens as large as the screen allows, from the menu and from the editor alike, keeps
@@ -436,7 +452,7 @@ TEST_F(FormViewWithoutPrinter, OpensLargeAndFitsTheSheetInItsMiddle) {
 TEST_F(FormViewDialogTest, UndoAndRedoAnswerInThePositionFieldsAndMnemonicsAreDistinct) {
     auto* x = view->findChild<QDoubleSpinBox*>();
     ASSERT_NE(x, nullptr);
-    view->canvas().selectField(5);
+    view->canvas().selectField(FormField::amount);
     x->setFocus();
     x->selectAll();
     QTest::keyClicks(x, "101,5");

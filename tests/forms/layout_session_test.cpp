@@ -5,6 +5,7 @@
 namespace quor::forms {
 
 using folder::defaultPrintLayout;
+using folder::FormField;
 using folder::LayoutPosition;
 using folder::PrintLayout;
 namespace {
@@ -13,23 +14,23 @@ TEST(LayoutSession, EveryChangeWritesTheLayoutAndMarksTheFolderUnsaved) {
     PrintLayout layout = defaultPrintLayout();
     bool saved = true;
     LayoutSession session(layout, saved);
-    session.moveField(1, 5, -10); // the recipient's name
+    session.moveField(FormField::recipientName, 5, -10);
     EXPECT_EQ(layout.recipientNamePos, (LayoutPosition{235, 250}));
     EXPECT_FALSE(saved);
     session.moveOffsets(-1, 0);
     EXPECT_EQ(layout.offsetX, -71);
-    session.setFieldPosition(9, 300, 900);
+    session.setFieldPosition(FormField::payerAccount, 300, 900);
     EXPECT_EQ(layout.payerAccountPos, (LayoutPosition{300, 900}));
-    EXPECT_EQ(session.fieldPosition(9), (LayoutPosition{300, 900}));
+    EXPECT_EQ(session.fieldPosition(FormField::payerAccount), (LayoutPosition{300, 900}));
 }
 
 TEST(LayoutSession, UndoRedoAndOneDragIsOneStep) {
     PrintLayout layout = defaultPrintLayout();
     bool saved = true;
     LayoutSession session(layout, saved);
-    session.moveField(0, 1, 0);
-    session.moveField(0, 1, 0, LayoutSession::Step::continued);
-    session.moveField(0, 1, 0, LayoutSession::Step::continued);
+    session.moveField(FormField::date, 1, 0);
+    session.moveField(FormField::date, 1, 0, LayoutSession::Step::continued);
+    session.moveField(FormField::date, 1, 0, LayoutSession::Step::continued);
     session.moveOffsets(0, 10);
     EXPECT_EQ(layout.datePos.x, 883);
     session.undo();
@@ -48,7 +49,7 @@ TEST(LayoutSession, UndoRedoAndOneDragIsOneStep) {
     EXPECT_FALSE(session.canRedo());
     // A new change forgets what could be redone.
     session.undo();
-    session.moveField(2, 0, 1);
+    session.moveField(FormField::recipientAccount, 0, 1);
     EXPECT_FALSE(session.canRedo());
 }
 
@@ -57,7 +58,7 @@ TEST(LayoutSession, MovesStopAtTheSixteenBitEdge) {
     layout.amountPos = {32760, -32760};
     bool saved = false;
     LayoutSession session(layout, saved);
-    session.moveField(5, 100, -100);
+    session.moveField(FormField::amount, 100, -100);
     EXPECT_EQ(layout.amountPos, (LayoutPosition{32767, -32768}));
     session.setOffsets(40000, -40000);
     EXPECT_EQ(layout.offsetX, 32767);

@@ -10,6 +10,7 @@
 namespace quor::printing {
 
 using folder::defaultPrintLayout;
+using folder::FormField;
 using folder::TextField;
 namespace {
 
@@ -20,46 +21,35 @@ using testing::fullRecord;
 using testing::RecordingMessageBoxes;
 using testing::RecordingPrinter;
 
-struct PositionsCase {
-    int dpi;
-    DevicePositions positions;
-};
-
 TEST(ComputeDevicePositions, DefaultLayout) {
-    const PositionsCase cases[] = {
-        {300,
-         {{{956, 260},
-           {189, 449},
-           {189, 544},
-           {1311, 544},
-           {189, 650},
-           {1086, 744},
-           {189, 851},
-           {189, 945},
-           {189, 1040},
-           {200, 1134}}}},
-        {180,
-         {{{574, 156},
-           {113, 269},
-           {113, 326},
-           {786, 326},
-           {113, 390},
-           {652, 446},
-           {113, 510},
-           {113, 567},
-           {113, 624},
-           {120, 680}}}},
+    struct PositionsCase {
+        FormField field;
+        DevicePoint at300;
+        DevicePoint at180;
     };
-    for (const PositionsCase& c : cases) {
-        SCOPED_TRACE(c.dpi);
+    const PositionsCase cases[] = {
+        {FormField::date, {956, 260}, {574, 156}},
+        {FormField::recipientName, {189, 449}, {113, 269}},
+        {FormField::recipientAccount, {189, 544}, {113, 326}},
+        {FormField::bankCode, {1311, 544}, {786, 326}},
+        {FormField::bankName, {189, 650}, {113, 390}},
+        {FormField::amount, {1086, 744}, {652, 446}},
+        {FormField::purposeLine1, {189, 851}, {113, 510}},
+        {FormField::referenceLine, {189, 945}, {113, 567}},
+        {FormField::payerName, {189, 1040}, {113, 624}},
+        {FormField::payerAccount, {200, 1134}, {120, 680}},
+    };
+    for (const int dpi : {300, 180}) {
+        SCOPED_TRACE(dpi);
         FakePrinterSystem printers;
         printers.entry = "Quor,CUPS,Quor";
-        printers.dpiX = printers.dpiY = c.dpi;
+        printers.dpiX = printers.dpiY = dpi;
         PrinterDevice printer(printers);
         printer.openPrinterDevice();
         const DevicePositions positions = computeDevicePositions(defaultPrintLayout(), printer);
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            EXPECT_EQ(positions[i], c.positions[i]) << "field " << i;
+        for (const PositionsCase& c : cases) {
+            EXPECT_EQ(positions[c.field], dpi == 300 ? c.at300 : c.at180)
+                << folder::formFieldName(c.field);
         }
     }
 }
@@ -71,7 +61,7 @@ TEST(ComputeDevicePositions, OffsetAndPositionAreRoundedApart) {
     printer.openPrinterDevice();
     // -70 + 880 tenths as one distance would give 957 dots.
     EXPECT_EQ(printer.tenthsToDeviceX(810), 957);
-    EXPECT_EQ(computeDevicePositions(defaultPrintLayout(), printer)[0].x, 956);
+    EXPECT_EQ(computeDevicePositions(defaultPrintLayout(), printer)[FormField::date].x, 956);
 }
 
 // One job on a fake desktop: the printer log also holds the form's cursor and read-back.

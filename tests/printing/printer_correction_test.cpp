@@ -4,10 +4,12 @@
 #include "printing_fakes.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace quor::printing {
 
 using folder::defaultPrintLayout;
+using folder::FormField;
 using folder::PrintLayout;
 namespace {
 
@@ -17,12 +19,11 @@ using testing::FakePrinterSystem;
 // converted each on its own and added in 16 bits.
 DevicePositions uncorrectedPositions(const PrintLayout& layout, const PrinterDevice& printer) {
     DevicePositions positions{};
-    const auto fields = layout.fieldPositions();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        positions[i].x = static_cast<std::int16_t>(printer.tenthsToDeviceX(layout.offsetX) +
-                                                   printer.tenthsToDeviceX(fields[i].x));
-        positions[i].y = static_cast<std::int16_t>(printer.tenthsToDeviceY(layout.offsetY) +
-                                                   printer.tenthsToDeviceY(fields[i].y));
+    for (const FormField field : folder::kFormFields) {
+        positions[field].x = static_cast<std::int16_t>(printer.tenthsToDeviceX(layout.offsetX) +
+                                                       printer.tenthsToDeviceX(layout[field].x));
+        positions[field].y = static_cast<std::int16_t>(printer.tenthsToDeviceY(layout.offsetY) +
+                                                       printer.tenthsToDeviceY(layout[field].y));
     }
     return positions;
 }
@@ -62,9 +63,10 @@ TEST(PrinterCorrectionOnPositions, ShiftMovesEveryFieldByTheDotsOfTheShift) {
     const DevicePositions before = computeDevicePositions(layout, printer);
     printer.setCorrection({10, -10, 0, 0}); // 1 mm right, 1 mm up
     const DevicePositions after = computeDevicePositions(layout, printer);
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(after[i].x, before[i].x + 12) << i; // 1 mm at 300 dpi
-        EXPECT_EQ(after[i].y, before[i].y - 47) << i; // 1 mm at 1200 dpi
+    for (const FormField field : folder::kFormFields) {
+        const std::string_view name = folder::formFieldName(field);
+        EXPECT_EQ(after[field].x, before[field].x + 12) << name; // 1 mm at 300 dpi
+        EXPECT_EQ(after[field].y, before[field].y - 47) << name; // 1 mm at 1200 dpi
     }
 }
 
@@ -78,9 +80,9 @@ TEST(PrinterCorrectionOnPositions, ScaleStretchesFromThePrintersOrigin) {
     printer.setCorrection({0, 0, 40, -100});
     const DevicePositions after = computeDevicePositions(layout, printer);
     // The bank code at (1311, 544): +0.4 % is 5.2 dots, -1 % is 5.4 dots.
-    EXPECT_EQ(before[3], (DevicePoint{1311, 544}));
-    EXPECT_EQ(after[3], (DevicePoint{1316, 539}));
-    EXPECT_EQ(after[0].x, 956 + 4); // the date: 3.8 dots
+    EXPECT_EQ(before[FormField::bankCode], (DevicePoint{1311, 544}));
+    EXPECT_EQ(after[FormField::bankCode], (DevicePoint{1316, 539}));
+    EXPECT_EQ(after[FormField::date].x, 956 + 4); // 3.8 dots
 }
 
 TEST(PrinterCorrectionOnPositions, NoDeviceNoName) {

@@ -18,6 +18,7 @@
 
 namespace quor::printing {
 
+using folder::FormField;
 using folder::TextField;
 namespace {
 
@@ -69,10 +70,11 @@ TEST(SepaPdfPrinting, IbansAndTheAmountStandInTheirBoxesAndNoBankNameIsPrinted) 
     };
     struct Expected {
         std::string text;
-        std::size_t field;
+        FormField field;
     };
-    for (const Expected& e : {Expected{"DE89370400440532013000", 2}, Expected{"COBADEFFXXX", 3},
-                              Expected{"DE02120300000000202051", 9}}) {
+    for (const Expected& e : {Expected{"DE89370400440532013000", FormField::recipientAccount},
+                              Expected{"COBADEFFXXX", FormField::bankCode},
+                              Expected{"DE02120300000000202051", FormField::payerAccount}}) {
         SCOPED_TRACE(e.text);
         const testing::PdfWord* word = find(e.text);
         ASSERT_NE(word, nullptr);
@@ -87,9 +89,9 @@ TEST(SepaPdfPrinting, IbansAndTheAmountStandInTheirBoxesAndNoBankNameIsPrinted) 
     const testing::PdfWord* amount = find("1209,87");
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(find("1209.87"), nullptr);
-    EXPECT_NEAR(testing::toDots(amount->xMin, 300), at[5].x + 5 * 30.0, 2.0);
-    EXPECT_NEAR(testing::toDots(amount->xMax, 300), at[5].x + 12 * 30.0, 4.0);
-    EXPECT_NEAR(testing::toDots(amount->yMin, 300), at[5].y, 2.0);
+    EXPECT_NEAR(testing::toDots(amount->xMin, 300), at[FormField::amount].x + 5 * 30.0, 2.0);
+    EXPECT_NEAR(testing::toDots(amount->xMax, 300), at[FormField::amount].x + 12 * 30.0, 4.0);
+    EXPECT_NEAR(testing::toDots(amount->yMin, 300), at[FormField::amount].y, 2.0);
     EXPECT_NE(find("Stadtwerke"), nullptr);
     EXPECT_EQ(find("Landesbank"), nullptr);
     EXPECT_EQ(find("1234567"), nullptr);

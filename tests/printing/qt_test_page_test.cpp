@@ -243,8 +243,8 @@ TEST_F(TestPageOnPaper, TheCalibrationLoopSettlesInOneRoundForBothTargets) {
             // Every text of the sample form inside its box of the real form.
             const folder::TransferTemplate record = sampleFormRecord();
             const folder::SepaAccounts accounts = sampleSepaAccounts();
-            for (std::size_t field = 0; field < PrintLayout::fieldCount; ++field) {
-                const forms::FormBox* box = form.form.boxOf(static_cast<forms::FormField>(field));
+            for (const folder::FormField field : folder::kFormFields) {
+                const forms::FormBox* box = form.form.boxOf(field);
                 const std::string text = form.sepa ? sepaPrintedText(record, accounts, field)
                                                    : printedFieldText(record, field);
                 if (box == nullptr || text.empty()) {

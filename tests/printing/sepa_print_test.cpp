@@ -16,6 +16,7 @@
 namespace quor::printing {
 
 using folder::defaultPrintLayout;
+using folder::FormField;
 using folder::PrintLayout;
 using folder::SepaForm;
 using folder::TextField;
@@ -123,9 +124,12 @@ protected:
 TEST_F(SepaPrintTest, IbanBicAndPayerIbanTakeThePlacesOfTheAccounts) {
     const std::vector<Drawn> drawn = print();
     const DevicePositions at = computeDevicePositions(layout, printer);
-    expectCells(lineFrom(drawn, at[2]), kIban, at[2], 30.0);
-    expectCells(lineFrom(drawn, at[3]), "COBADEFFXXX", at[3], 30.0);
-    expectCells(lineFrom(drawn, at[9]), kPayerIban, at[9], 30.0);
+    expectCells(lineFrom(drawn, at[FormField::recipientAccount]), kIban,
+                at[FormField::recipientAccount], 30.0);
+    expectCells(lineFrom(drawn, at[FormField::bankCode]), "COBADEFFXXX", at[FormField::bankCode],
+                30.0);
+    expectCells(lineFrom(drawn, at[FormField::payerAccount]), kPayerIban,
+                at[FormField::payerAccount], 30.0);
     // Name and purpose as one text each; no bank name, no account number, no bank code.
     std::vector<std::string> whole;
     for (const Drawn& d : drawn) {
@@ -153,11 +157,15 @@ TEST_F(SepaPrintTest, TheAmountStandsRightAlignedWithADecimalComma) {
         form.shown.setAmount(values::parseAmount(c.amount).value);
         const std::vector<Drawn> drawn = print();
         const DevicePositions at = computeDevicePositions(layout, printer);
-        const DevicePoint first{static_cast<std::int16_t>(at[5].x + 30 * c.firstBox), at[5].y};
-        expectCells(lineFrom(drawn, at[5]), c.printed, first, 30.0);
-        EXPECT_EQ(sepaTextIndentDots(printer, 5, c.printed.size()), 30 * c.firstBox);
+        const DevicePoint first{
+            static_cast<std::int16_t>(at[FormField::amount].x + 30 * c.firstBox),
+            at[FormField::amount].y};
+        expectCells(lineFrom(drawn, at[FormField::amount]), c.printed, first, 30.0);
+        EXPECT_EQ(sepaTextIndentDots(printer, FormField::amount, c.printed.size()),
+                  30 * c.firstBox);
         // The data keeps its point: what quor-batch shows and the GiroCode carries.
-        EXPECT_EQ(sepaFieldText(form.shown, form.accounts, 5).find(','), std::string::npos);
+        EXPECT_EQ(sepaFieldText(form.shown, form.accounts, FormField::amount).find(','),
+                  std::string::npos);
     }
     // A printer's scale stretches the distance to the first box like that between boxes.
     forms::PrinterCorrection wider;
@@ -166,8 +174,10 @@ TEST_F(SepaPrintTest, TheAmountStandsRightAlignedWithADecimalComma) {
     form.shown.setAmount(values::parseAmount("1209.87").value);
     const std::vector<Drawn> drawn = print();
     const DevicePositions at = computeDevicePositions(layout, printer);
-    expectCells(lineFrom(drawn, at[5]), "1209,87",
-                {static_cast<std::int16_t>(at[5].x + 151.5), at[5].y}, 30.3);
+    expectCells(
+        lineFrom(drawn, at[FormField::amount]), "1209,87",
+        {static_cast<std::int16_t>(at[FormField::amount].x + 151.5), at[FormField::amount].y},
+        30.3);
 }
 
 TEST_F(SepaPrintTest, APrinterScaleStretchesTheBoxesToo) {
@@ -176,7 +186,8 @@ TEST_F(SepaPrintTest, APrinterScaleStretchesTheBoxesToo) {
     printer.setCorrection(correction);
     const std::vector<Drawn> drawn = print();
     const DevicePositions at = computeDevicePositions(layout, printer);
-    expectCells(lineFrom(drawn, at[2]), kIban, at[2], 30.3);
+    expectCells(lineFrom(drawn, at[FormField::recipientAccount]), kIban,
+                at[FormField::recipientAccount], 30.3);
 }
 
 TEST_F(SepaPrintTest, OnTheClassicFormNothingChanges) {
@@ -204,13 +215,11 @@ TEST(LayoutForForm, TheClassicFormGivesTheDefaultLayout) {
 TEST(LayoutForForm, PutsEachSepaFieldAtTheBottomOfItsBox) {
     const PrintLayout sepa = layoutForForm(forms::sepaForm(), defaultPrintLayout());
     const forms::FormDescription& form = forms::sepaForm();
-    const auto positions = sepa.fieldPositions();
-    for (const forms::FormField field :
-         {forms::FormField::recipientName, forms::FormField::recipientAccount,
-          forms::FormField::bankCode, forms::FormField::payerAccount}) {
+    for (const FormField field : {FormField::recipientName, FormField::recipientAccount,
+                                  FormField::bankCode, FormField::payerAccount}) {
         const forms::FormBox* box = form.boxOf(field);
         ASSERT_NE(box, nullptr);
-        const folder::LayoutPosition at = positions[forms::fieldIndex(field)];
+        const folder::LayoutPosition at = sepa[field];
         // With the default shift of the print (-70, 120): the first cell at the box's edge, a
         // line of 4.4 mm up from its bottom.
         EXPECT_EQ(at.x - 70, box->x);

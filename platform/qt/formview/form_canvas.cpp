@@ -19,6 +19,7 @@
 
 namespace quor::platform::qt {
 
+using folder::FormField;
 using folder::PrintLayout;
 
 namespace {
@@ -133,63 +134,59 @@ void FormCanvas::placePicture(int x, int y, double dotsPerInch) {
     update();
 }
 
-bool FormCanvas::printsField(int field) const {
-    return field >= 0 && field < static_cast<int>(PrintLayout::fieldCount) &&
-           form_.boxOf(static_cast<forms::FormField>(field)) != nullptr;
+bool FormCanvas::printsField(FormField field) const {
+    return form_.boxOf(field) != nullptr;
 }
 
-int FormCanvas::nextPrintedField(int from, int step) const {
-    for (int field = from + step; field >= 0 && field < static_cast<int>(PrintLayout::fieldCount);
-         field += step) {
+// Walks the order of the form from `from` (from no field: from the end the walk leaves).
+std::optional<FormField> FormCanvas::nextPrintedField(std::optional<FormField> from,
+                                                      int step) const {
+    const int count = static_cast<int>(folder::kFormFieldCount);
+    int index = from ? static_cast<int>(folder::fieldIndex(*from)) : (step > 0 ? -1 : count);
+    for (index += step; index >= 0 && index < count; index += step) {
+        const FormField field = folder::kFormFields[static_cast<std::size_t>(index)];
         if (printsField(field)) {
             return field;
         }
     }
-    return kWholePrint;
+    return std::nullopt;
 }
 
-void FormCanvas::selectField(int field) {
-    if (field < kWholePrint || field >= static_cast<int>(PrintLayout::fieldCount)) {
-        field = kWholePrint;
-    }
+void FormCanvas::selectField(std::optional<FormField> field) {
     if (field == selected_) {
         return;
     }
     selected_ = field;
     update();
-    emit selectionChanged(selected_);
+    emit selectionChanged();
 }
 
-QRectF FormCanvas::fieldDots(int field) const {
-    if (field < 0 || field >= static_cast<int>(PrintLayout::fieldCount)) {
-        return {};
-    }
-    const std::size_t index = static_cast<std::size_t>(field);
-    const std::size_t characters = (sepa_ ? printing::sepaFieldText(record_, *sepa_, index)
-                                          : printing::printedFieldText(record_, index))
+QRectF FormCanvas::fieldDots(FormField field) const {
+    const std::size_t characters = (sepa_ ? printing::sepaFieldText(record_, *sepa_, field)
+                                          : printing::printedFieldText(record_, field))
                                        .size();
     const auto length = static_cast<double>(characters);
     const printing::DevicePositions positions =
         printing::computeDevicePositions(session_.layout(), printer_);
     // Where the print starts the text: the SEPA form's amount stands right-aligned.
-    const int indent = sepa_ ? printing::sepaTextIndentDots(printer_, index, characters) : 0;
+    const int indent = sepa_ ? printing::sepaTextIndentDots(printer_, field, characters) : 0;
     // At least one cell wide, so that an empty field can still be caught.
-    return {page_.printableLeft + static_cast<double>(positions[index].x + indent),
-            page_.printableTop + static_cast<double>(positions[index].y),
+    return {page_.printableLeft + static_cast<double>(positions[field].x + indent),
+            page_.printableTop + static_cast<double>(positions[field].y),
             std::max(1.0, length) * dpiX_ / 10.0, dpiY_ / 6.0};
 }
 
-QRectF FormCanvas::fieldRect(int field) const {
+QRectF FormCanvas::fieldRect(FormField field) const {
     return sheetToWidget().mapRect(fieldDots(field));
 }
 
-int FormCanvas::fieldAt(QPointF widgetPoint) const {
-    for (int field = static_cast<int>(PrintLayout::fieldCount) - 1; field >= 0; --field) {
-        if (printsField(field) && fieldRect(field).adjusted(-2, -2, 2, 2).contains(widgetPoint)) {
-            return field;
+std::optional<FormField> FormCanvas::fieldAt(QPointF widgetPoint) const {
+    for (auto field = folder::kFormFields.rbegin(); field != folder::kFormFields.rend(); ++field) {
+        if (printsField(*field) && fieldRect(*field).adjusted(-2, -2, 2, 2).contains(widgetPoint)) {
+            return *field;
         }
     }
-    return kWholePrint;
+    return std::nullopt;
 }
 
 void FormCanvas::recheck() {
@@ -250,8 +247,7 @@ void FormCanvas::paintForm(QPainter& painter) const {
                          fromWindows1252(box.caption));
     }
     // Cells of the boxes that take one character each.
-    for (std::size_t i = 0; i < forms::kFormFieldCount; ++i) {
-        const auto field = static_cast<forms::FormField>(i);
+    for (const FormField field : folder::kFormFields) {
         const forms::FormBox* box = form_.boxOf(field);
         const forms::FieldPlacement& placement = form_.placement(field);
         if (box == nullptr || placement.cellPitchHundredths == 0) {
@@ -298,8 +294,8 @@ void FormCanvas::paintEvent(QPaintEvent* /*event*/) {
     paintPrint(painter, printer_, layout, record_, sepa_ ? &*sepa_ : nullptr);
     painter.restore();
 
-    for (int field = 0; field < static_cast<int>(PrintLayout::fieldCount); ++field) {
-        const bool overflows = checks_[static_cast<std::size_t>(field)].overflows();
+    for (const FormField field : folder::kFormFields) {
+        const bool overflows = checks_[field].overflows();
         if (!overflows && field != selected_) {
             continue;
         }
@@ -308,7 +304,7 @@ void FormCanvas::paintEvent(QPaintEvent* /*event*/) {
         painter.setPen(outline);
         painter.drawRect(fieldDots(field));
     }
-    if (hasFocus() && selected_ == kWholePrint) {
+    if (hasFocus() && !selected_) {
         QPen focus(QColor(0, 90, 200), 1, Qt::DotLine);
         focus.setCosmetic(true);
         painter.setPen(focus);
@@ -330,11 +326,11 @@ void FormCanvas::mousePressEvent(QMouseEvent* event) {
                        static_cast<std::int16_t>(picture_->y)};
         return;
     }
-    const int field = fieldAt(event->position());
+    const std::optional<FormField> field = fieldAt(event->position());
     selectField(field);
-    if (field != kWholePrint) {
+    if (field) {
         drag_ = Drag::field;
-        dragOrigin_ = session_.fieldPosition(static_cast<std::size_t>(field));
+        dragOrigin_ = session_.fieldPosition(*field);
     } else {
         drag_ = Drag::wholePrint;
         dragOrigin_ = session_.offsets();
@@ -343,8 +339,7 @@ void FormCanvas::mousePressEvent(QMouseEvent* event) {
 
 void FormCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (drag_ == Drag::none) {
-        const int field = fieldAt(event->position());
-        setCursor(field != kWholePrint ? Qt::SizeAllCursor : Qt::ArrowCursor);
+        setCursor(fieldAt(event->position()) ? Qt::SizeAllCursor : Qt::ArrowCursor);
         return;
     }
     const QPointF from = toSheetDots(dragStart_);
@@ -355,8 +350,11 @@ void FormCanvas::mouseMoveEvent(QMouseEvent* event) {
         dragMoved_ ? forms::LayoutSession::Step::continued : forms::LayoutSession::Step::newStep;
     switch (drag_) {
     case Drag::field:
-        session_.setFieldPosition(static_cast<std::size_t>(selected_), dragOrigin_.x + dx,
-                                  dragOrigin_.y + dy, step);
+        // The field chooser may have taken the selection away from the dragged field.
+        if (!selected_) {
+            return;
+        }
+        session_.setFieldPosition(*selected_, dragOrigin_.x + dx, dragOrigin_.y + dy, step);
         break;
     case Drag::wholePrint:
         session_.setOffsets(dragOrigin_.x + dx, dragOrigin_.y + dy, step);
@@ -402,10 +400,10 @@ void FormCanvas::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    if (selected_ == kWholePrint) {
-        session_.moveOffsets(dx, dy);
+    if (selected_) {
+        session_.moveField(*selected_, dx, dy);
     } else {
-        session_.moveField(static_cast<std::size_t>(selected_), dx, dy);
+        session_.moveOffsets(dx, dy);
     }
     layoutChanged();
     emit changed();
@@ -435,12 +433,10 @@ void FormCanvas::wheelEvent(QWheelEvent* event) {
 bool FormCanvas::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const int field = fieldAt(help->pos());
-        if (field != kWholePrint && checks_[static_cast<std::size_t>(field)].overflows()) {
+        const std::optional<FormField> field = fieldAt(help->pos());
+        if (field && checks_[*field].overflows()) {
             QToolTip::showText(help->globalPos(),
-                               fromWindows1252(forms::overflowNote(
-                                   form_, checks_[static_cast<std::size_t>(field)])),
-                               this);
+                               fromWindows1252(forms::overflowNote(form_, checks_[*field])), this);
         } else {
             QToolTip::hideText();
         }
@@ -451,22 +447,22 @@ bool FormCanvas::event(QEvent* event) {
 
 bool FormCanvas::focusNextPrevChild(bool next) {
     // Tab walks through the fields the form prints before it leaves the view.
-    if (selected_ != kWholePrint || next) {
-        const int field = nextPrintedField(selected_, next ? 1 : -1);
-        if (field != kWholePrint) {
+    if (selected_ || next) {
+        const std::optional<FormField> field = nextPrintedField(selected_, next ? 1 : -1);
+        if (field) {
             selectField(field);
             return true;
         }
     }
-    selectField(kWholePrint);
+    selectField(std::nullopt);
     return QWidget::focusNextPrevChild(next);
 }
 
 void FormCanvas::focusInEvent(QFocusEvent* event) {
     if (event->reason() == Qt::TabFocusReason) {
-        selectField(nextPrintedField(kWholePrint, 1));
+        selectField(nextPrintedField(std::nullopt, 1));
     } else if (event->reason() == Qt::BacktabFocusReason) {
-        selectField(nextPrintedField(static_cast<int>(PrintLayout::fieldCount), -1));
+        selectField(nextPrintedField(std::nullopt, -1));
     }
     QWidget::focusInEvent(event);
     update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folder/form_field.h"
 #include "folder/print_layout.h"
 #include "folder/transfer_template.h"
 #include "forms/form_description.h"
@@ -27,8 +28,6 @@ namespace quor::platform::qt {
 class FormCanvas final : public QWidget {
     Q_OBJECT
 public:
-    // No field chosen: the arrows and the position fields move the whole print.
-    static constexpr int kWholePrint = -1;
     // The factor of one step larger or smaller.
     static constexpr double kZoomStep = 1.25;
 
@@ -36,8 +35,9 @@ public:
                const forms::FormDescription& form, const folder::TransferTemplate& record,
                std::optional<folder::SepaAccounts> sepa = std::nullopt, QWidget* parent = nullptr);
 
-    [[nodiscard]] int selectedField() const { return selected_; }
-    void selectField(int field);
+    // No field chosen: the arrows and the position fields move the whole print.
+    [[nodiscard]] std::optional<folder::FormField> selectedField() const { return selected_; }
+    void selectField(std::optional<folder::FormField> field);
     [[nodiscard]] double zoom() const { return zoom_; }
     void setZoom(double zoom);
     // The zoom at which the whole sheet fits the given size.
@@ -53,12 +53,11 @@ public:
     void setPictureMode(bool on) { pictureMode_ = on; }
     [[nodiscard]] bool pictureMode() const { return pictureMode_; }
     // Whether the form has a place for the field: only those are chosen and caught.
-    [[nodiscard]] bool printsField(int field) const;
+    [[nodiscard]] bool printsField(folder::FormField field) const;
 
     // Where a field's text stands in the widget's pixels; empty for an empty text.
-    [[nodiscard]] QRectF fieldRect(int field) const;
-    [[nodiscard]] const std::array<forms::FieldCheck, folder::PrintLayout::fieldCount>&
-    checks() const {
+    [[nodiscard]] QRectF fieldRect(folder::FormField field) const;
+    [[nodiscard]] const folder::FormFieldArray<forms::FieldCheck>& checks() const {
         return checks_;
     }
     // Call after the layout changed from outside.
@@ -68,7 +67,7 @@ public:
 
 signals:
     void changed();
-    void selectionChanged(int field);
+    void selectionChanged();
     void zoomChanged(double zoom);
     void pictureMoved();
 
@@ -89,12 +88,13 @@ private:
     [[nodiscard]] double scale() const;
     [[nodiscard]] QTransform sheetToWidget() const;
     [[nodiscard]] QPointF toSheetDots(QPointF widgetPoint) const;
-    [[nodiscard]] QRectF fieldDots(int field) const;
-    [[nodiscard]] int fieldAt(QPointF widgetPoint) const;
+    [[nodiscard]] QRectF fieldDots(folder::FormField field) const;
+    [[nodiscard]] std::optional<folder::FormField> fieldAt(QPointF widgetPoint) const;
     [[nodiscard]] QPointF formDots(int x, int y) const;
     void paintForm(QPainter& painter) const;
     void paintPicture(QPainter& painter) const;
-    [[nodiscard]] int nextPrintedField(int from, int step) const;
+    [[nodiscard]] std::optional<folder::FormField>
+    nextPrintedField(std::optional<folder::FormField> from, int step) const;
     void recheck();
     void resizeToZoom();
 
@@ -107,12 +107,12 @@ private:
     int dpiX_ = 300;
     int dpiY_ = 300;
     double zoom_ = 1.0;
-    int selected_ = kWholePrint;
+    std::optional<folder::FormField> selected_;
     std::optional<FormPicture> picture_;
     bool pictureMode_ = false;
     // The picture shrunk to the size it was last drawn at.
     mutable QImage shrunkPicture_;
-    std::array<forms::FieldCheck, folder::PrintLayout::fieldCount> checks_{};
+    folder::FormFieldArray<forms::FieldCheck> checks_{};
 
     Drag drag_ = Drag::none;
     bool dragMoved_ = false;

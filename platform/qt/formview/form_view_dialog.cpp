@@ -31,7 +31,26 @@
 
 namespace quor::platform::qt {
 
+using folder::FormField;
 using folder::PrintLayout;
+
+namespace {
+
+// The field chooser's items carry the field's place in the order of the form, -1 for the whole
+// print.
+int choiceData(std::optional<FormField> field) {
+    return field ? static_cast<int>(folder::fieldIndex(*field)) : -1;
+}
+
+std::optional<FormField> choiceField(const QVariant& data) {
+    const int index = data.toInt();
+    if (index < 0 || index >= static_cast<int>(folder::kFormFieldCount)) {
+        return std::nullopt;
+    }
+    return folder::kFormFields[static_cast<std::size_t>(index)];
+}
+
+} // namespace
 
 FormViewDialog::FormViewDialog(PrintLayout& layout, bool& folderSaved,
                                printing::PrinterDevice& printer, const forms::FormDescription& form,
@@ -105,12 +124,11 @@ void FormViewDialog::buildControls() {
     auto* positionRow = new QHBoxLayout;
     auto* fieldLabel = new QLabel(QStringLiteral("&Feld:"));
     fieldChoice_ = new QComboBox;
-    fieldChoice_->addItem(QStringLiteral("Ganzer Druck (Verschiebung)"), FormCanvas::kWholePrint);
+    fieldChoice_->addItem(QStringLiteral("Ganzer Druck (Verschiebung)"), choiceData(std::nullopt));
     // The fields the form prints, by the captions of their boxes.
-    for (int field = 0; field < static_cast<int>(forms::kFormFieldCount); ++field) {
+    for (const FormField field : folder::kFormFields) {
         if (canvas_->printsField(field)) {
-            fieldChoice_->addItem(
-                fromWindows1252(form_.fieldCaption(static_cast<forms::FormField>(field))), field);
+            fieldChoice_->addItem(fromWindows1252(form_.fieldCaption(field)), choiceData(field));
         }
     }
     fieldLabel->setBuddy(fieldChoice_);
@@ -252,8 +270,9 @@ void FormViewDialog::buildControls() {
     connect(cancel, &QPushButton::clicked, this, &FormViewDialog::reject);
 
     connect(canvas_, &FormCanvas::changed, this, &FormViewDialog::afterChange);
-    connect(canvas_, &FormCanvas::selectionChanged, this, [this](int field) {
-        fieldChoice_->setCurrentIndex(std::max(0, fieldChoice_->findData(field)));
+    connect(canvas_, &FormCanvas::selectionChanged, this, [this] {
+        fieldChoice_->setCurrentIndex(
+            std::max(0, fieldChoice_->findData(choiceData(canvas_->selectedField()))));
         showPosition();
     });
     connect(canvas_, &FormCanvas::zoomChanged, this, [this](double zoom) {
@@ -261,7 +280,7 @@ void FormViewDialog::buildControls() {
     });
     connect(canvas_, &FormCanvas::pictureMoved, this, &FormViewDialog::showPicture);
     connect(fieldChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        canvas_->selectField(fieldChoice_->itemData(index).toInt());
+        canvas_->selectField(choiceField(fieldChoice_->itemData(index)));
         showPosition();
     });
     connect(xEdit_, &QDoubleSpinBox::valueChanged, this, &FormViewDialog::positionTyped);
@@ -320,10 +339,9 @@ void FormViewDialog::fitToWindow() {
 }
 
 void FormViewDialog::showPosition() {
-    const int field = canvas_->selectedField();
+    const std::optional<FormField> field = canvas_->selectedField();
     const folder::LayoutPosition position =
-        field == FormCanvas::kWholePrint ? session_.offsets()
-                                         : session_.fieldPosition(static_cast<std::size_t>(field));
+        field ? session_.fieldPosition(*field) : session_.offsets();
     const QSignalBlocker blockX(xEdit_);
     const QSignalBlocker blockY(yEdit_);
     xEdit_->setValue(position.x / 10.0);
@@ -333,11 +351,10 @@ void FormViewDialog::showPosition() {
 void FormViewDialog::positionTyped() {
     const int x = static_cast<int>(std::lround(xEdit_->value() * 10));
     const int y = static_cast<int>(std::lround(yEdit_->value() * 10));
-    const int field = canvas_->selectedField();
-    if (field == FormCanvas::kWholePrint) {
-        session_.setOffsets(x, y);
+    if (const std::optional<FormField> field = canvas_->selectedField()) {
+        session_.setFieldPosition(*field, x, y);
     } else {
-        session_.setFieldPosition(static_cast<std::size_t>(field), x, y);
+        session_.setOffsets(x, y);
     }
     afterChange();
 }
