@@ -6,6 +6,7 @@
 #include "platform/qt/help/qt_help_viewer.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "resources/editor/editor_dialog.h"
+#include "resources/editor/invoice_review_dialog.h"
 #include "resources/forms/form_dialogs.h"
 #include "resources/printing/print_dialogs.h"
 #include "tests/qt/qt_test_support.h"
@@ -147,6 +148,7 @@ TEST(UnderAWindowManager, DialogsCannotBeMinimizedOrMaximized) {
     const Case cases[] = {
         {resources::transferEditorDialog(), "editor"},
         {resources::printPositionDialog(), "print position dialog"},
+        {resources::invoiceReviewDialog(), "invoice review"},
     };
     QWidget owner;
     owner.resize(800, 600);
