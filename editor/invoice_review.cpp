@@ -130,7 +130,10 @@ void InvoiceReview::setup(platform::DialogControls& dialog) {
         dialog.setItemText(kReviewInvoiceAmount,
                            label(invoice_.amountDue->text() +
                                  (invoice_.currency.empty() ? "" : " " + invoice_.currency)));
-        if (invoice_.amountDue->positive()) {
+        // Only an amount to pay in euro goes into the form: a credit note's or another
+        // currency's would be paid as if it were one.
+        if (invoice_.amountDue->positive() && !invoice_.has(invoice::Warning::creditNote) &&
+            !invoice_.has(invoice::Warning::notEuro)) {
             dialog.setItemText(kReviewAmountEdit, invoice_.amountDue->text());
         }
     }

@@ -414,6 +414,40 @@ TEST_F(InvoiceImportTest, TheUserPicksOneOfSeveralAccounts) {
     EXPECT_EQ(shown(kEditorRecipientIbanEdit), "DE02 1203 0000 0000 2020 51");
 }
 
+// Nothing to pay in euro: a credit note and an amount in francs leave the amount to the user.
+TEST_F(InvoiceImportTest, ACreditNoteOrAnotherCurrencyLeavesTheAmountOpen) {
+    addPayee("Mueller Bau", kIban);
+    openWithImport();
+    struct Case {
+        const char* name;
+        std::string from, to;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"francs.xml", "<cbc:DocumentCurrencyCode>EUR", "<cbc:DocumentCurrencyCode>CHF",
+         "nicht in Euro"},
+        {"credit.xml", "<cbc:InvoiceTypeCode>380", "<cbc:InvoiceTypeCode>381", "Gutschrift"},
+    };
+    for (const Case& c : cases) {
+        std::string xml = ublInvoice(kIban);
+        xml.replace(xml.find(c.from), c.from.size(), c.to);
+        invoices.file = writeInvoice(c.name, xml);
+        QString amount = QStringLiteral("?");
+        QString shownAmount;
+        QString warnings;
+        invoices.user = [&](platform::qt::QtDialog& review) {
+            amount = editText(review, kReviewAmountEdit);
+            shownAmount = labelText(review, kReviewInvoiceAmount);
+            warnings = labelText(review, kReviewWarnings);
+            click(review, kReviewCancelButton);
+        };
+        click(*dialog, kEditorInvoiceButton);
+        EXPECT_EQ(amount, QString()) << c.name;
+        EXPECT_TRUE(shownAmount.startsWith(QStringLiteral("2594.20"))) << c.name;
+        EXPECT_TRUE(warnings.contains(QString::fromUtf8(c.warning))) << warnings.toStdString();
+    }
+}
+
 // Real invoices from the shared samples: a GiroCode on a raster PDF page and an XRechnung paid
 // by direct debit. The review shows what they hold and the warning the debit carries.
 TEST_F(InvoiceImportTest, ReviewsTheSharedSamples) {
