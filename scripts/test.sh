@@ -11,9 +11,10 @@ scripts/check-format.sh
 jobs=$(nproc)
 export CTEST_PARALLEL_LEVEL=$jobs
 export QT_QPA_PLATFORM=offscreen
-# A test that fails is run once more before it counts: a few file-dialog tests wait for Qt's
-# background directory reader and window activation, which a loaded machine can delay past
-# their limits. A real fault fails both runs.
+# A test that fails is run once more before it counts, as a net: the widget tests wait for
+# conditions rather than for fixed pauses and should hold on a loaded machine, but Qt's
+# background directory reader and window activation can still be delayed past their limits.
+# A real fault fails both runs.
 retry=(--repeat until-pass:2)
 
 cmake --preset default -DQUOR_WERROR=ON -DQUOR_TESTS=ON -DQUOR_BENCH=ON

@@ -262,21 +262,20 @@ TEST_F(GiroCodeWindowTest, EnterClosesTheWindow) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Should a file dialog come up instead, whenever it does, it is cancelled and noted.
     bool asked = false;
-    QTimer::singleShot(0, &window, [&] {
-        // Should a file dialog come up instead, it is cancelled and noted.
-        QTimer::singleShot(200, &window, [&] {
-            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                asked = true;
-                files->reject();
-            }
-        });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            files->reject();
+        }
     });
+    watch.start(20);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
     EXPECT_FALSE(asked);
-    EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 

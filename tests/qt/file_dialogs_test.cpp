@@ -315,7 +315,7 @@ TEST_F(FileDialogTest, SeveralSpellingsAreListedToPickOne) {
                  stillOpen = modal->isVisible();
                  auto* view = modal->findChild<QListView*>(QStringLiteral("listView"));
                  const QAbstractItemModel* model = view->model();
-                 waitUntil([&] { return model->rowCount(view->rootIndex()) == 2; });
+                 EXPECT_TRUE(waitUntil([&] { return model->rowCount(view->rootIndex()) == 2; }));
                  for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
                      listed.insert(model->index(row, 0, view->rootIndex()).data().toString());
                  }
@@ -422,14 +422,26 @@ void expectGermanFileList(QFileDialog& dialog, const std::string& what) {
         }
         return QString();
     };
-    // Until the five entries and their types are known (a background thread reads them).
-    EXPECT_TRUE(waitUntil([&] {
-        return model->rowCount(tree->rootIndex()) == 5 &&
-               !typeOf(QStringLiteral("notes.txt")).isEmpty() &&
-               !typeOf(QStringLiteral("DEMO.DAT")).isEmpty();
-    })) << what;
+    // Until the five entries, each with its type and date, are known (a background thread
+    // reads them): every later arrival changes what the columns need.
+    const auto complete = [&] {
+        if (model->rowCount(tree->rootIndex()) != 5) {
+            return false;
+        }
+        for (int row = 0; row < 5; ++row) {
+            for (const int column : {2, 3}) {
+                if (model->index(row, column, tree->rootIndex()).data().toString().isEmpty()) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(complete)) << what;
+    EXPECT_FALSE(typeOf(QStringLiteral("notes.txt")).isEmpty()) << what;
+    EXPECT_FALSE(typeOf(QStringLiteral("DEMO.DAT")).isEmpty()) << what;
     // The list settles once the dialog's event loop has fitted the columns to the texts; on a
-    // busy machine that takes longer than a fixed pause, so wait for it (failures show below).
+    // busy machine that may take a while, so wait for it (failures show below).
     const QAbstractItemView& settling = *tree;
     const auto columnsFit = [&] {
         int sum = 0;
@@ -444,9 +456,7 @@ void expectGermanFileList(QFileDialog& dialog, const std::string& what) {
         }
         return sum <= tree->viewport()->width();
     };
-    waitUntil([] { return false; }, 200);
     waitUntil(columnsFit);
-    EXPECT_FALSE(typeOf(QStringLiteral("notes.txt")).isEmpty()) << what;
 
     const QStringList english = {
         QStringLiteral("Back"),

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -25,7 +26,9 @@ inline bool waitUntil(const std::function<bool()>& condition, int milliseconds =
 // Runs the steps one after the other from a timer while a modal dialog's own event loop runs.
 // Each step gets the active modal widget; it returns false when that is not yet the widget it
 // drives, and is tried again at the next tick. A step may open a nested modal loop (a message
-// box over a dialog); the following steps then run inside it.
+// box over a dialog); the following steps then run inside it. A step that only waits (lets
+// events through) keeps the next one back, however long it takes: the next step would
+// otherwise run inside it, over the dialog the waiting step still looks at.
 class ModalScript {
 public:
     using Step = std::function<bool(QWidget* modal)>;
@@ -52,16 +55,24 @@ private:
         if (modal == nullptr || !modal->isVisible()) {
             return;
         }
+        // Only a modal widget that a running step opened takes the next step meanwhile.
+        if (std::find(driven_.begin(), driven_.end(), modal) != driven_.end()) {
+            return;
+        }
         const std::size_t index = next_;
         ++next_;
-        if (!steps_[index](modal) && next_ == index + 1) {
+        driven_.push_back(modal);
+        const bool done = steps_[index](modal);
+        driven_.pop_back();
+        if (!done && next_ == index + 1) {
             next_ = index;
         }
     }
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;
-    QObject context_; // pending ticks die with it
+    std::vector<QWidget*> driven_; // the modal widgets of the steps that run, outermost first
+    QObject context_;              // pending ticks die with it
 };
 
 } // namespace quor::platform::qt::support
