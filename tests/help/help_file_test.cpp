@@ -102,6 +102,39 @@ TEST(ProgramHelpFile, QuotesTheMessagesItNamesWhole) {
     }
 }
 
+// The editor's payments are told where the editor, printing and the GiroCode are: the journal,
+// the two questions as Quor asks them, "Als bezahlt eintragen" and "In SEPA-Datei...".
+TEST(ProgramHelpFile, TellsOfThePaymentsWhereTheEditorExplainsPaying) {
+    const std::optional<HelpFile> file = parseHelpFile(test::readHelpSource("Quor.HLP"));
+    ASSERT_TRUE(file.has_value());
+    const HelpTopic* payments = file->topicById("ctx-zahlungen");
+    ASSERT_NE(payments, nullptr);
+    const QString text = plainText(payments->body).simplified();
+    for (const QString& part : {
+             QStringLiteral("BUERO.journal.csv"),
+             QStringLiteral("bereits bezahlt (\u2026). Trotzdem noch einmal bezahlen?\u201C"),
+             QStringLiteral("Ge\u00E4nderte Bankverbindungen bitte beim Empf\u00E4nger auf "
+                            "bekanntem Weg best\u00E4tigen lassen. Trotzdem bezahlen?\u201C"),
+             QStringLiteral("Vorgew\u00E4hlt ist Nein"),
+             QStringLiteral("In SEPA-Datei... (Alt+S)"),
+             QStringLiteral("SEPA:"),
+         }) {
+        EXPECT_TRUE(text.contains(part)) << part.toStdString();
+    }
+    const HelpTopic* giroCode = file->topicById("ctx-sepa");
+    ASSERT_NE(giroCode, nullptr);
+    EXPECT_TRUE(plainText(giroCode->body)
+                    .simplified()
+                    .contains(QStringLiteral("Als bezahlt eintragen (Alt+E)")));
+    for (const char* from : {"ctx-201", "ctx-drucken", "ctx-sepa"}) {
+        const HelpTopic* topic = file->topicById(from);
+        ASSERT_NE(topic, nullptr) << from;
+        EXPECT_NE(std::find(topic->links.begin(), topic->links.end(), "#ctx-zahlungen"),
+                  topic->links.end())
+            << from;
+    }
+}
+
 struct ParseCase {
     const char* name;
     const char* text;
