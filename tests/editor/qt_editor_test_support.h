@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -55,8 +56,18 @@ public:
             if (box == nullptr || !box->isVisible()) {
                 return;
             }
-            shown.push_back({box->windowTitle(), box->text()});
+            shown.push_back(
+                {box->windowTitle(), box->text(),
+                 box->defaultButton() != nullptr ? box->defaultButton()->text() : QString()});
             QAbstractButton* button = box->defaultButton();
+            if (!answers.empty()) {
+                for (QAbstractButton* candidate : box->buttons()) {
+                    if (QString(candidate->text()).remove(QLatin1Char('&')) == answers.front()) {
+                        button = candidate;
+                    }
+                }
+                answers.pop_front();
+            }
             if (button == nullptr && !box->buttons().isEmpty()) {
                 button = box->buttons().front();
             }
@@ -72,8 +83,12 @@ public:
     struct Box {
         QString caption;
         QString text;
+        QString defaultButton;
     };
     std::vector<Box> shown;
+    // The buttons to press, by their text without the mnemonic ("Ja"); the default button
+    // once none is left.
+    std::deque<QString> answers;
 
 private:
     QTimer timer_;
