@@ -159,6 +159,7 @@ void TransferEditor::setup(platform::DialogControls& dialog) {
     updateTotals();
     collectedCount_ = 0;
     updateCollectedCount();
+    journalDamageTold_ = false;
 }
 
 void TransferEditor::recordToControls() {

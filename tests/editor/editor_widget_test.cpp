@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <cmath>
+#include <map>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -288,6 +289,28 @@ TEST_F(EditorDialog, TheKeyboardReachesTheControlsInTheTablesOrder) {
     typeInto(kEditorCustomDiscountEdit, "5");
     ASSERT_FALSE(widget<QRadioButton>(kEditorNoDiscountRadio)->isChecked());
     EXPECT_EQ(tabChain(), expected);
+}
+
+// Each mnemonic leads to one control: no two buttons or labels share a letter.
+TEST_F(EditorDialog, NoTwoControlsShareAMnemonic) {
+    std::map<int, QString> seen;
+    const auto take = [&seen](const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty()) {
+            return;
+        }
+        const auto [at, fresh] = seen.emplace(key[0].toCombined(), text);
+        EXPECT_TRUE(fresh) << text.toStdString() << " and " << at->second.toStdString();
+    };
+    for (const QAbstractButton* button : dialog->window().findChildren<QAbstractButton*>()) {
+        take(button->text());
+    }
+    for (const QLabel* label : dialog->window().findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr) {
+            take(label->text());
+        }
+    }
+    EXPECT_GE(seen.size(), 6U); // IBAN, BIC, Kontoinhaber, GiroCode, Ansicht, SEPA-Datei
 }
 
 TEST_F(EditorDialog, EveryControlThatTakesInputHasANameForScreenReaders) {

@@ -6,6 +6,7 @@
 #include "platform/qt/giro_code/giro_code_window.h"
 #include "qt_editor_test_support.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
@@ -140,7 +141,7 @@ TEST_F(PaymentsEditorDialog, APaidInvoiceIsAskedAboutWithNeinAsTheDefault) {
 TEST_F(PaymentsEditorDialog, TheGiroCodeWindowEntersThePaymentWhenTold) {
     openWithJournal();
     fillInvoice();
-    // Alt+E in the window: "Als bezahlt eintragen"; the first time it is closed instead.
+    // "Als bezahlt eintragen" in the window; the first time it is closed instead.
     for (const bool paid : {false, true}) {
         // The editor is active again once the window is gone, as the desktop makes it.
         dialog->window().activateWindow();
@@ -159,11 +160,18 @@ TEST_F(PaymentsEditorDialog, TheGiroCodeWindowEntersThePaymentWhenTold) {
             offered = button != nullptr &&
                       button->text() == QStringLiteral("Als bezahlt &eintragen") &&
                       !button->autoDefault();
-            if (paid) {
-                QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
-            } else {
+            if (!paid || button == nullptr) {
                 window->reject();
+                return;
             }
+            // Its mnemonic, Alt+E, is the window's own.
+            for (const QPushButton* other : window->findChildren<QPushButton*>()) {
+                EXPECT_TRUE(other == button || QKeySequence::mnemonic(other->text()) !=
+                                                   QKeySequence::mnemonic(button->text()))
+                    << other->text().toStdString();
+            }
+            EXPECT_EQ(QKeySequence::mnemonic(button->text()), QKeySequence(Qt::ALT | Qt::Key_E));
+            button->click();
         });
         answer.start();
         QTest::keyClick(&dialog->window(), Qt::Key_G, Qt::ControlModifier);
