@@ -13,8 +13,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <cmath>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
