@@ -21,6 +21,7 @@ namespace {
 
 using payments::PaymentRecord;
 using payments::PaymentWay;
+using values::parseAmount;
 
 constexpr std::string_view kIban = "DE89370400440532013000";
 
