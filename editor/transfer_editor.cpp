@@ -567,7 +567,10 @@ void TransferEditor::showFormView() {
 
 void TransferEditor::printForm() {
     controlsToRecord();
-    if (!confirmPayment(paymentOfForm(payments::PaymentWay::form)) || !confirmOverflow()) {
+    // Without a printer nothing is paid, which the job says; nothing to ask about first.
+    const bool printable = context_.printer.deviceHandle() != nullptr;
+    if ((printable && !confirmPayment(paymentOfForm(payments::PaymentWay::form))) ||
+        !confirmOverflow()) {
         return;
     }
     const printing::PrintJobResult job =

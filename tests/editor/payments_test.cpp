@@ -242,6 +242,20 @@ TEST(EditorPayments, EveryWayOfPayingAsksAboutAPaidInvoiceAndAChangedAccount) {
     }
 }
 
+TEST(EditorPayments, WithoutAPrinterNothingIsAskedOrEntered) {
+    const TempDirectory dir;
+    PaymentWorld world(dir.path());
+    world.seed(std::vector<PaymentRecord>{earlierPayment()});
+    world.printers.available = false;
+    world.open();
+    world.fillInvoice();
+    world.dialog.click(kEditorPrintButton);
+    ASSERT_EQ(world.dialog.messages.size(), 1U);
+    EXPECT_EQ(world.dialog.messages[0].caption, "Drucken"); // the job's own message
+    EXPECT_EQ(world.editor->printedCount(), 0);
+    EXPECT_EQ(world.read().entries.size(), 1U);
+}
+
 TEST(EditorPayments, ADamagedJournalIsToldOnceAndNeverStopsAPrint) {
     const TempDirectory dir;
     PaymentWorld world(dir.path());
