@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <span>
@@ -137,6 +138,29 @@ TEST_F(PaymentsEditorDialog, APaidInvoiceIsAskedAboutWithNeinAsTheDefault) {
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(label(kEditorPrintedCountText), QStringLiteral("1"));
     EXPECT_EQ(entries().size(), 2U);
+}
+
+TEST_F(PaymentsEditorDialog, ADamagedJournalIsToldAndTheFormStillPrints) {
+    {
+        std::ofstream out(journal, std::ios::binary);
+        out << "\xEF\xBB\xBF" << payments::journalHeader() << "\r\nkaputt\r\n";
+    }
+    openWithJournal();
+    fillInvoice();
+    MessageBoxWatcher boxes;
+    clickInto(kEditorPrintButton);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Achtung!"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        QStringLiteral("Das Zahlungsjournal %1 ist besch\u00E4digt: Zeile 2")
+            .arg(QString::fromStdString(journal.string()))))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(label(kEditorPrintedCountText), QStringLiteral("1"));
+    const payments::JournalContent content =
+        payments::readJournalBytes(payments::loadJournal(journal).bytes);
+    ASSERT_EQ(content.entries.size(), 1U);
+    EXPECT_EQ(content.entries[0].invoiceNumber, "R-17");
 }
 
 TEST_F(PaymentsEditorDialog, TheGiroCodeWindowEntersThePaymentWhenTold) {
