@@ -1,6 +1,8 @@
 #include "payments/collected_sepa_file.h"
 
+#include "fill/payment_input.h"
 #include "payments/transfer_collection.h"
+#include "platform/windows1252.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +22,88 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 } // namespace
+
+std::string_view missingPayerIbanMessage() {
+    return "Die IBAN des Auftraggebers fehlt. Sie wird im Men\xC3\xBC \xE2\x80\x9E"
+           "Druckposition\xE2\x80\x9C unter \xE2\x80\x9E"
+           "Formular w\xC3\xA4hlen (klassisch/SEPA)...\xE2\x80\x9C als \xE2\x80\x9EIBAN des "
+           "Kontoinhabers\xE2\x80\x9C eingetragen.";
+}
+
+PreparedFile prepareCollectedFile(const std::filesystem::path& folder,
+                                  const CollectedFileChoice& choice, const PayerIbanOf& payerIbanOf,
+                                  const CalendarDay& today, const JournalTime& now) {
+    PreparedFile prepared;
+    CollectedFileRequest& request = prepared.request;
+    request.folder = folder;
+    request.today = today;
+    request.now = now;
+    request.messageId = sepaMessageId(now);
+    if (choice.transfers.empty()) {
+        prepared.errors.emplace_back("Keine \xC3\x9C"
+                                     "berweisung ausgew\xC3\xA4hlt.");
+        return prepared;
+    }
+    const std::string_view dateText = fill::trimmed(choice.executionDate);
+    if (!dateText.empty()) {
+        const std::optional<DateNumber> date = fill::readDateText(dateText);
+        if (!date) {
+            prepared.errors.push_back("Das Ausf\xC3\xBChrungsdatum \xE2\x80\x9E" +
+                                      std::string(dateText) +
+                                      "\xE2\x80\x9C ist kein g\xC3\xBCltiges Datum (TT.MM.JJJJ).");
+            return prepared;
+        }
+        request.executionDate = *date;
+    }
+    const platform::NearestWindows1252 name =
+        platform::utf8ToNearestWindows1252(fill::trimmed(choice.payerName));
+    if (!name.conversion.ok()) {
+        prepared.errors.emplace_back("Der Name des Auftraggebers hat Zeichen, die es in "
+                                     "Windows-1252 nicht gibt.");
+        return prepared;
+    }
+    if (name.conversion.bytes->empty()) {
+        prepared.errors.emplace_back("Der Name des Auftraggebers fehlt.");
+        return prepared;
+    }
+    bool payerIbanMissing = false;
+    for (const PaymentRecord& payment : choice.transfers) {
+        SepaPayer payer{*name.conversion.bytes, payerIbanOf(payment), ""};
+        payerIbanMissing = payerIbanMissing || payer.iban.empty();
+        request.transfers.push_back({payment, std::move(payer), ""});
+    }
+    if (payerIbanMissing) {
+        prepared.errors.emplace_back(missingPayerIbanMessage());
+        return prepared;
+    }
+    SepaFileRequest file;
+    file.transfers = request.transfers;
+    file.messageId = request.messageId;
+    file.created = now;
+    file.today = today;
+    file.executionDate = request.executionDate;
+    prepared.errors = buildSepaFile(file).errors;
+    return prepared;
+}
+
+std::string collectedFileReport(const CollectedFileResult& result,
+                                const std::filesystem::path& output) {
+    std::string text = sepaFileSummary(result.document, output.string());
+    for (const std::string& note : result.document.notes) {
+        text += "\n" + note;
+    }
+    if (result.stage == CollectedFileStage::journalFailed) {
+        for (const std::string& error : result.errors) {
+            text += "\n\n" + error;
+        }
+        text += "\n\nDie \xC3\x9C"
+                "berweisungen der Datei bleiben deshalb als noch nicht gesendet vorgemerkt. "
+                "Wird die Datei bei der Bank eingereicht, d\xC3\xBC"
+                "rfen sie nicht noch einmal in eine SEPA-Datei; sonst die Datei bitte l\xC3\xB6"
+                "schen.";
+    }
+    return text;
+}
 
 std::string sepaMessageId(const JournalTime& t) {
     timespec now{};

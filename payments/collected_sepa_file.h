@@ -4,6 +4,7 @@
 #include "payments/sepa_file.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,37 @@ struct CollectedFileResult {
     // Why it failed (German, UTF-8): the file's errors, the write's or the journal's reason.
     std::vector<std::string> errors;
 };
+
+// What the user chose in the dialog.
+struct CollectedFileChoice {
+    std::vector<PaymentRecord> transfers;
+    std::string executionDate; // "TT.MM.JJJJ" or empty for each transfer's due date (UTF-8)
+    std::string payerName;     // UTF-8
+};
+
+// The payer's IBAN for a transfer (normalised; empty when there is none).
+using PayerIbanOf = std::function<std::string(const PaymentRecord&)>;
+
+struct PreparedFile {
+    CollectedFileRequest request; // without output
+    // Why no file can be made of the choice (German, UTF-8); empty when it can.
+    std::vector<std::string> errors;
+};
+
+// Checks the choice and makes the request: the date read, the payer's name and IBAN given
+// to each transfer, and the file built once to find its errors before a name is asked for.
+[[nodiscard]] PreparedFile prepareCollectedFile(const std::filesystem::path& folder,
+                                                const CollectedFileChoice& choice,
+                                                const PayerIbanOf& payerIbanOf,
+                                                const CalendarDay& today, const JournalTime& now);
+
+// "Die IBAN des Auftraggebers fehlt. …": where it is set.
+[[nodiscard]] std::string_view missingPayerIbanMessage();
+
+// What the user is told once the file is written (UTF-8): the summary, the notes of the file
+// (replaced characters, names cut), and a journal that did not take the entries.
+[[nodiscard]] std::string collectedFileReport(const CollectedFileResult& result,
+                                              const std::filesystem::path& output);
 
 // A message identifier of its own for each file: the time to the second, the process and
 // the microsecond, in the identifier's pattern.

@@ -133,11 +133,13 @@ PaymentList loadPaymentList(const std::filesystem::path& folder) {
     const JournalFile file = loadJournal(journal);
     if (!file.error.empty()) {
         PaymentList list;
+        list.folder = folder;
         list.journal = journal;
         list.error = file.error;
         return list;
     }
     PaymentList list = paymentListOf(journal, readJournalBytes(file.bytes));
+    list.folder = folder;
     if (!file.exists) {
         list.note = "Noch keine Zahlungen: Das Zahlungsjournal " + journal.string() +
                     " entsteht mit der ersten Zahlung.";

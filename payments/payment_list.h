@@ -25,6 +25,7 @@ struct PaymentListRow {
 };
 
 struct PaymentList {
+    std::filesystem::path folder; // where known: no table is saved over it
     std::filesystem::path journal;
     std::vector<PaymentListRow> rows; // newest first
     // A note beside the table, German, UTF-8: no journal yet, or the damaged lines passed

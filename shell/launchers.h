@@ -33,9 +33,19 @@ public:
     virtual void runFormChoice(ApplicationState& /*state*/) {}
 };
 
+// The payment commands of the "Überweisungen" menu, over the open folder: the payment list
+// (203) and the SEPA file of the collected transfers (204).
+class PaymentsLauncher {
+public:
+    virtual ~PaymentsLauncher() = default;
+    virtual void runPaymentList(ApplicationState& state) = 0;
+    virtual void runSepaFile(ApplicationState& state) = 0;
+};
+
 struct ShellHooks {
     EditorLauncher* editor = nullptr;
     CalibrationLauncher* calibration = nullptr;
+    PaymentsLauncher* payments = nullptr;
 };
 
 } // namespace quor::shell

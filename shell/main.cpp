@@ -16,6 +16,7 @@
 #include "printing/printer_device.h"
 #include "program/qt_editor_launcher.h"
 #include "program/qt_form_view.h"
+#include "program/qt_payments_launcher.h"
 #include "resources/forms/form_dialogs.h"
 #include "resources/menu/form_menu_items.h"
 #include "shell/calibration_commands.h"
@@ -100,9 +101,11 @@ int main(int argc, char** argv) {
     calibration.setFormServices({&printer, &messageBoxes, qt::printerCorrectionsPath(), &formView});
     editor.setFormView(&formView);
     editor.setHelp(&helpViewer);
+    qt::QtPaymentsLauncher payments(&window, &helpViewer);
     quor::shell::ShellHooks hooks;
     hooks.editor = &editor;
     hooks.calibration = &calibration;
+    hooks.payments = &payments;
 
     quor::shell::MainWindow logic({window, messageBoxes, helpViewer, fileDialogs, dialogRunner},
                                   hooks, startOptions);

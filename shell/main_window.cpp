@@ -146,6 +146,10 @@ void MainWindow::runCommand(int command) {
     case cmdReadInvoice:
         openEditorCommand(true);
         break;
+    case cmdPaymentList:
+    case cmdSepaFile:
+        runPaymentCommand(command);
+        break;
     case cmdPrintPosition:
         if (hooks_.calibration != nullptr) {
             hooks_.calibration->runPrintPositionDialog(state_);
@@ -202,6 +206,22 @@ void MainWindow::runFormCommand(int command) {
     default:
         launcher->runPrinterCorrection(state_);
         break;
+    }
+}
+
+void MainWindow::runPaymentCommand(int command) {
+    if (!state_.folderOpen) {
+        (void)platform_.messageBoxes.messageBox(kOpenFolderFirstMessage, kNoTemplatesCaption,
+                                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (hooks_.payments == nullptr) {
+        return;
+    }
+    if (command == cmdPaymentList) {
+        hooks_.payments->runPaymentList(state_);
+    } else {
+        hooks_.payments->runSepaFile(state_);
     }
 }
 

@@ -29,6 +29,9 @@ enum Command : int {
     cmdFillInTransfers = 201,
     // Opens the editor and reads an invoice into it.
     cmdReadInvoice = 202,
+    // The folder's payments: its journal, and the SEPA file of the collected transfers.
+    cmdPaymentList = 203,
+    cmdSepaFile = 204,
     cmdPrintPosition = 301,
     cmdPaperCrumpled = 302,
     // Added beside the calibration dialogs, in a menu table of their own.
@@ -50,9 +53,9 @@ inline constexpr std::array<int, 12> kHelpContexts = {
     cmdHelpIndex,  cmdHelpOnHelp,      cmdWarranty,      cmdAbout,
 };
 
-inline constexpr std::array<int, 6> kAddedHelpContexts = {
-    cmdFormView,          cmdTestPrint,  cmdCorrectFromTestPrint,
-    cmdPrinterCorrection, cmdFormChoice, cmdReadInvoice,
+inline constexpr std::array<int, 8> kAddedHelpContexts = {
+    cmdFormView,   cmdTestPrint,   cmdCorrectFromTestPrint, cmdPrinterCorrection,
+    cmdFormChoice, cmdReadInvoice, cmdPaymentList,          cmdSepaFile,
 };
 
 [[nodiscard]] bool hasHelpTopic(int command);
@@ -123,6 +126,8 @@ private:
     void showStartMessages(std::vector<StartMessage> messages);
     // Commands 303 to 306 of the form view, through the calibration launcher.
     void runFormCommand(int command);
+    // Commands 203 and 204: like the editor, only over an open folder.
+    void runPaymentCommand(int command);
 
     ShellPlatform platform_;
     ShellHooks hooks_;

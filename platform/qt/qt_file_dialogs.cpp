@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -233,6 +234,43 @@ std::optional<std::string> QtFileDialogs::runFileDialog(platform::FileDialogKind
     const QString& path = dialog.chosenPath();
     QDir::setCurrent(QFileInfo(path).absolutePath());
     return toWindows1252(path);
+}
+
+std::optional<QString> chooseFileToSave(QWidget* owner, const QString& caption,
+                                        const QString& filter, const QString& suffix,
+                                        const QString& initialPath) {
+    const QFileInfo initial(initialPath);
+    QFileDialog dialog(owner, caption, initial.absolutePath(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The caller asks in its own words, with "Nein" as the default.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Datei&name:"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("&Verzeichnis:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Datei&typ:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Speichern"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    dialog.selectFile(initial.fileName());
+    showGermanFileList(dialog);
+    undoMinimizing(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+}
+
+bool replaceQuestion(platform::MessageBoxes& boxes, const QString& path, std::string_view caption) {
+    if (!QFileInfo::exists(path)) {
+        return true;
+    }
+    const std::string question = "Die Datei " +
+                                 toWindows1252(QDir::toNativeSeparators(path)).value_or("?") +
+                                 " gibt es schon. Soll sie ersetzt werden?";
+    return boxes.messageBox(question, caption,
+                            platform::MB_YESNO | platform::MB_ICONQUESTION |
+                                platform::MB_DEFBUTTON2) == platform::IDYES;
 }
 
 } // namespace quor::platform::qt

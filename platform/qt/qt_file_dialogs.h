@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace quor::platform {
+class MessageBoxes;
+}
+
 namespace quor::platform::qt {
 
 // What the file dialog does with the initial name or mask it is given.
@@ -48,5 +52,18 @@ public:
 private:
     QWidget* parent_;
 };
+
+// The save dialog of a file the program writes besides folders (a table, a SEPA file): Qt's
+// own dialog in German, starting at `initialPath`, with the name filter ("SEPA-Datei (*.xml)")
+// and a suffix for a name typed without one. It does not ask before an existing file; the
+// caller does, with replaceQuestion. The chosen path, or nothing on Cancel.
+[[nodiscard]] std::optional<QString> chooseFileToSave(QWidget* owner, const QString& caption,
+                                                      const QString& filter, const QString& suffix,
+                                                      const QString& initialPath);
+
+// Whether an existing file may be replaced: asked with "Nein" as the default. True at once
+// when there is no file at the path.
+[[nodiscard]] bool replaceQuestion(platform::MessageBoxes& boxes, const QString& path,
+                                   std::string_view caption);
 
 } // namespace quor::platform::qt

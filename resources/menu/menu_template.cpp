@@ -37,6 +37,8 @@ constexpr std::array kTransferMenu = {
          "berweisungen ausf\xFCllen",
          201),
     item("Rechnung &einlesen...", 202),
+    item("&Zahlungsliste...", 203),
+    item("&SEPA-Datei erstellen...", 204),
 };
 
 constexpr std::array kPrintPositionMenu = {

@@ -201,6 +201,19 @@ public:
     std::vector<int> templateCounts;
 };
 
+// The payment commands' launcher: which ran, on which folder.
+class RecordingPayments : public PaymentsLauncher {
+public:
+    void runPaymentList(ApplicationState& state) override {
+        calls.push_back("list " + std::string(state.folderPath.text()));
+    }
+    void runSepaFile(ApplicationState& state) override {
+        calls.push_back("sepa " + std::string(state.folderPath.text()));
+    }
+
+    std::vector<std::string> calls;
+};
+
 // A template whose name decides its place in the folder.
 inline folder::TransferTemplate makeTemplate(std::string_view name) {
     folder::TransferTemplate record;
@@ -250,7 +263,7 @@ struct ShellFakes {
     MainWindow& startWindow(const StartOptions& options = {}) {
         window =
             std::make_unique<MainWindow>(ShellPlatform{host, boxes, help, fileDialogs, dialogs},
-                                         ShellHooks{&editor, nullptr}, options);
+                                         ShellHooks{&editor, nullptr, &payments}, options);
         window->start();
         return *window;
     }
@@ -262,6 +275,7 @@ struct ShellFakes {
     RecordingDialogRunner dialogs{log};
     FakeHost host{log};
     RecordingEditor editor;
+    RecordingPayments payments;
     std::unique_ptr<MainWindow> window;
 };
 
