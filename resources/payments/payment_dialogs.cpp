@@ -16,7 +16,8 @@ constexpr std::array kPaymentList = {
     PaymentControl{kPaymentListSum, Kind::text, {}},
     PaymentControl{kPaymentListSaveCsv, Kind::button, "Als &CSV speichern..."},
     PaymentControl{kPaymentListHelp, Kind::button, "&Hilfe"},
-    PaymentControl{kPaymentListClose, Kind::defaultButton,
+    // No default button: Enter in the search must not close the list (Escape does).
+    PaymentControl{kPaymentListClose, Kind::button,
                    "Schlie\xDF"
                    "en"},
 };

@@ -4,7 +4,10 @@
 #include "platform/qt/payments/payment_list_dialog.h"
 #include "platform/qt/payments/sepa_file_dialog.h"
 #include "platform/windows1252.h"
+#include "program/qt_payments_launcher.h"
+#include "shell/application_state.h"
 #include "tests/payments/payments_test_support.h"
+#include "tests/qt/qt_test_support.h"
 #include "tests/support/sepa_schema.h"
 
 #include <QApplication>
@@ -470,6 +473,55 @@ TEST_F(SepaFileTest, KeyboardAndScreenReadersReachEveryControl) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     EXPECT_EQ(helpShown, (std::vector<int>{204}));
+}
+
+// The menu's launcher opens the dialogs on the open folder: its journal, its pending transfers
+// and its payer.
+TEST_F(SepaFileTest, TheLauncherOpensTheDialogsOnTheOpenFolder) {
+    shell::ApplicationState state;
+    ASSERT_TRUE(state.folderPath.assign(folder.string()));
+    state.folderOpen = true;
+    TransferTemplate record;
+    (void)record.setText(TextField::recipientName, "Stadtwerke Musterstadt");
+    (void)record.setText(TextField::payerName, "Erika Mustermann");
+    ASSERT_TRUE(state.templates.insert(record).ok());
+    ASSERT_TRUE(state.templates.setSepaAccountsAt(0, {"DE89370400440532013000", "", ""}));
+    state.templates.sepa().setSettings({SepaForm::sepa, "DE75512108001245126199"});
+
+    QtPaymentsLauncher launcher(nullptr, nullptr, clock);
+    int seenRows = -1;
+    QString payer;
+    QString iban;
+    support::ModalScript sepa({[&](QWidget* modal) {
+        auto* dialog = dynamic_cast<SepaFileDialog*>(modal);
+        if (dialog == nullptr) {
+            return false;
+        }
+        seenRows = dialog->list()->rowCount();
+        payer = qobject_cast<QLineEdit*>(dialog->control(kSepaFilePayerName))->text();
+        iban = qobject_cast<QLabel*>(dialog->control(kSepaFilePayerIban))->text();
+        dialog->reject();
+        return true;
+    }});
+    launcher.runSepaFile(state);
+    EXPECT_TRUE(sepa.finished());
+    EXPECT_EQ(seenRows, 2);
+    EXPECT_EQ(payer, QStringLiteral("Erika Mustermann"));
+    EXPECT_EQ(iban, QStringLiteral("IBAN des Auftraggebers: DE75 5121 0800 1245 1261 99"));
+
+    int listed = -1;
+    support::ModalScript list({[&](QWidget* modal) {
+        auto* dialog = dynamic_cast<PaymentListDialog*>(modal);
+        if (dialog == nullptr) {
+            return false;
+        }
+        listed = dialog->table()->model()->rowCount();
+        dialog->reject();
+        return true;
+    }});
+    launcher.runPaymentList(state);
+    EXPECT_TRUE(list.finished());
+    EXPECT_EQ(listed, 2);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -579,6 +580,34 @@ TEST_F(FileDialogTest, TheGiroCodeSaveDialogIsGermanToo) {
     save->click();
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(seen);
+}
+
+// The save dialog of the payment list's table and the SEPA file: German, starting on the name
+// proposed, the suffix added to a typed name, and no question of its own before an existing
+// file (the caller asks, with "Nein" as the default).
+TEST_F(FileDialogTest, TheSaveDialogOfTablesAndSepaFilesIsGerman) {
+    makeListing(root_);
+    rememberNarrowColumns(root_);
+    const QString proposed = root_ + QStringLiteral("/SEPA-2026-12-03.xml");
+    QString proposedShown;
+    ModalScript script({[&](QWidget* modal) {
+                            if (fileDialog(modal) == nullptr) {
+                                return false;
+                            }
+                            proposedShown = nameEdit(modal)->text();
+                            EXPECT_EQ(modal->windowTitle(), QStringLiteral("SEPA-Datei speichern"));
+                            fileDialog(modal)->setNameFilter(QStringLiteral("*"));
+                            expectGermanFileList(*fileDialog(modal), "SEPA-Datei");
+                            return true;
+                        },
+                        type(QStringLiteral("dezember"))});
+    const std::optional<QString> chosen =
+        chooseFileToSave(nullptr, QStringLiteral("SEPA-Datei speichern"),
+                         QStringLiteral("SEPA-Datei (*.xml)"), QStringLiteral("xml"), proposed);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(proposedShown, QStringLiteral("SEPA-2026-12-03.xml"));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QFileInfo(*chosen).fileName(), QStringLiteral("dezember.xml"));
 }
 
 } // namespace

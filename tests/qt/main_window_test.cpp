@@ -157,7 +157,10 @@ TEST_F(MainWindowTest, MenuBarShowsMenu1) {
           {nullptr, 0},
           {u"&Programm beenden\tAlt+F4", 109}}},
         {u"&\u00DCberweisungen",
-         {{u"&\u00DCberweisungen ausf\u00FCllen", 201}, {u"Rechnung &einlesen...", 202}}},
+         {{u"&\u00DCberweisungen ausf\u00FCllen", 201},
+          {u"Rechnung &einlesen...", 202},
+          {u"&Zahlungsliste...", 203},
+          {u"&SEPA-Datei erstellen...", 204}}},
         {u"&Druckposition",
          {{u"&Druckposition einstellen", 301}, {u"&Papier zerknittert...", 302}}},
         {u"&Hilfe",
@@ -225,8 +228,8 @@ TEST_F(MainWindowTest, TriggeredItemsReachTheLogicWithTheirNumbers) {
             }
         }
     }
-    EXPECT_EQ(triggered,
-              (std::vector<int>{101, 102, 103, 104, 109, 201, 202, 301, 302, 900, 901, 908, 909}));
+    EXPECT_EQ(triggered, (std::vector<int>{101, 102, 103, 104, 109, 201, 202, 203, 204, 301, 302,
+                                           900, 901, 908, 909}));
     EXPECT_EQ(logic_.commands, triggered);
 }
 
