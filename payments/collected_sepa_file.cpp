@@ -66,6 +66,34 @@ PreparedFile prepareCollectedFile(const std::filesystem::path& folder,
         prepared.errors.emplace_back("Der Name des Auftraggebers fehlt.");
         return prepared;
     }
+    // Another window or quor-batch may have sent some of them since the list was read.
+    const JournalFile journal = loadJournal(journalPathFor(folder));
+    if (!journal.error.empty()) {
+        prepared.errors.push_back(journal.error);
+        return prepared;
+    }
+    std::vector<TransferKey> waiting;
+    for (const PaymentRecord& entry : pendingTransfers(readJournalBytes(journal.bytes))) {
+        waiting.push_back(transferKey(entry));
+    }
+    for (const PaymentRecord& payment : choice.transfers) {
+        const auto found = std::find(waiting.begin(), waiting.end(), transferKey(payment));
+        if (found == waiting.end()) {
+            prepared.errors.push_back(
+                "Die \xC3\x9C"
+                "berweisung an \xE2\x80\x9E" +
+                platform::windows1252ToUtf8(payment.recipientName) +
+                "\xE2\x80\x9C \xC3\xBC"
+                "ber " +
+                amountWithComma(payment.amount) +
+                " EUR ist nicht mehr vorgemerkt: Sie steht inzwischen in einer anderen "
+                "SEPA-Datei. Bitte das Fenster schlie\xC3\x9F"
+                "en und neu \xC3\xB6"
+                "ffnen.");
+            return prepared;
+        }
+        waiting.erase(found);
+    }
     bool payerIbanMissing = false;
     for (const PaymentRecord& payment : choice.transfers) {
         SepaPayer payer{*name.conversion.bytes, payerIbanOf(payment), ""};

@@ -61,8 +61,9 @@ struct PreparedFile {
     std::vector<std::string> errors;
 };
 
-// Checks the choice and makes the request: the date read, the payer's name and IBAN given
-// to each transfer, and the file built once to find its errors before a name is asked for.
+// Checks the choice and makes the request: the date read, the transfers still pending in the
+// journal (another window may have sent them meanwhile), the payer's name and IBAN given to
+// each transfer, and the file built once to find its errors before a name is asked for.
 [[nodiscard]] PreparedFile prepareCollectedFile(const std::filesystem::path& folder,
                                                 const CollectedFileChoice& choice,
                                                 const PayerIbanOf& payerIbanOf,

@@ -79,6 +79,21 @@ TEST(ProgramHelpFile, HasATopicForEveryContextNumber) {
     }
 }
 
+// The topics of the payment dialogs, which F1 in each of them shows.
+TEST(ProgramHelpFile, HasTheTopicsOfThePaymentDialogs) {
+    const std::optional<HelpFile> file = parseHelpFile(test::readHelpSource("Quor.HLP"));
+    ASSERT_TRUE(file.has_value());
+    const std::pair<std::uint32_t, QString> topics[] = {
+        {203, QStringLiteral("Zahlungsliste")},
+        {204, QStringLiteral("SEPA-Datei erstellen")},
+    };
+    for (const auto& [context, title] : topics) {
+        const HelpTopic* topic = file->topicForContext(context);
+        ASSERT_NE(topic, nullptr) << context;
+        EXPECT_EQ(plainText(topic->title), title);
+    }
+}
+
 // A message named in a sentence is quoted whole, so that it reads apart from the sentence
 // around it.
 TEST(ProgramHelpFile, QuotesTheMessagesItNamesWhole) {

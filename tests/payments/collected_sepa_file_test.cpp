@@ -136,5 +136,64 @@ TEST_F(CollectedFile, AJournalThatRefusesLeavesTheFileWrittenAndTheTransfersPend
     EXPECT_TRUE(pending().empty());
 }
 
+TEST_F(CollectedFile, AChoiceThatCannotBeAFileIsSaidBeforeANameIsAsked) {
+    const std::vector<PaymentRecord> waiting = pending();
+    const PayerIbanOf payer = [](const PaymentRecord&) {
+        return std::string("DE75512108001245126199");
+    };
+    const PayerIbanOf noPayer = [](const PaymentRecord&) { return std::string(); };
+    const CalendarDay today{3, 12, 2026};
+    const JournalTime now{{3, 12, 2026}, 14, 5, 9};
+    PaymentRecord other = waiting.front();
+    other.invoiceNumber = "R-9";
+    const struct {
+        const char* what;
+        CollectedFileChoice choice;
+        PayerIbanOf payerOf;
+        const char* error; // empty: none
+    } cases[] = {
+        {"as chosen", {waiting, "", "Erika Mustermann"}, payer, ""},
+        {"a date", {waiting, " 15.12.2026 ", "Erika Mustermann"}, payer, ""},
+        {"nothing chosen", {{}, "", "Erika Mustermann"}, payer, "Keine Überweisung ausgewählt."},
+        {"no date",
+         {waiting, "15.13.2026", "Erika Mustermann"},
+         payer,
+         "„15.13.2026“ ist kein gültiges Datum (TT.MM.JJJJ)."},
+        {"no name", {waiting, "", "  "}, payer, "Der Name des Auftraggebers fehlt."},
+        {"no payer IBAN",
+         {waiting, "", "Erika Mustermann"},
+         noPayer,
+         "Die IBAN des Auftraggebers fehlt."},
+        {"not pending", {{other}, "", "Erika Mustermann"}, payer, "ist nicht mehr vorgemerkt"},
+        {"chosen twice",
+         {{waiting[0], waiting[0]}, "", "Erika Mustermann"},
+         payer,
+         "ist nicht mehr vorgemerkt"},
+    };
+    for (const auto& c : cases) {
+        const PreparedFile prepared = prepareCollectedFile(folder, c.choice, c.payerOf, today, now);
+        if (std::string_view(c.error).empty()) {
+            EXPECT_TRUE(prepared.errors.empty())
+                << c.what << ": " << (prepared.errors.empty() ? "" : prepared.errors.front());
+            EXPECT_EQ(prepared.request.transfers.size(), c.choice.transfers.size()) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(prepared.errors.empty()) << c.what;
+        EXPECT_NE(prepared.errors.front().find(c.error), std::string::npos)
+            << c.what << ": " << prepared.errors.front();
+    }
+    EXPECT_EQ(
+        prepareCollectedFile(folder, cases[1].choice, payer, today, now).request.executionDate,
+        std::optional<DateNumber>(20261215));
+
+    // A journal that cannot be read cannot say what is still pending.
+    std::filesystem::remove(journal);
+    std::filesystem::create_directory(journal);
+    const PreparedFile unread = prepareCollectedFile(folder, cases[0].choice, payer, today, now);
+    ASSERT_EQ(unread.errors.size(), 1U);
+    EXPECT_NE(unread.errors.front().find("ist keine Datei"), std::string::npos)
+        << unread.errors.front();
+}
+
 } // namespace
 } // namespace quor::payments

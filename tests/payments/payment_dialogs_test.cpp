@@ -8,6 +8,7 @@
 #include "shell/application_state.h"
 #include "tests/payments/payments_test_support.h"
 #include "tests/qt/qt_test_support.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/sepa_schema.h"
 
 #include <QApplication>
@@ -391,6 +392,27 @@ TEST_F(SepaFileTest, WhatCannotBeWrittenIsSaidAndNothingWrittenOrJournaled) {
     EXPECT_EQ(readAll(journal), withBad);
 }
 
+TEST_F(SepaFileTest, TransfersSentMeanwhileFromElsewhereAreNotWrittenAgain) {
+    const auto dialog = open();
+    // Another window writes the first of them into its file while this one is open.
+    const std::vector<PaymentRecord> first(1, pending().front());
+    ASSERT_TRUE(
+        payments::appendToJournal(
+            journal, payments::sentTransfers(first, "anderswo.xml", {{3, 12, 2026}, 15, 0, 0}))
+            .ok());
+    const std::string journalBefore = readAll(journal);
+    chosen = directory.path() / "dezember.xml";
+    write(*dialog);
+    ASSERT_EQ(boxes.calls.size(), 1U);
+    EXPECT_NE(boxes.utf8(0).find("„Stadtwerke Musterstadt“ über 84,20 EUR ist nicht mehr "
+                                 "vorgemerkt"),
+              std::string::npos)
+        << boxes.utf8(0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(std::filesystem::exists(*chosen));
+    EXPECT_EQ(readAll(journal), journalBefore);
+}
+
 TEST_F(SepaFileTest, AnExistingFileIsAskedAboutAndNeinKeepsIt) {
     chosen = directory.path() / "dezember.xml";
     payments::testing::writeAll(*chosen, "the bank's old file\n");
@@ -407,22 +429,27 @@ TEST_F(SepaFileTest, AnExistingFileIsAskedAboutAndNeinKeepsIt) {
 }
 
 TEST_F(SepaFileTest, AJournalThatRefusesIsSaidAndCanBeTriedAgain) {
-    const std::string journalBefore = readAll(journal);
+    // A journal longer than the file, so that a size limit stops only the journal's growth.
+    std::vector<PaymentRecord> earlier;
+    for (int i = 0; i < 30; ++i) {
+        earlier.push_back(
+            on(samplePayment("Anderer", "DE44500105175407324931", "A-" + std::to_string(i)), 1));
+    }
+    ASSERT_TRUE(payments::appendToJournal(journal, earlier).ok());
+    std::optional<test::FileSizeLimit> full;
+    const auto fillDisk = [&] { full.emplace(std::filesystem::file_size(journal) + 10); };
+
     const auto dialog = open();
-    // The journal goes away under the dialog: a directory in its place takes no entry.
-    std::filesystem::remove(journal);
-    std::filesystem::create_directory(journal);
     chosen = directory.path() / "dezember.xml";
-    boxes.answers.push_back({platform::IDYES, [&] {
-                                 std::filesystem::remove(journal);
-                                 payments::testing::writeAll(journal, journalBefore);
-                             }});
+    fillDisk();
+    boxes.answers.push_back({platform::IDYES, [&] { full.reset(); }});
     write(*dialog);
     ASSERT_EQ(boxes.calls.size(), 2U);
     EXPECT_NE(boxes.utf8(0).find("ist geschrieben, ihre Überweisungen stehen aber noch als "
                                  "nicht gesendet in der Liste. Noch einmal versuchen?"),
               std::string::npos)
         << boxes.utf8(0);
+    EXPECT_NE(boxes.utf8(0).find("In das Zahlungsjournal"), std::string::npos) << boxes.utf8(0);
     EXPECT_TRUE(std::filesystem::exists(*chosen));
     EXPECT_NE(boxes.utf8(1).find("2 Überweisungen, Summe 734,20 EUR"), std::string::npos);
     EXPECT_EQ(boxes.utf8(1).find("vorgemerkt"), std::string::npos) << "the retry took";
@@ -432,20 +459,18 @@ TEST_F(SepaFileTest, AJournalThatRefusesIsSaidAndCanBeTriedAgain) {
     ASSERT_TRUE(
         payments::collectTransfer(journal, samplePayment("Neu", "DE75512108001245126199", "N-1"))
             .ok());
-    const std::string withNew = readAll(journal);
     const auto again = open();
-    std::filesystem::remove(journal);
-    std::filesystem::create_directory(journal);
     chosen = directory.path() / "januar.xml";
     boxes.calls.clear();
+    fillDisk();
     boxes.answers.push_back({platform::IDNO, {}});
     write(*again);
+    full.reset();
     ASSERT_EQ(boxes.calls.size(), 2U);
     EXPECT_NE(boxes.utf8(1).find("bleiben deshalb als noch nicht gesendet vorgemerkt"),
               std::string::npos)
         << boxes.utf8(1);
-    std::filesystem::remove(journal);
-    payments::testing::writeAll(journal, withNew);
+    EXPECT_TRUE(std::filesystem::exists(*chosen));
     EXPECT_EQ(pending().size(), 1U);
 }
 

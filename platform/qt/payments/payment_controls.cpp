@@ -3,7 +3,6 @@
 #include "platform/qt/custom_look.h"
 #include "platform/qt/dialog/qt_text.h"
 #include "platform/qt/dialog/unminimizable.h"
-#include "platform/windows1252.h"
 
 #include <QDialog>
 #include <QKeySequence>
@@ -95,11 +94,6 @@ void preparePaymentDialog(QDialog& dialog, const resources::PaymentDialogTable& 
                              help(context);
                          }
                      });
-}
-
-std::string boxText(std::string_view utf8) {
-    const NearestWindows1252 converted = utf8ToNearestWindows1252(utf8);
-    return converted.conversion.bytes.value_or(std::string(utf8));
 }
 
 } // namespace quor::platform::qt

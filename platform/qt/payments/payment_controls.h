@@ -30,10 +30,6 @@ template <typename Handler>
 void bindPaymentButtons(const resources::PaymentDialogTable& table,
                         const std::map<int, QWidget*>& controls, Handler handler);
 
-// A UTF-8 text as Windows-1252 for the message boxes (characters the code page lacks by their
-// nearest form).
-[[nodiscard]] std::string boxText(std::string_view utf8);
-
 } // namespace quor::platform::qt
 
 #include <QPushButton>

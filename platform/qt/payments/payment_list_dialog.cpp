@@ -4,6 +4,7 @@
 #include "platform/qt/dialog/qt_text.h"
 #include "platform/qt/payments/payment_controls.h"
 #include "platform/qt/qt_file_dialogs.h"
+#include "platform/windows1252.h"
 
 #include <QAbstractTableModel>
 #include <QDir>
@@ -224,8 +225,8 @@ void PaymentListDialog::saveCsv() {
     const std::filesystem::path path = pathOf(*chosen);
     if (sameFile(path, list_.journal) || sameFile(path, list_.folder)) {
         (void)services_.boxes.messageBox(
-            boxText("Die Zahlungsliste kann nicht über " + path.string() +
-                    " geschrieben werden: Diese Datei gehört zum Ordner."),
+            platform::messageWindows1252("Die Zahlungsliste kann nicht über " + path.string() +
+                                         " geschrieben werden: Diese Datei gehört zum Ordner."),
             "Fehler !", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
@@ -237,9 +238,10 @@ void PaymentListDialog::saveCsv() {
         platform::replaceFile(path, payments::paymentListCsv(rows));
     if (!written.ok()) {
         (void)services_.boxes.messageBox(
-            boxText("Die Datei " + path.string() + " kann nicht geschrieben werden: " +
-                    payments::systemErrorReason(written.errorNumber) +
-                    ". Eine vorhandene Datei bleibt, wie sie war."),
+            platform::messageWindows1252("Die Datei " + path.string() +
+                                         " kann nicht geschrieben werden: " +
+                                         payments::systemErrorReason(written.errorNumber) +
+                                         ". Eine vorhandene Datei bleibt, wie sie war."),
             "Fehler !", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
 }

@@ -204,7 +204,7 @@ void SepaFileDialog::onControl(int id) {
 
 void SepaFileDialog::writeFile() {
     const auto error = [this](const std::string& utf8) {
-        (void)services_.boxes.messageBox(boxText(utf8), "Fehler !",
+        (void)services_.boxes.messageBox(platform::messageWindows1252(utf8), "Fehler !",
                                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
     };
     payments::CollectedFileChoice choice;
@@ -246,11 +246,11 @@ void SepaFileDialog::writeFile() {
     const std::filesystem::path journal = payments::journalPathFor(source_.folder);
     while (result.stage == payments::CollectedFileStage::journalFailed) {
         const int answer = services_.boxes.messageBox(
-            boxText(joined(result.errors) + "\n\nDie SEPA-Datei " +
-                    prepared.request.output.string() +
-                    " ist geschrieben, ihre \xC3\x9C"
-                    "berweisungen stehen aber noch als nicht gesendet in der Liste. Noch "
-                    "einmal versuchen?"),
+            platform::messageWindows1252(
+                joined(result.errors) + "\n\nDie SEPA-Datei " + prepared.request.output.string() +
+                " ist geschrieben, ihre \xC3\x9C"
+                "berweisungen stehen aber noch als nicht gesendet in der Liste. Noch "
+                "einmal versuchen?"),
             std::string(kCaption), platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
         if (answer != platform::IDYES) {
             break;
@@ -264,7 +264,8 @@ void SepaFileDialog::writeFile() {
         }
     }
     (void)services_.boxes.messageBox(
-        boxText(payments::collectedFileReport(result, prepared.request.output)),
+        platform::messageWindows1252(
+            payments::collectedFileReport(result, prepared.request.output)),
         std::string(kCaption),
         platform::MB_OK |
             (result.stage == payments::CollectedFileStage::done ? platform::MB_ICONASTERISK
