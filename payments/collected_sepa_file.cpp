@@ -12,6 +12,9 @@
 
 namespace quor::payments {
 
+using values::CalendarDay;
+using values::DateNumber;
+
 namespace {
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -67,7 +67,8 @@ struct PreparedFile {
 [[nodiscard]] PreparedFile prepareCollectedFile(const std::filesystem::path& folder,
                                                 const CollectedFileChoice& choice,
                                                 const PayerIbanOf& payerIbanOf,
-                                                const CalendarDay& today, const JournalTime& now);
+                                                const values::CalendarDay& today,
+                                                const JournalTime& now);
 
 // "Die IBAN des Auftraggebers fehlt. …": where it is set.
 [[nodiscard]] std::string_view missingPayerIbanMessage();

@@ -39,7 +39,7 @@ void runCentred(Dialog& dialog, QWidget* owner) {
 } // namespace
 
 QtPaymentsLauncher::QtPaymentsLauncher(QWidget* owner, platform::HelpViewer* help,
-                                       const Clock& clock)
+                                       const values::Clock& clock)
     : owner_(owner), help_(help), clock_(clock) {}
 
 void QtPaymentsLauncher::runPaymentList(shell::ApplicationState& state) {
@@ -63,7 +63,7 @@ void QtPaymentsLauncher::runSepaFile(shell::ApplicationState& state) {
         source.pending = payments::pendingTransfers(content);
         source.note = payments::journalProblemsNote(journal, content.problems);
     }
-    const TemplateCollection& templates = state.templates;
+    const folder::TemplateCollection& templates = state.templates;
     source.payerIbanOf = [&templates](const payments::PaymentRecord& transfer) {
         return shell::payerIbanFor(templates, transfer);
     };

@@ -14,7 +14,7 @@ namespace quor::platform::qt {
 class QtPaymentsLauncher final : public shell::PaymentsLauncher {
 public:
     QtPaymentsLauncher(QWidget* owner, platform::HelpViewer* help,
-                       const Clock& clock = systemClock());
+                       const values::Clock& clock = values::systemClock());
 
     void runPaymentList(shell::ApplicationState& state) override;
     void runSepaFile(shell::ApplicationState& state) override;
@@ -22,7 +22,7 @@ public:
 private:
     QPointer<QWidget> owner_;
     platform::HelpViewer* help_;
-    const Clock& clock_;
+    const values::Clock& clock_;
 };
 
 } // namespace quor::platform::qt

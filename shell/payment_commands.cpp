@@ -4,10 +4,13 @@
 
 namespace quor::shell {
 
+using folder::SepaAccounts;
+using folder::TextField;
+
 namespace {
 
 // The first template (in collection order) paying that recipient IBAN; -1 for none.
-int templateFor(const TemplateCollection& templates, std::string_view iban) {
+int templateFor(const folder::TemplateCollection& templates, std::string_view iban) {
     if (iban.empty()) {
         return -1;
     }
@@ -21,7 +24,7 @@ int templateFor(const TemplateCollection& templates, std::string_view iban) {
 
 } // namespace
 
-std::string payerIbanFor(const TemplateCollection& templates,
+std::string payerIbanFor(const folder::TemplateCollection& templates,
                          const payments::PaymentRecord& transfer) {
     const std::string_view iban = transfer.iban;
     for (int i = 0; i < templates.count(); ++i) {
@@ -33,7 +36,7 @@ std::string payerIbanFor(const TemplateCollection& templates,
     return templates.sepa().settings().defaultPayerIban;
 }
 
-std::string payerNameFor(const TemplateCollection& templates,
+std::string payerNameFor(const folder::TemplateCollection& templates,
                          std::span<const payments::PaymentRecord> transfers) {
     if (!transfers.empty()) {
         const int index = templateFor(templates, transfers.front().iban);

@@ -142,7 +142,7 @@ TEST_F(CollectedFile, AChoiceThatCannotBeAFileIsSaidBeforeANameIsAsked) {
         return std::string("DE75512108001245126199");
     };
     const PayerIbanOf noPayer = [](const PaymentRecord&) { return std::string(); };
-    const CalendarDay today{3, 12, 2026};
+    const values::CalendarDay today{3, 12, 2026};
     const JournalTime now{{3, 12, 2026}, 14, 5, 9};
     PaymentRecord other = waiting.front();
     other.invoiceNumber = "R-9";
@@ -184,7 +184,7 @@ TEST_F(CollectedFile, AChoiceThatCannotBeAFileIsSaidBeforeANameIsAsked) {
     }
     EXPECT_EQ(
         prepareCollectedFile(folder, cases[1].choice, payer, today, now).request.executionDate,
-        std::optional<DateNumber>(20261215));
+        std::optional<values::DateNumber>(20261215));
 
     // A journal that cannot be read cannot say what is still pending.
     std::filesystem::remove(journal);

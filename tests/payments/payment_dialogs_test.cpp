@@ -32,6 +32,11 @@ using payments::testing::samplePayment;
 using payments::testing::TempDirectory;
 
 using namespace resources;
+using folder::SepaForm;
+using folder::TextField;
+using folder::TransferTemplate;
+using values::CalendarDay;
+using values::Clock;
 
 struct BoxCall {
     std::string text; // Windows-1252 as shown

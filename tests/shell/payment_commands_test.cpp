@@ -7,6 +7,11 @@
 namespace quor::shell::testing {
 namespace {
 
+using folder::SepaForm;
+using folder::TemplateCollection;
+using folder::TextField;
+using folder::TransferTemplate;
+
 TEST_F(ShellTest, ThePaymentCommandsRunOnlyOverAnOpenFolder) {
     MainWindow& main = startWindow();
     boxes.calls.clear();

@@ -22,6 +22,7 @@
 namespace quor::platform::qt {
 
 using namespace resources;
+using values::SixByteReal;
 
 // The shown rows of the list: all of them, or those the search finds.
 class PaymentRowsModel final : public QAbstractTableModel {

@@ -19,6 +19,11 @@
 namespace quor::platform::qt {
 
 using namespace resources;
+using values::CalendarDay;
+using values::Clock;
+using values::DateNumber;
+using values::packDate;
+using values::SixByteReal;
 
 namespace {
 

@@ -31,8 +31,8 @@ struct SepaFileSource {
 // marked sent, and what was written. Controls are found and handled by their numbers.
 class SepaFileDialog final : public QDialog {
 public:
-    SepaFileDialog(SepaFileSource source, PaymentDialogServices services, const Clock& clock,
-                   QWidget* owner);
+    SepaFileDialog(SepaFileSource source, PaymentDialogServices services,
+                   const values::Clock& clock, QWidget* owner);
     ~SepaFileDialog() override;
 
     [[nodiscard]] QWidget* control(int id) const;
@@ -52,7 +52,7 @@ private:
 
     SepaFileSource source_;
     PaymentDialogServices services_;
-    const Clock& clock_;
+    const values::Clock& clock_;
     std::map<int, QWidget*> controls_;
     QTableWidget* list_ = nullptr;
     QLabel* sum_ = nullptr;
