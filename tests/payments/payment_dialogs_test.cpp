@@ -12,9 +12,11 @@
 #include "tests/support/sepa_schema.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -518,7 +520,13 @@ TEST_F(SepaFileTest, TheLauncherOpensTheDialogsOnTheOpenFolder) {
     ASSERT_TRUE(state.templates.setSepaAccountsAt(0, {"DE89370400440532013000", "", ""}));
     state.templates.sepa().setSettings({SepaForm::sepa, "DE75512108001245126199"});
 
-    QtPaymentsLauncher launcher(nullptr, nullptr, clock);
+    // The main window over the whole screen: the dialogs open centred on it.
+    QWidget owner;
+    owner.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    owner.show();
+    const QPoint ownerCentre = owner.geometry().center();
+    std::vector<QPoint> centres;
+    QtPaymentsLauncher launcher(&owner, nullptr, clock);
     int seenRows = -1;
     QString payer;
     QString iban;
@@ -528,6 +536,7 @@ TEST_F(SepaFileTest, TheLauncherOpensTheDialogsOnTheOpenFolder) {
             return false;
         }
         seenRows = dialog->list()->rowCount();
+        centres.push_back(dialog->geometry().center());
         payer = qobject_cast<QLineEdit*>(dialog->control(kSepaFilePayerName))->text();
         iban = qobject_cast<QLabel*>(dialog->control(kSepaFilePayerIban))->text();
         dialog->reject();
@@ -546,12 +555,19 @@ TEST_F(SepaFileTest, TheLauncherOpensTheDialogsOnTheOpenFolder) {
             return false;
         }
         listed = dialog->table()->model()->rowCount();
+        centres.push_back(dialog->geometry().center());
         dialog->reject();
         return true;
     }});
     launcher.runPaymentList(state);
     EXPECT_TRUE(list.finished());
     EXPECT_EQ(listed, 2);
+    ASSERT_EQ(centres.size(), 2U);
+    for (const QPoint& centre : centres) {
+        EXPECT_LE((centre - ownerCentre).manhattanLength(), 2)
+            << centre.x() << "," << centre.y() << " against " << ownerCentre.x() << ","
+            << ownerCentre.y();
+    }
 }
 
 } // namespace
