@@ -2,7 +2,7 @@
 
 #include "platform/main_window_host.h"
 
-namespace quor {
+namespace quor::shell {
 
 namespace {
 
@@ -106,4 +106,4 @@ void Backdrop::drawLogo(platform::Canvas& canvas, platform::BitmapId bitmap, int
     canvas.bitBlt(bitmap, x, y);
 }
 
-} // namespace quor
+} // namespace quor::shell

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace quor {
+namespace quor::shell {
 
 // The main window's night sky: a framed field with dots, crosses, stars and the logo, drawn
 // anew at random positions on every paint.
@@ -63,4 +63,4 @@ private:
     bool logoZoomPending_ = true;
 };
 
-} // namespace quor
+} // namespace quor::shell

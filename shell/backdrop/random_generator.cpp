@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace quor {
+namespace quor::shell {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::uint16_t RandomGenerator::random(std::uint16_t n) {
     return scaleToRange(randomSeed_, n);
 }
 
-} // namespace quor
+} // namespace quor::shell

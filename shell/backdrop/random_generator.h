@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace quor {
+namespace quor::shell {
 
 // The backdrop's pseudo-random generator: a 32-bit linear congruential generator,
 //   randomSeed := randomSeed * 134775813 + 1   (mod 2^32),
@@ -32,4 +32,4 @@ private:
 // The state that seedFromTimeOfDay sets.
 [[nodiscard]] std::uint32_t timeOfDaySeed(int hours, int minutes, int seconds, int hundredths);
 
-} // namespace quor
+} // namespace quor::shell

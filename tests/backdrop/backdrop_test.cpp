@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace quor {
+namespace quor::shell {
 namespace {
 
 using testing::RecordingCanvas;
@@ -339,4 +339,4 @@ TEST(Backdrop, DrawLogoCopiesAtTheGivenPlaceOnceTheZoomIsDone) {
 }
 
 } // namespace
-} // namespace quor
+} // namespace quor::shell

@@ -270,7 +270,7 @@ TEST(QtCanvasBackdrop, FirstPaintEndsWithTheWholeLogoAtTheZoomPlace) {
     const Case cases[] = {{16, BitmapId::logoColour, qRgb(0, 0, 127)},
                           {2, BitmapId::logoMonochrome, qRgb(0, 0, 0)}};
     for (const Case& c : cases) {
-        Backdrop backdrop;
+        shell::Backdrop backdrop;
         backdrop.generator().setRandomSeed(1234U);
         backdrop.onSize(2, 300, 250);
         const QImage image = render(

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-namespace quor {
+namespace quor::shell {
 namespace {
 
 TEST(RandomGenerator, ZeroRangeGivesZeroAndStillAdvances) {
@@ -78,4 +78,4 @@ TEST(RandomGenerator, LocalTimeSeedHoldsAValidTimeOfDay) {
 }
 
 } // namespace
-} // namespace quor
+} // namespace quor::shell
