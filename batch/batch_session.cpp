@@ -76,8 +76,22 @@ Session::LoadedFolder Session::load(const std::string& path, bool forEditing) {
     return {std::move(read.folder), kExitOk, sepaDamaged, std::move(read.file)};
 }
 
-bool Session::lockForChange(folder::FolderLock& lock, const std::string& path,
-                            const Arguments& arguments) {
+Session::LoadedFolder Session::loadForChange(const std::string& path, FolderLock& lock,
+                                             const Arguments& arguments, bool takeLock) {
+    // Held from the read to the write, so that no other change comes in between.
+    if (takeLock && !lockForChange(lock, path, arguments)) {
+        return {std::nullopt, kExitUserError};
+    }
+    LoadedFolder loaded = loadChecked(path, true);
+    if (loaded.folder && loaded.sepaDamaged) {
+        return {std::nullopt, fail("Der Ordner " + path +
+                                   " bleibt unverändert, damit die SEPA-Angaben nicht verloren "
+                                   "gehen.")};
+    }
+    return loaded;
+}
+
+bool Session::lockForChange(FolderLock& lock, const std::string& path, const Arguments& arguments) {
     const FolderLockResult locked = lockFolderForChange(lock, path, arguments.has("trotzdem"));
     if (!locked.goOn) {
         (void)fail(locked.message);

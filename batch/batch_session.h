@@ -5,6 +5,7 @@
 #include "batch/csv.h"
 #include "batch/filled_form.h"
 #include "batch/folder_access.h"
+#include "batch/payment_commands.h"
 #include "batch/template_table.h"
 #include "folder/folder_file.h"
 #include "folder/folder_header.h"
@@ -19,6 +20,12 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace quor::invoice {
+struct Invoice;
+struct PayeeMatch;
+struct ReadResult;
+} // namespace quor::invoice
 
 // What the commands of quor-batch share: the run's console, the folder as a command reads it,
 // the messages. The commands themselves are in batch_folder_commands.cpp,
@@ -87,7 +94,12 @@ private:
     LoadedFolder load(const std::string& path, bool forEditing);
     // The same for a folder that is edited or printed: its header must pass the check too.
     LoadedFolder loadChecked(const std::string& path, bool forEditing);
-    bool headerAccepted(const std::string& path, const folder::FolderHeader& header);
+    bool headerAccepted(const std::string& path, const FolderHeader& header);
+    // A folder that the command changes and writes back: its lock taken first (unless
+    // `takeLock` is false), read for editing, and refused with a damaged SEPA block, which the
+    // write would drop with nobody to ask.
+    LoadedFolder loadForChange(const std::string& path, FolderLock& lock,
+                               const Arguments& arguments, bool takeLock = true);
     // Takes the lock of a folder that the command changes; false, with the message told, when
     // the command must stop.
     bool lockForChange(folder::FolderLock& lock, const std::string& path,
@@ -101,8 +113,19 @@ private:
     // told; nothing, with the message told, when it cannot be read, has no template, or when
     // printing meets a warning that stops it (without --trotzdem).
     std::optional<PaymentInput> invoicePayment(const Arguments& arguments,
-                                               const folder::TemplateCollection& templates,
-                                               bool printing);
+                                               const TemplateCollection& templates, bool printing);
+    // sepa --invoice: a transfer for each invoice file (the option's and the operands behind the
+    // folder), its warnings told; nothing, with the message told, for a file that cannot be
+    // read or, without `anyway`, one whose warnings stop a payment.
+    std::optional<std::vector<SepaItem>>
+    invoiceTransfers(const Arguments& arguments, const TemplateCollection& templates, bool anyway);
+    // Tells the invoice's warnings; the codes of those that stop a payment, joined by commas.
+    std::string tellInvoiceWarnings(const std::string& file, const invoice::Invoice& found,
+                                    const invoice::PayeeMatch& match);
+    // invoice --insert: a template for each payee the folder has not yet.
+    int insertInvoices(const Arguments& arguments);
+    // Why an invoice file gave nothing to pay from (UTF-8); empty when it gave an invoice.
+    static std::string invoiceReadProblem(const invoice::ReadResult& read);
     std::optional<std::string> choice(const Arguments& arguments, std::string_view option,
                                       std::initializer_list<std::string_view> allowed,
                                       std::string_view fallback, std::string& error);

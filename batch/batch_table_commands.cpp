@@ -120,20 +120,10 @@ int Session::exportTable(const Arguments& arguments) {
 int Session::importTable(const Arguments& arguments) {
     const std::string& path = arguments.operands[0];
     const std::string& file = arguments.operands[1];
-    // Held from the read to the write, so that no other change comes in between.
-    folder::FolderLock lock(folder::FolderLockHolder::batch);
-    if (!arguments.has("dry-run") && !lockForChange(lock, path, arguments)) {
-        return kExitUserError;
-    }
-    LoadedFolder loaded = loadChecked(path, true);
+    FolderLock lock(FolderLockHolder::batch);
+    LoadedFolder loaded = loadForChange(path, lock, arguments, !arguments.has("dry-run"));
     if (!loaded.folder) {
         return loaded.status;
-    }
-    if (loaded.sepaDamaged) {
-        // Writing the folder would drop them, and there is nobody to ask.
-        return fail("Der Ordner " + path +
-                    " bleibt unverändert, damit die SEPA-Angaben nicht "
-                    "verloren gehen.");
     }
     std::string error;
     const std::optional<CsvEncoding> encoding = tableEncoding(arguments, error);

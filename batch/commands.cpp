@@ -26,6 +26,9 @@ constexpr OperandCount kOneFolder{1, 1, "Der Befehl braucht genau einen Ordner."
 constexpr OperandCount kFolders{1, std::numeric_limits<std::size_t>::max(),
                                 "check braucht wenigstens einen Ordner."};
 constexpr OperandCount kFolderAndFile{2, 2, "import braucht einen Ordner und eine Datei."};
+// sepa: the folder, and with --invoice more invoices behind it.
+constexpr OperandCount kFolderAndInvoices{1, std::numeric_limits<std::size_t>::max(),
+                                          "Der Befehl braucht genau einen Ordner."};
 
 struct Command {
     std::string_view name;
@@ -35,7 +38,8 @@ struct Command {
     CommandRun run;
 };
 
-constexpr OptionRule kInvoiceOptions[] = {{"folder", 0, true}, {"format", 0, true}};
+constexpr OptionRule kInvoiceOptions[] = {
+    {"folder", 0, true}, {"format", 0, true}, {"insert", 0, false}, {"trotzdem", 0, false}};
 constexpr OptionRule kListOptions[] = {{"format", 0, true}};
 constexpr OptionRule kNewOptions[] = {{"force", 0, false}, {"trotzdem", 0, false}};
 constexpr OptionRule kExportOptions[] = {
@@ -43,10 +47,10 @@ constexpr OptionRule kExportOptions[] = {
 constexpr OptionRule kImportOptions[] = {
     {"replace", 0, false}, {"dry-run", 0, false}, {"trotzdem", 0, false}, {"encoding", 0, true}};
 constexpr OptionRule kJournalOptions[] = {{"from", 0, true}, {"to", 0, true}, {"format", 0, true}};
-constexpr OptionRule kSepaOptions[] = {{"payments", 0, true},       {"output", 'o', true},
-                                       {"execution-date", 0, true}, {"payer-iban", 0, true},
-                                       {"payer-name", 0, true},     {"trotzdem", 0, false},
-                                       {"force", 0, false},         {"encoding", 0, true}};
+constexpr OptionRule kSepaOptions[] = {
+    {"payments", 0, true},   {"output", 'o', true},   {"execution-date", 0, true},
+    {"payer-iban", 0, true}, {"payer-name", 0, true}, {"trotzdem", 0, false},
+    {"force", 0, false},     {"encoding", 0, true},   {"invoice", 0, true}};
 constexpr OptionRule kRestoreOptions[] = {{"discard", 0, false}, {"trotzdem", 0, false}};
 constexpr OptionRule kFillOptions[] = {
     {"recipient", 0, true}, {"invoice-date", 0, true}, {"invoice-number", 0, true},
@@ -228,8 +232,11 @@ constexpr Command kCommands[] = {
      kOneFolder, kJournalOptions, &Session::journal},
     {"sepa",
      "Aufruf: quor-batch sepa ORDNER --payments DATEI.csv -o DATEI.xml\n"
+     "                       [--invoice RECHNUNG [RECHNUNG...]]\n"
      "                       [--execution-date DATUM] [--payer-iban IBAN]\n"
      "                       [--payer-name TEXT] [--encoding ...] [--force] [--trotzdem]\n"
+     "       quor-batch sepa ORDNER --invoice RECHNUNG [RECHNUNG...] -o DATEI.xml\n"
+     "                       [Optionen wie oben]\n"
      "\n"
      "Schreibt eine Überweisung je Zeile der Tabelle (die Spalten von print --payments) in\n"
      "eine SEPA-Datei für das Online-Banking (pain.001.001.09, wie deutsche Banken sie\n"
@@ -245,8 +252,17 @@ constexpr Command kCommands[] = {
      "Verwendungszweck auf 140 Zeichen gekürzt. Eine Zeile ohne oder mit falscher IBAN, mit\n"
      "einem Betrag außerhalb von 0,01 bis 999999999,99 oder mit einem Zeichen ohne Ersatz\n"
      "wird genannt, und es wird nichts geschrieben. Eine vorhandene Datei wird nur mit\n"
-     "--force ersetzt. Doppelte Zahlungen und geänderte Bankverbindungen wie bei print.\n",
-     kOneFolder, kSepaOptions, &Session::sepa},
+     "--force ersetzt. Doppelte Zahlungen und geänderte Bankverbindungen wie bei print.\n"
+     "\n"
+     "--invoice RECHNUNG fügt eine Überweisung aus einer Rechnung hinzu (wie bei quor-batch\n"
+     "invoice gelesen); weitere Rechnungen folgen dem Ordner. Empfänger, IBAN und BIC sind\n"
+     "die des Vordrucks, der der Empfänger ist (nach IBAN, sonst nach Name), sonst die des\n"
+     "Kontos der Rechnung; der Betrag ist der zu zahlende Betrag der Rechnung, fällig am\n"
+     "Fälligkeitsdatum der Rechnung, sonst am Rechnungsdatum nach dem vorgeschlagenen\n"
+     "Zahlungsziel, sonst heute; der Verwendungszweck ist die Zahlungsreferenz der Rechnung,\n"
+     "sonst ihre Nummer. Lastschrift, Gutschrift, andere Währung als Euro, nichts zu zahlen\n"
+     "und eine vom Vordruck abweichende IBAN verhindern die Datei, außer mit --trotzdem.\n",
+     kFolderAndInvoices, kSepaOptions, &Session::sepa},
     {"restore",
      "Aufruf: quor-batch restore ORDNER [--discard] [--trotzdem]\n"
      "\n"

@@ -4,8 +4,12 @@
 #include "batch/batch_session.h"
 #include "batch/value_texts.h"
 #include "fill/payment_input.h"
+#include "folder/folder_messages.h"
+#include "invoice/new_template.h"
 #include "invoice/payee_match.h"
 #include "invoice/read_invoice.h"
+#include "payments/banking_calendar.h"
+#include "payments/payment_record.h"
 #include "platform/windows1252.h"
 #include "sepa/iban.h"
 
@@ -93,8 +97,22 @@ std::string jsonLine(const std::string& file, const invoice::Invoice& v) {
     return out + "]}\n";
 }
 
-std::string germanDate(values::DateNumber date) {
-    return date > 0 ? values::dateText(date) : std::string();
+// A text of the invoice in the code page of the journal and the file's messages; what the
+// code page lacks by its nearest letter (the SEPA file replaces further).
+std::string windows1252Text(const std::string& utf8) {
+    const platform::NearestWindows1252 converted = platform::utf8ToNearestWindows1252(utf8);
+    return converted.conversion.bytes.value_or(std::string());
+}
+
+// The days of the term the review would propose for an invoice without a due date.
+int proposedTermDays(const invoice::Invoice& found, CalendarDay today) {
+    (void)found;
+    (void)today;
+    return 0;
+}
+
+std::string germanDate(DateNumber date) {
+    return date > 0 ? dateText(date) : std::string();
 }
 
 void line(std::string& out, std::string_view label, const std::string& value) {
@@ -185,35 +203,14 @@ std::optional<PaymentInput> Session::invoicePayment(const Arguments& arguments,
     }
     const std::string file = *arguments.value("invoice");
     invoice::ReadResult read = invoice::readInvoiceFile(file);
-    if (!read.ok()) {
-        (void)fail(shownPath(file) + ": " +
-                   (read.errorNumber != 0 ? "Die Datei kann nicht gelesen werden: " +
-                                                readReasonOf(read.errorNumber) + "."
-                                          : read.message));
+    if (const std::string problem = invoiceReadProblem(read); !problem.empty()) {
+        (void)fail(shownPath(file) + ": " + problem);
         return std::nullopt;
     }
     invoice::Invoice& found = *read.invoice;
-    if (found.has(invoice::Warning::noInvoiceData)) {
-        (void)fail(shownPath(file) + ": " +
-                   std::string(invoice::warningText(invoice::Warning::noInvoiceData)));
-        return std::nullopt;
-    }
     const invoice::PayeeMatch match = invoice::matchPayee(found, templates);
     invoice::addMatchWarnings(found, match);
-    std::string refused;
-    for (const invoice::Warning w : found.warnings) {
-        tell(std::string(kProgramName) + ": " + shownPath(file) + ": Warnung " +
-             std::string(invoice::warningCode(w)) + ": " +
-             (w == invoice::Warning::ibanChanged ? match.note
-                                                 : std::string(invoice::warningText(w))));
-        const bool stopsPrint =
-            w == invoice::Warning::directDebit || w == invoice::Warning::creditNote ||
-            w == invoice::Warning::notEuro || w == invoice::Warning::nothingDue ||
-            w == invoice::Warning::ibanChanged;
-        if (stopsPrint) {
-            refused += (refused.empty() ? "" : ", ") + std::string(invoice::warningCode(w));
-        }
-    }
+    const std::string refused = tellInvoiceWarnings(file, found, match);
     if (!match.found()) {
         (void)fail(shownPath(file) + ": Kein Vordruck des Ordners ist der Empfänger „" +
                    found.holderName() +
@@ -249,6 +246,9 @@ std::optional<PaymentInput> Session::invoicePayment(const Arguments& arguments,
 }
 
 int Session::invoice(const Arguments& arguments) {
+    if (arguments.has("insert")) {
+        return insertInvoices(arguments);
+    }
     std::string error;
     const std::optional<std::string> format =
         choice(arguments, "format", {"text", "json"}, "text", error);
@@ -268,10 +268,7 @@ int Session::invoice(const Arguments& arguments) {
     for (const std::string& file : arguments.operands) {
         invoice::ReadResult read = invoice::readInvoiceFile(file);
         if (!read.ok()) {
-            (void)fail(shownPath(file) + ": " +
-                       (read.errorNumber != 0 ? "Die Datei kann nicht gelesen werden: " +
-                                                    readReasonOf(read.errorNumber) + "."
-                                              : read.message));
+            (void)fail(shownPath(file) + ": " + invoiceReadProblem(read));
             status = kExitUserError;
             continue;
         }
@@ -289,6 +286,225 @@ int Session::invoice(const Arguments& arguments) {
             return written;
         }
     }
+    return status;
+}
+
+std::string Session::tellInvoiceWarnings(const std::string& file, const invoice::Invoice& found,
+                                         const invoice::PayeeMatch& match) {
+    std::string refused;
+    for (const invoice::Warning w : found.warnings) {
+        tell(std::string(kProgramName) + ": " + shownPath(file) + ": Warnung " +
+             std::string(invoice::warningCode(w)) + ": " +
+             (w == invoice::Warning::ibanChanged ? match.note
+                                                 : std::string(invoice::warningText(w))));
+        const bool stopsPayment =
+            w == invoice::Warning::directDebit || w == invoice::Warning::creditNote ||
+            w == invoice::Warning::notEuro || w == invoice::Warning::nothingDue ||
+            w == invoice::Warning::ibanChanged;
+        if (stopsPayment) {
+            refused += (refused.empty() ? "" : ", ") + std::string(invoice::warningCode(w));
+        }
+    }
+    return refused;
+}
+
+std::optional<std::vector<SepaItem>> Session::invoiceTransfers(const Arguments& arguments,
+                                                               const TemplateCollection& templates,
+                                                               bool anyway) {
+    std::vector<std::string> files = {*arguments.value("invoice")};
+    files.insert(files.end(), arguments.operands.begin() + 1, arguments.operands.end());
+    const CalendarDay today = context_.clock.today();
+    std::vector<SepaItem> items;
+    for (const std::string& file : files) {
+        const std::string where = shownPath(file) + ": ";
+        invoice::ReadResult read = invoice::readInvoiceFile(file);
+        if (const std::string problem = invoiceReadProblem(read); !problem.empty()) {
+            (void)fail(where + problem);
+            return std::nullopt;
+        }
+        invoice::Invoice& found = *read.invoice;
+        const invoice::PayeeMatch match = invoice::matchPayee(found, templates);
+        invoice::addMatchWarnings(found, match);
+        if (const std::string refused = tellInvoiceWarnings(file, found, match);
+            !refused.empty() && !anyway) {
+            (void)fail(where + "Diese Rechnung wird nicht überwiesen (" + refused +
+                       "). Mit --trotzdem wird sie dennoch überwiesen.");
+            return std::nullopt;
+        }
+        if (!found.amountDue) {
+            (void)fail(where + "Die Rechnung nennt keinen zu zahlenden Betrag.");
+            return std::nullopt;
+        }
+        SepaItem item;
+        item.where = where;
+        payments::PaymentRecord& record = item.record;
+        record.time = payments::localTimeNow();
+        record.way = payments::PaymentWay::sepaFile;
+        if (match.found()) {
+            // The folder's payee as it knows it, paid from the account it names.
+            const TransferTemplate& stored = *templates.at(match.index);
+            const SepaAccounts& accounts = templates.sepaAccountsAt(match.index);
+            record.recipientName = std::string(stored.recipientName());
+            record.iban = accounts.recipientIban;
+            record.bic = accounts.recipientBic;
+            item.payerIban = accounts.payerIban;
+            item.payerName = std::string(stored.text(TextField::payerName));
+        }
+        if (record.iban.empty() && !found.accounts.empty()) {
+            // No template, or one without an account: the invoice's first account.
+            const invoice::Account& account = found.accounts.front();
+            if (!match.found()) {
+                record.recipientName = windows1252Text(invoice::newTemplateName(found, account));
+            }
+            record.iban = sepa::normalizeAccountText(account.iban, sepa::maxIbanLength + 1);
+            record.bic = sepa::normalizeAccountText(account.bic, sepa::maxBicLength + 1);
+        } else if (!match.found()) {
+            record.recipientName = windows1252Text(found.holderName());
+        }
+        record.amount = found.amountDue->value;
+        record.invoiceNumber = windows1252Text(found.invoiceNumber);
+        record.invoiceDate = found.issueDate;
+        record.dueDate = found.dueDate;
+        if (record.dueDate == 0 && found.issueDate > 0) {
+            CalendarDay due = payments::calendarDayOf(found.issueDate);
+            advanceDate(due, static_cast<std::uint8_t>(proposedTermDays(found, today)));
+            record.dueDate = payments::dateNumberOf(due);
+        }
+        if (record.dueDate == 0) {
+            record.dueDate = payments::dateNumberOf(today);
+        }
+        record.referenceLine =
+            windows1252Text(found.reference.empty() ? found.invoiceNumber : found.reference);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::string Session::invoiceReadProblem(const invoice::ReadResult& read) {
+    if (!read.ok()) {
+        return read.errorNumber != 0
+                   ? "Die Datei kann nicht gelesen werden: " + readReasonOf(read.errorNumber) + "."
+                   : read.message;
+    }
+    if (read.invoice->has(invoice::Warning::noInvoiceData)) {
+        return std::string(invoice::warningText(invoice::Warning::noInvoiceData));
+    }
+    return {};
+}
+
+int Session::insertInvoices(const Arguments& arguments) {
+    const std::optional<std::string> folderPath = arguments.value("folder");
+    if (!folderPath) {
+        return fail("--insert braucht --folder ORDNER: den Ordner, in den die Vordrucke kommen.");
+    }
+    if (arguments.value("format").value_or("text") != "text") {
+        return fail("Mit --insert gibt es nur die Ausgabe als Text (--format text).");
+    }
+    const std::string& path = *folderPath;
+    FolderLock lock(FolderLockHolder::batch);
+    LoadedFolder loaded = loadForChange(path, lock, arguments);
+    if (!loaded.folder) {
+        return loaded.status;
+    }
+    TemplateCollection& templates = loaded.folder->templates;
+
+    // Each file's line names its template by the number it has once every new one is in.
+    struct Line {
+        std::string head;
+        const TransferTemplate* record = nullptr;
+        std::string tail;
+        std::vector<std::string> notes;
+    };
+    std::vector<Line> lines;
+    int status = kExitOk;
+    int added = 0;
+    for (const std::string& file : arguments.operands) {
+        Line& line = lines.emplace_back();
+        line.head = shownPath(file) + ": ";
+        invoice::ReadResult read = invoice::readInvoiceFile(file);
+        if (const std::string problem = invoiceReadProblem(read); !problem.empty()) {
+            line.head += "nicht lesbar: " + problem;
+            status = kExitUserError;
+            continue;
+        }
+        invoice::Invoice& found = *read.invoice;
+        // Earlier files of this run are in the collection already: a payee is added once.
+        const invoice::PayeeMatch match = invoice::matchPayee(found, templates);
+        invoice::addMatchWarnings(found, match);
+        for (const invoice::Warning w : found.warnings) {
+            line.notes.push_back("Warnung " + std::string(invoice::warningCode(w)) + ": " +
+                                 (w == invoice::Warning::ibanChanged
+                                      ? match.note
+                                      : std::string(invoice::warningText(w))));
+        }
+        if (match.found()) {
+            line.head += "gefunden: Vordruck ";
+            line.record = templates.at(match.index);
+            line.tail = match.by == invoice::MatchedBy::iban ? " (nach IBAN)" : " (nach Name)";
+            continue;
+        }
+        const invoice::NewTemplate made = invoice::newTemplate(found);
+        const std::string& iban = made.accounts.recipientIban;
+        std::string refusal = made.message;
+        if (made.ok() && !iban.empty() && sepa::checkIban(iban) != sepa::IbanVerdict::valid) {
+            // Nobody looks at it before it is paid to: a wrong IBAN stays out of the folder.
+            refusal = "Die IBAN " + sepa::groupInFours(iban) + " ist ungültig (" +
+                      platform::windows1252ToUtf8(sepa::ibanWarning(iban)) + ").";
+        }
+        if (!refusal.empty()) {
+            line.head += "nicht eingefügt: " + refusal;
+            status = kExitUserError;
+            continue;
+        }
+        const InsertResult inserted = templates.insert(made.record);
+        if (!inserted.ok() || !templates.setSepaAccountsAt(inserted.index, made.accounts)) {
+            if (inserted.ok()) {
+                (void)templates.removeAt(inserted.index);
+            }
+            return fail(inserted.status == InsertStatus::full
+                            ? "Der Ordner " + path + " ist voll; er bleibt unverändert."
+                            : "Der Speicher reicht nicht; der Ordner " + path +
+                                  " bleibt unverändert.",
+                        kExitFailed);
+        }
+        ++added;
+        line.head += "eingefügt: Vordruck ";
+        line.record = templates.at(inserted.index);
+        line.tail = iban.empty() ? std::string(" (ohne IBAN)")
+                                 : " (IBAN " + sepa::groupInFours(iban) +
+                                       (made.accounts.recipientBic.empty()
+                                            ? ""
+                                            : ", BIC " + made.accounts.recipientBic) +
+                                       ")";
+    }
+    if (added > 0) {
+        const std::optional<WriteFolderResult> writeBack =
+            loaded.file ? writeFolderBack(*loaded.file, *loaded.folder) : std::nullopt;
+        if (!writeBack) {
+            return fail(changedMeanwhileMessage(path), kExitFailed);
+        }
+        if (!writeBack->ok()) {
+            return fail(writeFailureMessage(path, *writeBack, MessageText::utf8), kExitFailed);
+        }
+    }
+    std::string out;
+    for (const Line& line : lines) {
+        out += visibleText(line.head);
+        if (line.record != nullptr) {
+            out += std::to_string(templates.indexOf(line.record) + 1) + " „" +
+                   visibleText(platform::windows1252ToUtf8(line.record->recipientName())) + "“" +
+                   line.tail;
+        }
+        out += "\n";
+        for (const std::string& note : line.notes) {
+            out += "  " + visibleText(note) + "\n";
+        }
+    }
+    if (const int written = emit(out); written != kExitOk) {
+        return written;
+    }
+    tell(std::to_string(added) + (added == 1 ? " Vordruck" : " Vordrucke") +
+         " eingefügt; der Ordner hat jetzt " + std::to_string(templates.count()) + ".");
     return status;
 }
 

@@ -84,6 +84,13 @@ PaymentRecord paymentRecordOf(const folder::TemplateCollection& templates, const
         input.invoiceDate ? fill::readDateText(*input.invoiceDate).value_or(0) : 0, way);
 }
 
+SepaItem sepaItemOf(const TemplateCollection& templates, const FilledForm& form,
+                    const PaymentInput& input, std::string where) {
+    return {paymentRecordOf(templates, form, input, payments::PaymentWay::sepaFile),
+            templates.sepaAccountsAt(form.index).payerIban,
+            std::string(form.record->text(TextField::payerName)), std::move(where)};
+}
+
 std::optional<std::string> paymentRefusal(Console& console, const std::filesystem::path& folder,
                                           std::span<const PaymentRecord> records,
                                           std::span<const std::string> where, bool anyway,
@@ -230,24 +237,22 @@ int sepaCommand(Console& console, const values::Clock& clock, const SepaRequest&
     // Never empty: an entry without a file name would read as collected and not sent.
     const std::string fileName = payments::journalFileName(request.output);
     std::vector<PaymentRecord> records;
-    const folder::SepaFolderData& folderSepa = request.templates.sepa();
-    for (std::size_t i = 0; i < request.forms.size(); ++i) {
-        const FilledForm& form = request.forms[i];
-        PaymentRecord record = paymentRecordOf(request.templates, form, request.inputs[i],
-                                               payments::PaymentWay::sepaFile);
+    std::vector<std::string> where;
+    const SepaFolderData& folderSepa = request.templates.sepa();
+    for (const SepaItem& item : request.items) {
+        PaymentRecord record = item.record;
         record.sepaFile = fileName;
-        const folder::SepaAccounts& accounts = request.templates.sepaAccountsAt(form.index);
         payments::SepaPayer payer;
-        payer.iban = payerIban                     ? *payerIban
-                     : !accounts.payerIban.empty() ? accounts.payerIban
-                                                   : folderSepa.settings().defaultPayerIban;
-        payer.name =
-            payerName ? *payerName : std::string(form.record->text(folder::TextField::payerName));
-        file.transfers.push_back({record, std::move(payer), request.where[i]});
+        payer.iban = payerIban                 ? *payerIban
+                     : !item.payerIban.empty() ? item.payerIban
+                                               : folderSepa.settings().defaultPayerIban;
+        payer.name = payerName ? *payerName : item.payerName;
+        file.transfers.push_back({record, std::move(payer), item.where});
         records.push_back(std::move(record));
+        where.push_back(item.where);
     }
     if (const std::optional<std::string> refusal =
-            paymentRefusal(console, request.folder, records, request.where, request.anyway,
+            paymentRefusal(console, request.folder, records, where, request.anyway,
                            payments::CheckedFor::sepaFile)) {
         fail(console, *refusal);
         return kExitUserError;
@@ -260,6 +265,13 @@ int sepaCommand(Console& console, const values::Clock& clock, const SepaRequest&
         if (std::any_of(file.transfers.begin(), file.transfers.end(),
                         [](const payments::SepaTransfer& t) { return t.payer.iban.empty(); })) {
             console.writeError("Die IBAN des Auftraggebers kann auch mit --payer-iban angegeben "
+                               "werden.\n");
+        }
+        if (std::any_of(file.transfers.begin(), file.transfers.end(),
+                        [](const payments::SepaTransfer& t) {
+                            return fill::trimmed(t.payer.name).empty();
+                        })) {
+            console.writeError("Der Name des Auftraggebers kann auch mit --payer-name angegeben "
                                "werden.\n");
         }
         console.writeError("Die SEPA-Datei wurde nicht geschrieben.\n");

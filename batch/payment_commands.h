@@ -48,13 +48,24 @@ struct JournalRequest {
 // quor-batch journal: the folder's journal, newest first, in text, csv or json.
 [[nodiscard]] int journalCommand(Console& console, const JournalRequest& request);
 
+// One transfer for a SEPA file: its journal record, the payer its template names (empty when
+// the folder's pays) and what a message about it starts with.
+struct SepaItem {
+    payments::PaymentRecord record;
+    std::string payerIban;
+    std::string payerName; // Windows-1252
+    std::string where;
+};
+
+// The item of a filled form: the record as paymentRecordOf makes it, the template's payer.
+[[nodiscard]] SepaItem sepaItemOf(const TemplateCollection& templates, const FilledForm& form,
+                                  const PaymentInput& input, std::string where);
+
 struct SepaRequest {
     std::string folder;
     std::string output;
-    const folder::TemplateCollection& templates;
-    const std::vector<FilledForm>& forms;
-    const std::vector<PaymentInput>& inputs;
-    const std::vector<std::string>& where;
+    const TemplateCollection& templates;
+    const std::vector<SepaItem>& items;
     std::optional<std::string> executionDate;
     std::optional<std::string> payerIban;
     std::optional<std::string> payerName; // UTF-8
@@ -62,8 +73,7 @@ struct SepaRequest {
     bool force = false;
 };
 
-// quor-batch sepa: the transfers of the filled forms into a pain.001.001.09 file, journaled.
-[[nodiscard]] int sepaCommand(Console& console, const values::Clock& clock,
-                              const SepaRequest& request);
+// quor-batch sepa: the transfers into a pain.001.001.09 file, journaled.
+[[nodiscard]] int sepaCommand(Console& console, const Clock& clock, const SepaRequest& request);
 
 } // namespace quor::batch

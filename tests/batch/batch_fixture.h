@@ -38,6 +38,53 @@ protected:
     ScratchDirectory dir;
 };
 
+// A UBL invoice of one account; empty texts are left out.
+struct UblFields {
+    std::string number = "R-9";
+    std::string issueDate = "2026-12-14";
+    std::string dueDate{};
+    std::string typeCode = "380";
+    std::string currency = "EUR";
+    std::string seller{}; // BT-27
+    std::string payee{};  // BT-59
+    std::string means = "58";
+    std::string reference{}; // BT-83
+    std::string iban{};
+    std::string holder{}; // BT-85
+    std::string bic = "COBADEFFXXX";
+    std::string amount = "12.50";
+};
+
+inline std::string ublInvoiceOf(const UblFields& f) {
+    const auto element = [](std::string_view tag, const std::string& text) {
+        return text.empty() ? std::string()
+                            : "<" + std::string(tag) + ">" + text + "</" + std::string(tag) + ">";
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+                      "xmlns:cac=\"a\" xmlns:cbc=\"b\">\n" +
+                      element("cbc:ID", f.number) + element("cbc:IssueDate", f.issueDate) +
+                      element("cbc:DueDate", f.dueDate) +
+                      element("cbc:InvoiceTypeCode", f.typeCode) +
+                      element("cbc:DocumentCurrencyCode", f.currency) +
+                      "<cac:AccountingSupplierParty><cac:Party><cac:PartyLegalEntity>" +
+                      element("cbc:RegistrationName", f.seller) +
+                      "</cac:PartyLegalEntity></cac:Party></cac:AccountingSupplierParty>";
+    if (!f.payee.empty()) {
+        xml += "<cac:PayeeParty><cac:PartyName>" + element("cbc:Name", f.payee) +
+               "</cac:PartyName></cac:PayeeParty>";
+    }
+    xml += "<cac:PaymentMeans>" + element("cbc:PaymentMeansCode", f.means) +
+           element("cbc:PaymentID", f.reference) + "<cac:PayeeFinancialAccount>" +
+           element("cbc:ID", f.iban) + element("cbc:Name", f.holder) +
+           "<cac:FinancialInstitutionBranch>" + element("cbc:ID", f.bic) +
+           "</cac:FinancialInstitutionBranch></cac:PayeeFinancialAccount></cac:PaymentMeans>"
+           "<cac:LegalMonetaryTotal><cbc:PayableAmount currencyID=\"" +
+           f.currency + "\">" + f.amount + "</cbc:PayableAmount></cac:LegalMonetaryTotal>" +
+           "</Invoice>\n";
+    return xml;
+}
+
 // The message the program writes for a failure.
 inline std::string message(std::string_view text) {
     return "quor-batch: " + std::string(text) + "\n";

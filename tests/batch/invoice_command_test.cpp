@@ -191,6 +191,157 @@ TEST_F(InvoiceCommand, FillAndPrintTakeThePaymentFromTheInvoice) {
         << unknown.err;
 }
 
+// An invoice that names its payee in one of three places: the account's holder (BT-85), a payee
+// party (BT-59) or only the seller (BT-27); empty ones are left out.
+std::string payeeInvoice(std::string_view iban, std::string_view holder, std::string_view payee,
+                         std::string_view seller) {
+    return ublInvoiceOf({.seller = std::string(seller),
+                         .payee = std::string(payee),
+                         .iban = std::string(iban),
+                         .holder = std::string(holder)});
+}
+
+std::vector<std::string> namesOf(const FolderFile& folder) {
+    std::vector<std::string> names;
+    folder.templates.forEach(
+        [&](const TransferTemplate& record) { names.emplace_back(record.recipientName()); });
+    return names;
+}
+
+// --insert: a template for each payee the folder has not, sorted in, once per payee; found ones
+// and files that cannot be read are listed, and the others are inserted all the same.
+TEST_F(InvoiceCommand, InsertAddsEachNewPayeeOnceAndListsEveryFile) {
+    writeBytes(dir / "holder.xml",
+               payeeInvoice("DE12500105170648489890", "Zeppelin Werke GmbH", "Inkasso", "ZW"));
+    // The same payee again, found by its IBAN under another name.
+    writeBytes(dir / "again.xml", payeeInvoice("DE12500105170648489890", "", "", "Zeppelin"));
+    writeBytes(dir / "payee.xml",
+               payeeInvoice("AT611904300234573201", "", "Bergbahn Wien", "Holding AG"));
+    writeBytes(dir / "seller.xml", payeeInvoice("DE44500105175407324931", "", "",
+                                                "Ober\xC3\xBC"
+                                                "ber & Co"));
+    writeBytes(dir / "long.xml",
+               payeeInvoice("DE91100000000123456789", std::string(61, 'L'), "", "Kurz"));
+    const std::string before = fileBytes(dir / "F.DAT");
+    const ProgramRun inserted =
+        run({"invoice", "--folder", "F.DAT", "--insert", "holder.xml", "meier.xml", "again.xml",
+             "fehlt.xml", "payee.xml", "nagel.xml", "seller.xml", "long.xml"});
+    EXPECT_EQ(inserted.status, 1) << inserted.err;
+    EXPECT_EQ(
+        inserted.out,
+        "holder.xml: eingef\xC3\xBCgt: Vordruck 6 \xE2\x80\x9EZeppelin Werke GmbH\xE2\x80\x9C "
+        "(IBAN DE12 5001 0517 0648 4898 90, BIC COBADEFFXXX)\n"
+        "meier.xml: gefunden: Vordruck 3 \xE2\x80\x9EMeier\xE2\x80\x9C (nach IBAN)\n"
+        "again.xml: gefunden: Vordruck 6 \xE2\x80\x9EZeppelin Werke GmbH\xE2\x80\x9C "
+        "(nach IBAN)\n"
+        "fehlt.xml: nicht lesbar: Die Datei kann nicht gelesen werden: die Datei gibt es "
+        "nicht.\n"
+        "payee.xml: eingef\xC3\xBCgt: Vordruck 2 \xE2\x80\x9E"
+        "Bergbahn Wien\xE2\x80\x9C (IBAN AT61 1904 3002 3457 3201, BIC COBADEFFXXX)\n"
+        "nagel.xml: gefunden: Vordruck 4 \xE2\x80\x9ENagel\xE2\x80\x9C (nach Name)\n"
+        "  Warnung iban-changed: Die IBAN von \xE2\x80\x9ENagel\xE2\x80\x9C weicht vom "
+        "Vordruck ab (bisher DE02 1203 0000 0000 2020 51, jetzt DE75 5121 0800 1245 1261 "
+        "99). Bei ge\xC3\xA4nderter Bankverbindung bitte beim Empf\xC3\xA4nger auf "
+        "bekanntem Weg nachfragen.\n"
+        "seller.xml: eingef\xC3\xBCgt: Vordruck 5 \xE2\x80\x9EOber\xC3\xBC"
+        "ber & Co\xE2\x80\x9C (IBAN DE44 5001 0517 5407 3249 31, BIC COBADEFFXXX)\n"
+        "long.xml: nicht eingef\xC3\xBCgt: Der Name \xE2\x80\x9E" +
+            std::string(61, 'L') +
+            "\xE2\x80\x9C hat 61 Zeichen; ein Vordruck h\xC3\xA4lt h\xC3\xB6"
+            "chstens 60.\n");
+    EXPECT_EQ(inserted.err, "3 Vordrucke eingef\xC3\xBCgt; der Ordner hat jetzt 6.\n");
+
+    const FolderFile folder = readTestFolder(dir / "F.DAT");
+    EXPECT_EQ(namesOf(folder), (std::vector<std::string>{"Adler", "Bergbahn Wien", "Meier", "Nagel",
+                                                         "Ober\xFC"
+                                                         "ber & Co",
+                                                         "Zeppelin Werke GmbH"}));
+    EXPECT_EQ(folder.templates.sepaAccountsAt(5),
+              (SepaAccounts{"DE12500105170648489890", "COBADEFFXXX", ""}));
+    // The classic form's account number and bank code from the German IBAN.
+    EXPECT_EQ(folder.templates.at(5)->text(TextField::recipientAccount), "648489890");
+    EXPECT_EQ(folder.templates.at(5)->text(TextField::bankCode), "50010517");
+    EXPECT_EQ(folder.templates.at(1)->text(TextField::recipientAccount), "");
+    // The templates there before are untouched, Nagel's IBAN included.
+    EXPECT_EQ(folder.templates.sepaAccountsAt(3).recipientIban, "DE02120300000000202051");
+    EXPECT_EQ(*folder.templates.at(2), makeTemplate(threeTemplates()[1]));
+
+    // A second run finds them all and writes nothing.
+    const std::string after = fileBytes(dir / "F.DAT");
+    EXPECT_NE(after, before);
+    const ProgramRun again =
+        run({"invoice", "--folder=F.DAT", "--insert", "holder.xml", "payee.xml", "seller.xml"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "0 Vordrucke eingef\xC3\xBCgt; der Ordner hat jetzt 6.\n");
+    EXPECT_EQ(std::count(again.out.begin(), again.out.end(), '\n'), 3);
+    EXPECT_EQ(again.out.find("eingef"), std::string::npos) << again.out;
+    EXPECT_EQ(fileBytes(dir / "F.DAT"), after);
+}
+
+TEST_F(InvoiceCommand, InsertRefusesWhatATemplateCannotTakeAndKeepsTheFolderOnAFailedWrite) {
+    writeBytes(dir / "polish.xml", payeeInvoice("PL61109010140000071219812874",
+                                                "\xC5\x81\xC3\xB3"
+                                                "d\xC5\xBA Sp. z o.o.",
+                                                "", "X"));
+    writeBytes(dir / "badiban.xml", payeeInvoice("DE75512108001245126198", "Falsch", "", ""));
+    writeBytes(dir / "new.xml", payeeInvoice("DE75512108001245126199", "Zeppelin", "", ""));
+    const std::string before = fileBytes(dir / "F.DAT");
+    const ProgramRun refused =
+        run({"invoice", "--folder", "F.DAT", "--insert", "polish.xml", "badiban.xml"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("polish.xml: nicht eingef\xC3\xBCgt: Der Name \xE2\x80\x9E\xC5\x81"
+                               "\xC3\xB3"
+                               "d\xC5\xBA Sp. z o.o.\xE2\x80\x9C kann so nicht in einen "
+                               "Vordruck: Das Zeichen \xE2\x80\x9E\xC5\x81\xE2\x80\x9C (U+0141)"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_NE(refused.out.find("badiban.xml: nicht eingef\xC3\xBCgt: Die IBAN DE75 5121 0800 1245 "
+                               "1261 98 ist ung\xC3\xBCltig"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_EQ(fileBytes(dir / "F.DAT"), before);
+
+    // Room for the old folder, not for the new one: nothing is reported as inserted.
+    const ProgramRun limited = runBatchProgram(
+        {"invoice", "--folder", "F.DAT", "--insert", "new.xml"}, dir.path(), before.size() + 10);
+    EXPECT_EQ(limited.status, 2) << limited.err;
+    EXPECT_EQ(limited.out, "");
+    EXPECT_NE(limited.err.find("die Datei w\xC3\xA4re zu gro\xC3\x9F"), std::string::npos)
+        << limited.err;
+    EXPECT_EQ(fileBytes(dir / "F.DAT"), before);
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"invoice", "--insert", "new.xml"}, "quor-batch: --insert braucht --folder ORDNER"},
+        {{"invoice", "--folder", "F.DAT", "--insert", "--format", "json", "new.xml"},
+         "quor-batch: Mit --insert gibt es nur die Ausgabe als Text"},
+        {{"invoice", "--folder", "X.DAT", "--insert", "new.xml"}, "quor-batch: "},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun wrong = run(c.arguments);
+        EXPECT_EQ(wrong.status, 1) << c.message;
+        EXPECT_TRUE(wrong.err.starts_with(c.message)) << wrong.err;
+        EXPECT_EQ(wrong.out, "");
+    }
+    EXPECT_EQ(fileBytes(dir / "F.DAT"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "X.DAT"));
+
+    // A damaged SEPA block would be dropped by the write: the folder stays as it is.
+    std::string damaged = before;
+    damaged.back() = static_cast<char>(damaged.back() ^ 0x55); // the block's checksum
+    writeBytes(dir / "F.DAT", damaged);
+    const ProgramRun kept = run({"invoice", "--folder", "F.DAT", "--insert", "new.xml"});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_NE(kept.err.find(message("Der Ordner F.DAT bleibt unver\xC3\xA4ndert, damit die "
+                                    "SEPA-Angaben nicht verloren gehen.")),
+              std::string::npos)
+        << kept.err;
+    EXPECT_EQ(fileBytes(dir / "F.DAT"), damaged);
+}
+
 // The samples beside the checkout: every file read, the codes with the payload their JSON gives.
 TEST_F(InvoiceCommand, ReadsTheSharedSamples) {
     const std::filesystem::path shared = QUOR_SHARED_INVOICES;

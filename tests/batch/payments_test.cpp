@@ -180,6 +180,189 @@ TEST_F(Payments, ABadRowIsNamedAndNothingIsWritten) {
     EXPECT_EQ(allOf(xml, "Dt"), std::vector<std::string>{"2097-12-27"}); // from Boxing Day
 }
 
+// sepa --invoice: the payee's template or the invoice's account, the amount due, the due date
+// (moved to a banking day), the payment reference; beside the rows of a payments table.
+TEST_F(Payments, SepaTakesTransfersFromInvoices) {
+    // By name, without an account of its own: the template's.
+    writeBytes(dir / "stadt.xml", ublInvoiceOf({.number = "R-17",
+                                                .dueDate = "2097-12-01",
+                                                .seller = "Stadtwerke",
+                                                .reference = "Kd 0815 Abschlag",
+                                                .holder = "STADTWERKE MUSTERSTADT",
+                                                .bic = "",
+                                                .amount = "2594.2"}));
+    // By IBAN, whatever the invoice calls it.
+    writeBytes(dir / "cafe.xml", ublInvoiceOf({.number = "K-9",
+                                               .issueDate = "2097-11-20",
+                                               .seller = "Kaffeehaus",
+                                               .iban = "DE02120300000000202051",
+                                               .amount = "7.5"}));
+    writePayments("p.csv", "Stadt;01.12.2097;R-1;84,20;14;0\r\n");
+    const ProgramRun written = run({"sepa", "B.DAT", "--payments", "p.csv", "--invoice",
+                                    "stadt.xml", "cafe.xml", "-o", "out.xml"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    expectValid("out.xml");
+    const std::string xml = fileBytes(dir / "out.xml");
+    EXPECT_EQ(allOf(xml, "NbOfTxs")[0], "3");
+    EXPECT_EQ(allOf(xml, "InstdAmt"), (std::vector<std::string>{"84.20", "2594.20", "7.50"}));
+    EXPECT_EQ(allOf(xml, "EndToEndId"), (std::vector<std::string>{"R-1", "R-17", "K-9"}));
+    EXPECT_EQ(allOf(xml, "IBAN"),
+              (std::vector<std::string>{"DE75512108001245126199", "DE89370400440532013000",
+                                        "DE75512108001245126199", "DE89370400440532013000",
+                                        "DE75512108001245126199", "DE02120300000000202051"}));
+    EXPECT_EQ(allOf(xml, "Ustrd"), (std::vector<std::string>{"Strom Kd 0815 R-1 vom 1.12.2097",
+                                                             "Kd 0815 Abschlag", "K-9"}));
+    // The due date and, without one, the invoice date; a Sunday moves to the Monday.
+    EXPECT_EQ(allOf(xml, "Dt"),
+              (std::vector<std::string>{"2097-12-16", "2097-12-02", "2097-11-20"}));
+    EXPECT_NE(written.err.find("3 Überweisungen, Summe 2685,90 EUR"), std::string::npos)
+        << written.err;
+    const ProgramRun journal = run({"journal", "B.DAT", "--format", "csv"});
+    EXPECT_NE(journal.out.find(";SEPA-Datei;out.xml;Stadtwerke Musterstadt;DE89370400440532013000;"
+                               "COBADEFFXXX;2594,20;R-17;14.12.2026;01.12.2097;Kd 0815 Abschlag;"
+                               "\r\n"),
+              std::string::npos)
+        << journal.out;
+
+    // Paid already: the journal's check as for the rows.
+    const ProgramRun again = run({"sepa", "B.DAT", "--invoice", "cafe.xml", "-o", "x.xml"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("cafe.xml: Die Rechnung K-9 von „Café Müller“ über 7,50 EUR wurde am"),
+              std::string::npos)
+        << again.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.xml"));
+}
+
+TEST_F(Payments, SepaFromAnInvoiceOfANewPayeeTakesItsAccount) {
+    writeBytes(dir / "neu.xml", ublInvoiceOf({.dueDate = "2097-12-13",
+                                              .seller = "Zeppelin",
+                                              .payee = "Zeppelin Inkasso",
+                                              .iban = "DE12500105170648489890",
+                                              .holder = "Zeppelin Werke GmbH"}));
+    // The folder names no payer account.
+    const ProgramRun noPayer = run({"sepa", "B.DAT", "--invoice", "neu.xml", "-o", "x.xml"});
+    EXPECT_EQ(noPayer.status, 1);
+    EXPECT_NE(noPayer.err.find("--payer-iban"), std::string::npos) << noPayer.err;
+    EXPECT_NE(noPayer.err.find("--payer-name"), std::string::npos) << noPayer.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.xml"));
+    const ProgramRun written =
+        run({"sepa", "B.DAT", "--invoice", "neu.xml", "-o", "x.xml", "--payer-iban",
+             "DE75512108001245126199", "--payer-name", "Erika Mustermann"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    expectValid("x.xml");
+    const std::string xml = fileBytes(dir / "x.xml");
+    EXPECT_EQ(allOf(xml, "Nm"), (std::vector<std::string>{"Erika Mustermann", "Erika Mustermann",
+                                                          "Zeppelin Werke GmbH"}));
+    EXPECT_EQ(allOf(xml, "BICFI"), std::vector<std::string>{"COBADEFFXXX"});
+    EXPECT_EQ(allOf(xml, "Ustrd"), std::vector<std::string>{"R-9"});
+    EXPECT_EQ(allOf(xml, "Dt"), std::vector<std::string>{"2097-12-13"});
+}
+
+TEST_F(Payments, SepaRefusesInvoicesThatMustNotBePaid) {
+    const UblFields base{.dueDate = "2097-12-13", .iban = "DE02120300000000202051"};
+    const struct {
+        const char* code;
+        UblFields invoice;
+    } cases[] = {
+        {"direct-debit",
+         [&] {
+             UblFields f = base;
+             f.means = "59";
+             return f;
+         }()},
+        {"credit-note",
+         [&] {
+             UblFields f = base;
+             f.typeCode = "381";
+             return f;
+         }()},
+        {"not-euro",
+         [&] {
+             UblFields f = base;
+             f.currency = "USD";
+             return f;
+         }()},
+        {"nothing-due",
+         [&] {
+             UblFields f = base;
+             f.amount = "0.00";
+             return f;
+         }()},
+        // Found by name, with another IBAN than its template's.
+        {"iban-changed",
+         [&] {
+             UblFields f = base;
+             f.iban = "DE12500105170648489890";
+             f.holder = "Stadtwerke Musterstadt";
+             return f;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        writeBytes(dir / "r.xml", ublInvoiceOf(c.invoice));
+        const ProgramRun refused = run({"sepa", "B.DAT", "--invoice", "r.xml", "-o", "x.xml"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("quor-batch: r.xml: Warnung " + std::string(c.code) + ": "),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_NE(refused.err.find("quor-batch: r.xml: Diese Rechnung wird nicht überwiesen (" +
+                                   std::string(c.code) +
+                                   "). Mit --trotzdem wird sie dennoch überwiesen.\n"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.xml"));
+    }
+    // Anyway: to the account the folder knows, not the invoice's new one.
+    const ProgramRun anyway =
+        run({"sepa", "B.DAT", "--invoice", "r.xml", "-o", "x.xml", "--trotzdem"});
+    ASSERT_EQ(anyway.status, 0) << anyway.err;
+    expectValid("x.xml");
+    EXPECT_EQ(allOf(fileBytes(dir / "x.xml"), "IBAN")[1], "DE89370400440532013000");
+
+    writeBytes(dir / "leer.xml", "<Invoice/>");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } wrong[] = {
+        {{"sepa", "B.DAT", "-o", "y.xml"}, "Die Option --payments oder --invoice fehlt."},
+        {{"sepa", "B.DAT", "r.xml", "--payments", "p.csv", "-o", "y.xml"},
+         "Hinter dem Ordner stehen weitere Dateien nur mit --invoice"},
+        {{"sepa", "B.DAT", "--invoice", "fehlt.xml", "-o", "y.xml"},
+         "fehlt.xml: Die Datei kann nicht gelesen werden: die Datei gibt es nicht."},
+        {{"sepa", "B.DAT", "--invoice", "r.xml", "leer.xml", "-o", "y.xml", "--trotzdem"},
+         "leer.xml: "},
+    };
+    for (const auto& c : wrong) {
+        const ProgramRun refused = run(c.arguments);
+        EXPECT_EQ(refused.status, 1) << c.message;
+        EXPECT_NE(refused.err.find("quor-batch: " + c.message), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "y.xml"));
+    }
+}
+
+// The samples beside the checkout: XRechnung, a PDF with its GiroCode and a screenshot's.
+TEST_F(Payments, SepaTakesTheSharedSampleInvoices) {
+    const std::filesystem::path shared = QUOR_SHARED_INVOICES;
+    if (!std::filesystem::is_directory(shared)) {
+        GTEST_SKIP() << "Keine Beispielrechnungen unter " << shared << ".";
+    }
+    // A folder without templates: every transfer takes the invoice's account.
+    ASSERT_EQ(run({"new", "L.DAT"}).status, 0);
+    const ProgramRun written =
+        run({"sepa", "L.DAT", "--invoice", (shared / "zugferd/XRECHNUNG_Einfach.ubl.xml").string(),
+             (shared / "xrechnung/01.01a-INVOICE_uncefact.xml").string(),
+             (shared / "girocode/stadtwerke-raster.pdf").string(),
+             (shared / "girocode/praxis-screenshot.png").string(), "-o", "s.xml", "--payer-iban",
+             "DE75512108001245126199", "--payer-name", "Erika Mustermann"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    expectValid("s.xml");
+    const std::string xml = fileBytes(dir / "s.xml");
+    EXPECT_EQ(allOf(xml, "InstdAmt"),
+              (std::vector<std::string>{"529.87", "336.90", "118.40", "75.00"}));
+    EXPECT_EQ(allOf(xml, "Ustrd")[2], "Kundennr. 4711 Abschlag Jan 2027");
+    EXPECT_EQ(allOf(xml, "Nm")[5], "Praxis Dr. Weiß");
+}
+
 TEST_F(Payments, PrintJournalsTheFormsAndRefusesAChangedAccount) {
     const ProgramRun printed = run({"print", "B.DAT", "--recipient", "Stadt", "--invoice-number",
                                     "R-5", "--amount", "84,20", "--pdf", "f.pdf"});
