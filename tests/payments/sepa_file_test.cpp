@@ -2,6 +2,8 @@
 #include "tests/payments/payments_test_support.h"
 #include "tests/support/sepa_schema.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -189,6 +191,80 @@ TEST(SepaFile, IdentifiersFollowTheirPattern) {
     EXPECT_FALSE(isSepaIdentifier("A&B"));
     EXPECT_FALSE(isSepaIdentifier("R_1"));
     EXPECT_FALSE(isSepaIdentifier("M\xFC"));
+}
+
+// The whole document for a table of transfers that takes every path of the writer: plain and
+// replaced characters, escaping, blanks at the ends, names and texts cut, empty parts, BICs or
+// none, invoice numbers that are identifiers or not, several payers and execution dates, an
+// initiating party of its own. The text is compared byte for byte with the stored one, so that a
+// faster writer writes exactly the same file. QUOR_UPDATE_GOLDEN=1 writes it anew.
+TEST(SepaFile, TheDocumentIsByteForByteTheStoredOne) {
+    struct Row {
+        const char* name;
+        const char* iban;
+        const char* bic;
+        const char* number;
+        const char* amount;
+        DateNumber due;
+        const char* purpose;
+        const char* reference;
+        const char* payerIban;
+        const char* payerName;
+    };
+    const std::string longName = std::string(68, 'L') + "\xE4\xE9\xF6";
+    const std::string longText = std::string(100, 't') + " & " + std::string(50, 'u');
+    const Row rows[] = {
+        {"Stadtwerke Musterstadt", "DE89370400440532013000", "COBADEFFXXX", "R-4711", "84.20",
+         20261215, "Strom Dezember", "Kd-Nr. 0815 R-4711 vom 1.12.2026", "DE75512108001245126199",
+         "Steuerb\xFCro Albrecht & K\xFChn"},
+        {"  M\xFCller & S\xF6hne  ", "DE02120300000000202051", "", "2026/12 (Miete)", "0.01",
+         20261215, "", "  Miete  ", "DE75512108001245126199", "Steuerb\xFCro Albrecht & K\xFChn"},
+        {"Caf\xE9 \"Zum Gl\xFC\x63k\" \x80", "DE89370400440532013000", "BYLADEM1001", "R\xE9-1",
+         "999999999.99", 20261228, "50% #7 @home; [x]", "", "DE75512108001245126199",
+         "Steuerb\xFCro Albrecht & K\xFChn"},
+        {longName.c_str(), "DE02120300000000202051", "COBADEFF", "", "12.3", 20261201,
+         longText.c_str(), "", "DE02120300000000202051", "Erika Mustermann"},
+        {"Anwalt", "DE89370400440532013000", "", "A&B#1", "1000", 20261215, "Honorar", "Az. 17/26",
+         "DE02120300000000202051", "Erika Mustermann"},
+        {"\xC6gir \xD8lsen", "DE02120300000000202051", "COBADEFFXXX",
+         "12345678901234567890123456789012345", "5.55", 20261224, "Geb\xFChr \xB1 3", "",
+         "DE75512108001245126199", "Steuerb\xFCro Albrecht & K\xFChn"},
+        {"Ende", "DE89370400440532013000", "COBADEFFXXX", "123456789012345678901234567890123456",
+         "7", 20261215, "x", "y", "DE75512108001245126199", "Steuerb\xFCro Albrecht & K\xFChn"},
+    };
+    std::vector<SepaTransfer> transfers;
+    for (const Row& row : rows) {
+        PaymentRecord p = samplePayment(row.name, row.iban, row.number, row.amount);
+        p.bic = row.bic;
+        p.dueDate = row.due;
+        p.purpose = row.purpose;
+        p.referenceLine = row.reference;
+        transfers.push_back({p, {row.payerName, row.payerIban, ""}, ""});
+    }
+    transfers.back().payer.bic = "GENODEF1S04";
+    SepaFileRequest request = requestOf(transfers);
+    request.initiatingParty = "Quor \xDC"
+                              "berweisungen";
+    const SepaDocument document = buildSepaFile(request);
+    ASSERT_TRUE(document.ok()) << (document.errors.empty() ? "" : document.errors.front());
+    std::string shown =
+        document.xml + "--\n" + std::to_string(document.count) + " " + document.controlSum + "\n";
+    for (const DateNumber date : document.executionDates) {
+        shown += std::to_string(date) + " ";
+    }
+    shown += "\n";
+    for (const DateNumber date : document.transferDates) {
+        shown += std::to_string(date) + " ";
+    }
+    shown += "\n";
+    for (const std::string& note : document.notes) {
+        shown += note + "\n";
+    }
+    const std::filesystem::path golden = QUOR_SEPA_GOLDEN;
+    if (std::getenv("QUOR_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(golden, std::ios::binary) << shown;
+    }
+    EXPECT_EQ(shown, readAll(golden));
 }
 
 } // namespace
