@@ -16,6 +16,8 @@ using values::DateNumber;
 
 namespace {
 
+using namespace std::string_view_literals;
+
 using fill::trimmed;
 
 // The nearest Latin text of each Windows-1252 byte from 0x80 that German banks do not take;
@@ -50,8 +52,17 @@ constexpr std::array<bool, 128> kSepaAscii = [] {
     return allowed;
 }();
 
+// The same for every byte, so that a scan needs no range test.
+constexpr std::array<bool, 256> kSepaByte = [] {
+    std::array<bool, 256> allowed{};
+    for (int c = 0; c < 128; ++c) {
+        allowed[c] = kSepaAscii[c];
+    }
+    return allowed;
+}();
+
 bool isSepaAscii(unsigned char c) {
-    return c < 128 && kSepaAscii[c];
+    return kSepaByte[c];
 }
 
 // The nearest text of an ASCII character outside the set; nullptr for none.
@@ -93,7 +104,19 @@ const char* asciiReplacement(unsigned char c) {
     }
 }
 
+bool hasAmpersand(std::string_view text) {
+    bool found = false;
+    for (const char c : text) {
+        found |= c == '&';
+    }
+    return found;
+}
+
 void appendEscaped(std::string& out, std::string_view utf8) {
+    if (!hasAmpersand(utf8)) {
+        out.append(utf8);
+        return;
+    }
     std::size_t at = 0;
     while (true) {
         const std::size_t amp = utf8.find('&', at);
@@ -154,16 +177,56 @@ std::string operator+(std::string text, const QuotedName& name) {
     return std::move(text) + quotedName(name.windows1252);
 }
 
-// A prepared transfer: its texts as the file writes them.
+// Whether the text needs no character replaced: the file takes it as it stands.
+bool allSepaAscii(std::string_view windows1252) {
+    bool all = true;
+    for (const char c : windows1252) {
+        all &= kSepaByte[static_cast<unsigned char>(c)];
+    }
+    return all;
+}
+
+// A text as the file writes it: most are the request's own bytes and are only looked at; one
+// that had characters replaced or was cut is kept here.
+struct FileText {
+    std::string kept;
+    std::string_view text;
+
+    void keep(std::string value) {
+        kept = std::move(value);
+        text = kept;
+    }
+};
+
+// A prepared transfer: its texts as the file writes them. The remittance is one text, or the
+// purpose and the reference line joined by a blank.
 struct Prepared {
-    std::string name;
-    std::string remittance;
-    std::string endToEnd;
+    FileText name;
+    FileText remittance;
+    std::string_view remittanceTail;
+    std::string_view endToEnd;
     std::int64_t cents = 0;
-    std::string amount;
     std::string_view iban;
     std::string_view bic;
 };
+
+// The amount's text, "1234.56", behind the text.
+void appendCents(std::string& out, std::int64_t cents) {
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    const std::int64_t whole = cents / 100;
+    const auto fraction = static_cast<unsigned>(cents % 100);
+    *--at = static_cast<char>('0' + fraction % 10);
+    *--at = static_cast<char>('0' + fraction / 10);
+    *--at = '.';
+    std::uint64_t rest = static_cast<std::uint64_t>(whole);
+    do {
+        *--at = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    out.append(at, static_cast<std::size_t>(end - at));
+}
 
 struct Block {
     std::string payerIban;
@@ -195,8 +258,12 @@ std::vector<std::string_view> elementTexts(std::string_view xml, std::string_vie
 }
 
 std::optional<std::int64_t> centsOfText(std::string_view text) {
-    const std::size_t point = text.find('.');
-    if (point == std::string_view::npos || point == 0 || text.size() - point != 3 || point > 12) {
+    // The point is the third character from the end; the texts are short, a loop beats a search.
+    std::size_t point = 0;
+    while (point < text.size() && text[point] != '.') {
+        ++point;
+    }
+    if (point == text.size() || point == 0 || text.size() - point != 3 || point > 12) {
         return std::nullopt;
     }
     std::int64_t cents = 0;
@@ -392,6 +459,42 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         return std::move(text.text);
     };
 
+    // A remittance with characters to replace, or too long: as sepaText makes it, with its notes
+    // for a transfer that is written. False when a character has no replacement.
+    const auto replacedRemittance = [&](const SepaTransfer& transfer, Prepared& p,
+                                        std::string_view purpose, std::string_view reference,
+                                        const QuotedName& name, bool written) {
+        std::string remittanceText(purpose);
+        if (!reference.empty()) {
+            remittanceText += (remittanceText.empty() ? "" : " ") + std::string(reference);
+        }
+        SepaText remittance = sepaText(remittanceText);
+        if (remittance.refused) {
+            error(transfer, "„" +
+                                platform::windows1252ToUtf8(
+                                    std::string(1, static_cast<char>(*remittance.refused))) +
+                                "“ im Verwendungszweck an " + name +
+                                " kann nicht in eine SEPA-Datei geschrieben werden; es gibt dafür "
+                                "keinen Ersatz. Bitte das Zeichen ändern.");
+            return false;
+        }
+        if (!written) {
+            return true;
+        }
+        for (std::string& note : remittance.notes) {
+            addNote(document.notes, seenNotes, "Verwendungszweck an " + name + ": " + note);
+        }
+        if (characterCount(remittance.text) > kMaxSepaRemittanceLength) {
+            remittance.text =
+                std::string(firstCharacters(remittance.text, kMaxSepaRemittanceLength));
+            addNote(document.notes, seenNotes,
+                    "Der Verwendungszweck an " + name + " wurde auf " +
+                        std::to_string(kMaxSepaRemittanceLength) + " Zeichen gekürzt.");
+        }
+        p.remittance.keep(std::string(trimmed(remittance.text)));
+        return true;
+    };
+
     std::vector<Prepared> prepared(request.transfers.size());
     std::vector<Block> blocks;
     std::optional<std::string> lastPayer;
@@ -449,47 +552,44 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
             error(transfer, "Die BIC des Auftraggebers " + transfer.payer.bic + " ist ungültig.");
             good = false;
         }
-        std::optional<std::string> recipient = nameOf(transfer, payment.recipientName, "Empfänger");
+        // Most names need nothing replaced and fit: they are taken as they stand.
+        const std::string_view plainName = trimmed(payment.recipientName);
+        std::optional<std::string> recipient;
+        const bool namePlain =
+            !plainName.empty() && plainName.size() <= kMaxSepaNameLength && allSepaAscii(plainName);
+        if (!namePlain) {
+            recipient = nameOf(transfer, payment.recipientName, "Empfänger");
+        }
         // The payer is mostly the same for every transfer.
         if (!lastPayer || lastPayerText != transfer.payer.name) {
             lastPayerText = transfer.payer.name;
             lastPayer = nameOf(transfer, transfer.payer.name, "Auftraggeber");
         }
         const std::optional<std::string>& payer = lastPayer;
-        std::string remittanceText(trimmed(payment.purpose));
+        const std::string_view purpose = trimmed(payment.purpose);
         const std::string_view reference = trimmed(payment.referenceLine);
-        if (!reference.empty()) {
-            remittanceText += (remittanceText.empty() ? "" : " ") + std::string(reference);
-        }
-        SepaText remittance = sepaText(remittanceText);
-        if (remittance.refused) {
-            error(transfer, "„" +
-                                platform::windows1252ToUtf8(
-                                    std::string(1, static_cast<char>(*remittance.refused))) +
-                                "“ im Verwendungszweck an " + name +
-                                " kann nicht in eine SEPA-Datei geschrieben werden; es gibt dafür "
-                                "keinen Ersatz. Bitte das Zeichen ändern.");
-            good = false;
-        }
-        if (!recipient || !payer || !good) {
+        const std::size_t joinedLength =
+            purpose.size() + reference.size() + (purpose.empty() || reference.empty() ? 0 : 1);
+        const bool written = (namePlain || recipient) && payer && good;
+        if (joinedLength <= kMaxSepaRemittanceLength && allSepaAscii(purpose) &&
+            allSepaAscii(reference)) {
+            p.remittance.text = purpose.empty() ? reference : purpose;
+            p.remittanceTail = purpose.empty() ? std::string_view() : reference;
+        } else if (!replacedRemittance(transfer, p, purpose, reference, name, written)) {
             continue;
         }
-        for (std::string& note : remittance.notes) {
-            addNote(document.notes, seenNotes, "Verwendungszweck an " + name + ": " + note);
+        if (!written) {
+            continue;
         }
-        if (characterCount(remittance.text) > kMaxSepaRemittanceLength) {
-            remittance.text =
-                std::string(firstCharacters(remittance.text, kMaxSepaRemittanceLength));
-            addNote(document.notes, seenNotes,
-                    "Der Verwendungszweck an " + name + " wurde auf " +
-                        std::to_string(kMaxSepaRemittanceLength) + " Zeichen gekürzt.");
+        if (namePlain) {
+            p.name.text = plainName;
+        } else {
+            p.name.keep(std::move(*recipient));
         }
-        p.name = std::move(*recipient);
-        p.remittance = std::string(trimmed(remittance.text));
-        const std::string number = platform::windows1252ToUtf8(trimmed(payment.invoiceNumber));
-        p.endToEnd = isSepaIdentifier(number) ? number : "NOTPROVIDED";
+        // An identifier needs ASCII: a number with any other character is none.
+        const std::string_view number = trimmed(payment.invoiceNumber);
+        p.endToEnd = isSepaIdentifier(number) ? number : std::string_view("NOTPROVIDED");
         p.cents = *cents;
-        p.amount = centsText(*cents);
         p.iban = payment.iban;
         p.bic = payment.bic;
         total += *cents;
@@ -546,8 +646,12 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
     xml += "</CtrlSum>\n<InitgPty>\n<Nm>";
     appendEscaped(xml, *initiating);
     xml += "</Nm>\n</InitgPty>\n</GrpHdr>\n";
+    // The amounts as written, counted and summed again while the file is made.
+    std::size_t written = 0;
+    std::int64_t recount = 0;
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const Block& block = blocks[b];
+        std::int64_t blockSum = 0;
         xml += "<PmtInf>\n<PmtInfId>";
         xml += request.messageId + "-" + std::to_string(b + 1);
         xml += "</PmtInfId>\n<PmtMtd>TRF</PmtMtd>\n<BtchBookg>true</BtchBookg>\n<NbOfTxs>";
@@ -570,45 +674,42 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         xml += "</FinInstnId>\n</DbtrAgt>\n<ChrgBr>SLEV</ChrgBr>\n";
         for (const std::size_t i : block.transfers) {
             const Prepared& p = prepared[i];
-            xml += "<CdtTrfTxInf>\n<PmtId>\n<EndToEndId>";
+            xml += "<CdtTrfTxInf>\n<PmtId>\n<EndToEndId>"sv;
             xml += p.endToEnd;
-            xml += "</EndToEndId>\n</PmtId>\n<Amt>\n<InstdAmt Ccy=\"EUR\">";
-            xml += p.amount;
-            xml += "</InstdAmt>\n</Amt>\n";
-            if (!p.bic.empty()) {
-                xml += "<CdtrAgt>\n<FinInstnId>\n<BICFI>";
-                xml += p.bic;
-                xml += "</BICFI>\n</FinInstnId>\n</CdtrAgt>\n";
-            }
-            xml += "<Cdtr>\n<Nm>";
-            appendEscaped(xml, p.name);
-            xml += "</Nm>\n</Cdtr>\n<CdtrAcct>\n<Id>\n<IBAN>";
-            xml += p.iban;
-            xml += "</IBAN>\n</Id>\n</CdtrAcct>\n";
-            if (!p.remittance.empty()) {
-                xml += "<RmtInf>\n<Ustrd>";
-                appendEscaped(xml, p.remittance);
-                xml += "</Ustrd>\n</RmtInf>\n";
-            }
-            xml += "</CdtTrfTxInf>\n";
-        }
-        xml += "</PmtInf>\n";
-        document.executionDates.push_back(block.date);
-    }
-    xml += "</CstmrCdtTrfInitn>\n</Document>\n";
-
-    // The numbers stated against the rows written, summed again from their amount texts.
-    std::size_t written = 0;
-    std::int64_t recount = 0;
-    for (const Block& block : blocks) {
-        std::int64_t blockSum = 0;
-        for (const std::size_t i : block.transfers) {
-            const std::optional<std::int64_t> value = centsOfText(prepared[i].amount);
+            xml += "</EndToEndId>\n</PmtId>\n<Amt>\n<InstdAmt Ccy=\"EUR\">"sv;
+            // The sums stated are checked against the amounts as written, read back here.
+            const std::size_t amountAt = xml.size();
+            appendCents(xml, p.cents);
+            const std::optional<std::int64_t> value =
+                centsOfText(std::string_view(xml).substr(amountAt));
             blockSum += value && *value >= kMinSepaCents && *value <= kMaxSepaCents
                             ? *value
                             : -kMaxSepaCents;
             ++written;
+            xml += "</InstdAmt>\n</Amt>\n"sv;
+            if (!p.bic.empty()) {
+                xml += "<CdtrAgt>\n<FinInstnId>\n<BICFI>"sv;
+                xml += p.bic;
+                xml += "</BICFI>\n</FinInstnId>\n</CdtrAgt>\n"sv;
+            }
+            xml += "<Cdtr>\n<Nm>"sv;
+            appendEscaped(xml, p.name.text);
+            xml += "</Nm>\n</Cdtr>\n<CdtrAcct>\n<Id>\n<IBAN>"sv;
+            xml += p.iban;
+            xml += "</IBAN>\n</Id>\n</CdtrAcct>\n"sv;
+            if (!p.remittance.text.empty()) {
+                xml += "<RmtInf>\n<Ustrd>"sv;
+                appendEscaped(xml, p.remittance.text);
+                if (!p.remittanceTail.empty()) {
+                    xml += ' ';
+                    appendEscaped(xml, p.remittanceTail);
+                }
+                xml += "</Ustrd>\n</RmtInf>\n"sv;
+            }
+            xml += "</CdtTrfTxInf>\n"sv;
         }
+        xml += "</PmtInf>\n"sv;
+        document.executionDates.push_back(block.date);
         if (blockSum != block.cents) {
             document.errors.emplace_back(
                 "Die Summe eines Zahlungsblocks der SEPA-Datei stimmt nicht.");
@@ -616,6 +717,9 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         }
         recount += blockSum;
     }
+    xml += "</CstmrCdtTrfInitn>\n</Document>\n";
+
+    // The numbers stated against the rows written.
     if (written != request.transfers.size() || recount != total) {
         document.errors.emplace_back(
             "Zahl oder Summe der Überweisungen der SEPA-Datei stimmt nicht.");
