@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <set>
 
 namespace quor::payments {
@@ -186,28 +187,17 @@ bool allSepaAscii(std::string_view windows1252) {
     return all;
 }
 
-// A text as the file writes it: most are the request's own bytes and are only looked at; one
-// that had characters replaced or was cut is kept here.
-struct FileText {
-    std::string kept;
-    std::string_view text;
-
-    void keep(std::string value) {
-        kept = std::move(value);
-        text = kept;
-    }
-};
-
-// A prepared transfer: its texts as the file writes them. The remittance is one text, or the
-// purpose and the reference line joined by a blank.
+// A prepared transfer: its texts as the file writes them, each the request's own bytes or one
+// kept aside when characters were replaced or it was cut. The remittance is one text, or the
+// purpose and the reference line joined by a blank. Small, since there is one per transfer.
 struct Prepared {
-    FileText name;
-    FileText remittance;
+    std::string_view name;
+    std::string_view remittance;
     std::string_view remittanceTail;
     std::string_view endToEnd;
-    std::int64_t cents = 0;
     std::string_view iban;
     std::string_view bic;
+    std::int64_t cents = 0;
 };
 
 // The amount's text, "1234.56", behind the text.
@@ -459,6 +449,8 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         return std::move(text.text);
     };
 
+    // The texts that had to be made anew; a deque keeps each where it is.
+    std::deque<std::string> kept;
     // A remittance with characters to replace, or too long: as sepaText makes it, with its notes
     // for a transfer that is written. False when a character has no replacement.
     const auto replacedRemittance = [&](const SepaTransfer& transfer, Prepared& p,
@@ -491,11 +483,13 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
                     "Der Verwendungszweck an " + name + " wurde auf " +
                         std::to_string(kMaxSepaRemittanceLength) + " Zeichen gekürzt.");
         }
-        p.remittance.keep(std::string(trimmed(remittance.text)));
+        p.remittance = kept.emplace_back(trimmed(remittance.text));
         return true;
     };
 
-    std::vector<Prepared> prepared(request.transfers.size());
+    // One per transfer, in their order, made as the transfer is looked at.
+    std::vector<Prepared> prepared;
+    prepared.reserve(request.transfers.size());
     std::vector<Block> blocks;
     std::optional<std::string> lastPayer;
     std::string_view checkedPayerIban;
@@ -507,7 +501,7 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
     for (std::size_t i = 0; i < request.transfers.size(); ++i) {
         const SepaTransfer& transfer = request.transfers[i];
         const PaymentRecord& payment = transfer.payment;
-        Prepared& p = prepared[i];
+        Prepared& p = prepared.emplace_back();
         const QuotedName name{payment.recipientName};
         bool good = true;
         if (payment.iban.empty()) {
@@ -573,7 +567,7 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         const bool written = (namePlain || recipient) && payer && good;
         if (joinedLength <= kMaxSepaRemittanceLength && allSepaAscii(purpose) &&
             allSepaAscii(reference)) {
-            p.remittance.text = purpose.empty() ? reference : purpose;
+            p.remittance = purpose.empty() ? reference : purpose;
             p.remittanceTail = purpose.empty() ? std::string_view() : reference;
         } else if (!replacedRemittance(transfer, p, purpose, reference, name, written)) {
             continue;
@@ -582,9 +576,9 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
             continue;
         }
         if (namePlain) {
-            p.name.text = plainName;
+            p.name = plainName;
         } else {
-            p.name.keep(std::move(*recipient));
+            p.name = kept.emplace_back(std::move(*recipient));
         }
         // An identifier needs ASCII: a number with any other character is none.
         const std::string_view number = trimmed(payment.invoiceNumber);
@@ -693,13 +687,13 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
                 xml += "</BICFI>\n</FinInstnId>\n</CdtrAgt>\n"sv;
             }
             xml += "<Cdtr>\n<Nm>"sv;
-            appendEscaped(xml, p.name.text);
+            appendEscaped(xml, p.name);
             xml += "</Nm>\n</Cdtr>\n<CdtrAcct>\n<Id>\n<IBAN>"sv;
             xml += p.iban;
             xml += "</IBAN>\n</Id>\n</CdtrAcct>\n"sv;
-            if (!p.remittance.text.empty()) {
+            if (!p.remittance.empty()) {
                 xml += "<RmtInf>\n<Ustrd>"sv;
-                appendEscaped(xml, p.remittance.text);
+                appendEscaped(xml, p.remittance);
                 if (!p.remittanceTail.empty()) {
                     xml += ' ';
                     appendEscaped(xml, p.remittanceTail);
