@@ -8,6 +8,7 @@
 #include "invoice/new_template.h"
 #include "invoice/payee_match.h"
 #include "invoice/read_invoice.h"
+#include "invoice/term_proposal.h"
 #include "payments/banking_calendar.h"
 #include "payments/payment_record.h"
 #include "platform/windows1252.h"
@@ -102,13 +103,6 @@ std::string jsonLine(const std::string& file, const invoice::Invoice& v) {
 std::string windows1252Text(const std::string& utf8) {
     const platform::NearestWindows1252 converted = platform::utf8ToNearestWindows1252(utf8);
     return converted.conversion.bytes.value_or(std::string());
-}
-
-// The days of the term the review would propose for an invoice without a due date.
-int proposedTermDays(const invoice::Invoice& found, CalendarDay today) {
-    (void)found;
-    (void)today;
-    return 0;
 }
 
 std::string germanDate(DateNumber date) {
@@ -367,7 +361,10 @@ std::optional<std::vector<SepaItem>> Session::invoiceTransfers(const Arguments& 
         record.dueDate = found.dueDate;
         if (record.dueDate == 0 && found.issueDate > 0) {
             CalendarDay due = payments::calendarDayOf(found.issueDate);
-            advanceDate(due, static_cast<std::uint8_t>(proposedTermDays(found, today)));
+            // The term the review would propose: a discount's deadline is kept, the amount due
+            // is paid all the same.
+            advanceDate(due,
+                        static_cast<std::uint8_t>(invoice::proposeTerms(found, today).termDays));
             record.dueDate = payments::dateNumberOf(due);
         }
         if (record.dueDate == 0) {

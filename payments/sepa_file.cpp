@@ -105,19 +105,7 @@ const char* asciiReplacement(unsigned char c) {
     }
 }
 
-bool hasAmpersand(std::string_view text) {
-    bool found = false;
-    for (const char c : text) {
-        found |= c == '&';
-    }
-    return found;
-}
-
 void appendEscaped(std::string& out, std::string_view utf8) {
-    if (!hasAmpersand(utf8)) {
-        out.append(utf8);
-        return;
-    }
     std::size_t at = 0;
     while (true) {
         const std::size_t amp = utf8.find('&', at);
@@ -179,12 +167,25 @@ std::string operator+(std::string text, const QuotedName& name) {
 }
 
 // Whether the text needs no character replaced: the file takes it as it stands.
-bool allSepaAscii(std::string_view windows1252) {
+// Also says whether the text holds an ampersand, which the file escapes.
+bool allSepaAscii(std::string_view windows1252, bool& ampersand) {
     bool all = true;
+    bool found = false;
     for (const char c : windows1252) {
         all &= kSepaByte[static_cast<unsigned char>(c)];
+        found |= c == '&';
     }
+    ampersand |= found;
     return all;
+}
+
+// A text of the request as the file writes it: escaped only where it may need it.
+void appendText(std::string& out, std::string_view text, bool ampersand) {
+    if (ampersand) {
+        appendEscaped(out, text);
+    } else {
+        out.append(text);
+    }
 }
 
 // A prepared transfer: its texts as the file writes them, each the request's own bytes or one
@@ -198,6 +199,9 @@ struct Prepared {
     std::string_view iban;
     std::string_view bic;
     std::int64_t cents = 0;
+    // Whether the name or the remittance may hold an ampersand.
+    bool nameAmpersand = true;
+    bool remittanceAmpersand = true;
 };
 
 // The amount's text, "1234.56", behind the text.
@@ -549,8 +553,9 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         // Most names need nothing replaced and fit: they are taken as they stand.
         const std::string_view plainName = trimmed(payment.recipientName);
         std::optional<std::string> recipient;
-        const bool namePlain =
-            !plainName.empty() && plainName.size() <= kMaxSepaNameLength && allSepaAscii(plainName);
+        bool nameAmpersand = false;
+        const bool namePlain = !plainName.empty() && plainName.size() <= kMaxSepaNameLength &&
+                               allSepaAscii(plainName, nameAmpersand);
         if (!namePlain) {
             recipient = nameOf(transfer, payment.recipientName, "Empfänger");
         }
@@ -565,8 +570,11 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         const std::size_t joinedLength =
             purpose.size() + reference.size() + (purpose.empty() || reference.empty() ? 0 : 1);
         const bool written = (namePlain || recipient) && payer && good;
-        if (joinedLength <= kMaxSepaRemittanceLength && allSepaAscii(purpose) &&
-            allSepaAscii(reference)) {
+        bool remittanceAmpersand = false;
+        if (joinedLength <= kMaxSepaRemittanceLength &&
+            allSepaAscii(purpose, remittanceAmpersand) &&
+            allSepaAscii(reference, remittanceAmpersand)) {
+            p.remittanceAmpersand = remittanceAmpersand;
             p.remittance = purpose.empty() ? reference : purpose;
             p.remittanceTail = purpose.empty() ? std::string_view() : reference;
         } else if (!replacedRemittance(transfer, p, purpose, reference, name, written)) {
@@ -577,6 +585,7 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         }
         if (namePlain) {
             p.name = plainName;
+            p.nameAmpersand = nameAmpersand;
         } else {
             p.name = kept.emplace_back(std::move(*recipient));
         }
@@ -687,16 +696,16 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
                 xml += "</BICFI>\n</FinInstnId>\n</CdtrAgt>\n"sv;
             }
             xml += "<Cdtr>\n<Nm>"sv;
-            appendEscaped(xml, p.name);
+            appendText(xml, p.name, p.nameAmpersand);
             xml += "</Nm>\n</Cdtr>\n<CdtrAcct>\n<Id>\n<IBAN>"sv;
             xml += p.iban;
             xml += "</IBAN>\n</Id>\n</CdtrAcct>\n"sv;
             if (!p.remittance.empty()) {
                 xml += "<RmtInf>\n<Ustrd>"sv;
-                appendEscaped(xml, p.remittance);
+                appendText(xml, p.remittance, p.remittanceAmpersand);
                 if (!p.remittanceTail.empty()) {
                     xml += ' ';
-                    appendEscaped(xml, p.remittanceTail);
+                    appendText(xml, p.remittanceTail, p.remittanceAmpersand);
                 }
                 xml += "</Ustrd>\n</RmtInf>\n"sv;
             }

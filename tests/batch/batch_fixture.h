@@ -53,6 +53,7 @@ struct UblFields {
     std::string holder{}; // BT-85
     std::string bic = "COBADEFFXXX";
     std::string amount = "12.50";
+    std::string terms{}; // BT-20
 };
 
 inline std::string ublInvoiceOf(const UblFields& f) {
@@ -78,10 +79,12 @@ inline std::string ublInvoiceOf(const UblFields& f) {
            element("cbc:PaymentID", f.reference) + "<cac:PayeeFinancialAccount>" +
            element("cbc:ID", f.iban) + element("cbc:Name", f.holder) +
            "<cac:FinancialInstitutionBranch>" + element("cbc:ID", f.bic) +
-           "</cac:FinancialInstitutionBranch></cac:PayeeFinancialAccount></cac:PaymentMeans>"
-           "<cac:LegalMonetaryTotal><cbc:PayableAmount currencyID=\"" +
-           f.currency + "\">" + f.amount + "</cbc:PayableAmount></cac:LegalMonetaryTotal>" +
-           "</Invoice>\n";
+           "</cac:FinancialInstitutionBranch></cac:PayeeFinancialAccount></cac:PaymentMeans>" +
+           (f.terms.empty()
+                ? std::string()
+                : "<cac:PaymentTerms>" + element("cbc:Note", f.terms) + "</cac:PaymentTerms>") +
+           "<cac:LegalMonetaryTotal><cbc:PayableAmount currencyID=\"" + f.currency + "\">" +
+           f.amount + "</cbc:PayableAmount></cac:LegalMonetaryTotal>" + "</Invoice>\n";
     return xml;
 }
 

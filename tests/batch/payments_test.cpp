@@ -197,25 +197,33 @@ TEST_F(Payments, SepaTakesTransfersFromInvoices) {
                                                .seller = "Kaffeehaus",
                                                .iban = "DE02120300000000202051",
                                                .amount = "7.5"}));
+    // Without a due date, but a discount for 10 days: paid by its deadline.
+    writeBytes(dir / "skonto.xml", ublInvoiceOf({.number = "S-3",
+                                                 .issueDate = "2097-11-20",
+                                                 .iban = "DE02120300000000202051",
+                                                 .amount = "100.00",
+                                                 .terms = "#SKONTO#TAGE=10#PROZENT=2.00#\n"}));
     writePayments("p.csv", "Stadt;01.12.2097;R-1;84,20;14;0\r\n");
     const ProgramRun written = run({"sepa", "B.DAT", "--payments", "p.csv", "--invoice",
-                                    "stadt.xml", "cafe.xml", "-o", "out.xml"});
+                                    "stadt.xml", "cafe.xml", "skonto.xml", "-o", "out.xml"});
     ASSERT_EQ(written.status, 0) << written.err;
     expectValid("out.xml");
     const std::string xml = fileBytes(dir / "out.xml");
-    EXPECT_EQ(allOf(xml, "NbOfTxs")[0], "3");
-    EXPECT_EQ(allOf(xml, "InstdAmt"), (std::vector<std::string>{"84.20", "2594.20", "7.50"}));
-    EXPECT_EQ(allOf(xml, "EndToEndId"), (std::vector<std::string>{"R-1", "R-17", "K-9"}));
+    EXPECT_EQ(allOf(xml, "NbOfTxs")[0], "4");
+    EXPECT_EQ(allOf(xml, "InstdAmt"),
+              (std::vector<std::string>{"84.20", "2594.20", "100.00", "7.50"}));
+    EXPECT_EQ(allOf(xml, "EndToEndId"), (std::vector<std::string>{"R-1", "R-17", "S-3", "K-9"}));
     EXPECT_EQ(allOf(xml, "IBAN"),
               (std::vector<std::string>{"DE75512108001245126199", "DE89370400440532013000",
                                         "DE75512108001245126199", "DE89370400440532013000",
-                                        "DE75512108001245126199", "DE02120300000000202051"}));
+                                        "DE02120300000000202051", "DE75512108001245126199",
+                                        "DE02120300000000202051"}));
     EXPECT_EQ(allOf(xml, "Ustrd"), (std::vector<std::string>{"Strom Kd 0815 R-1 vom 1.12.2097",
-                                                             "Kd 0815 Abschlag", "K-9"}));
+                                                             "Kd 0815 Abschlag", "S-3", "K-9"}));
     // The due date and, without one, the invoice date; a Sunday moves to the Monday.
     EXPECT_EQ(allOf(xml, "Dt"),
               (std::vector<std::string>{"2097-12-16", "2097-12-02", "2097-11-20"}));
-    EXPECT_NE(written.err.find("3 Überweisungen, Summe 2685,90 EUR"), std::string::npos)
+    EXPECT_NE(written.err.find("4 Überweisungen, Summe 2785,90 EUR"), std::string::npos)
         << written.err;
     const ProgramRun journal = run({"journal", "B.DAT", "--format", "csv"});
     EXPECT_NE(journal.out.find(";SEPA-Datei;out.xml;Stadtwerke Musterstadt;DE89370400440532013000;"
