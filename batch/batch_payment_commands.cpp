@@ -43,7 +43,7 @@ int Session::sepa(const Arguments& arguments) {
     if (!loaded.folder) {
         return loaded.status;
     }
-    const TemplateCollection& templates = loaded.folder->templates;
+    const folder::TemplateCollection& templates = loaded.folder->templates;
     std::vector<SepaItem> items;
     for (const auto& [where, input] : *payments) {
         FilledForm filled = fill::fillForm(templates, input, context_.clock);

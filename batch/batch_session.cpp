@@ -76,7 +76,7 @@ Session::LoadedFolder Session::load(const std::string& path, bool forEditing) {
     return {std::move(read.folder), kExitOk, sepaDamaged, std::move(read.file)};
 }
 
-Session::LoadedFolder Session::loadForChange(const std::string& path, FolderLock& lock,
+Session::LoadedFolder Session::loadForChange(const std::string& path, folder::FolderLock& lock,
                                              const Arguments& arguments, bool takeLock) {
     // Held from the read to the write, so that no other change comes in between.
     if (takeLock && !lockForChange(lock, path, arguments)) {
@@ -91,7 +91,8 @@ Session::LoadedFolder Session::loadForChange(const std::string& path, FolderLock
     return loaded;
 }
 
-bool Session::lockForChange(FolderLock& lock, const std::string& path, const Arguments& arguments) {
+bool Session::lockForChange(folder::FolderLock& lock, const std::string& path,
+                            const Arguments& arguments) {
     const FolderLockResult locked = lockFolderForChange(lock, path, arguments.has("trotzdem"));
     if (!locked.goOn) {
         (void)fail(locked.message);

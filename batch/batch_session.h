@@ -94,11 +94,11 @@ private:
     LoadedFolder load(const std::string& path, bool forEditing);
     // The same for a folder that is edited or printed: its header must pass the check too.
     LoadedFolder loadChecked(const std::string& path, bool forEditing);
-    bool headerAccepted(const std::string& path, const FolderHeader& header);
+    bool headerAccepted(const std::string& path, const folder::FolderHeader& header);
     // A folder that the command changes and writes back: its lock taken first (unless
     // `takeLock` is false), read for editing, and refused with a damaged SEPA block, which the
     // write would drop with nobody to ask.
-    LoadedFolder loadForChange(const std::string& path, FolderLock& lock,
+    LoadedFolder loadForChange(const std::string& path, folder::FolderLock& lock,
                                const Arguments& arguments, bool takeLock = true);
     // Takes the lock of a folder that the command changes; false, with the message told, when
     // the command must stop.
@@ -113,12 +113,14 @@ private:
     // told; nothing, with the message told, when it cannot be read, has no template, or when
     // printing meets a warning that stops it (without --trotzdem).
     std::optional<PaymentInput> invoicePayment(const Arguments& arguments,
-                                               const TemplateCollection& templates, bool printing);
+                                               const folder::TemplateCollection& templates,
+                                               bool printing);
     // sepa --invoice: a transfer for each invoice file (the option's and the operands behind the
     // folder), its warnings told; nothing, with the message told, for a file that cannot be
     // read or, without `anyway`, one whose warnings stop a payment.
     std::optional<std::vector<SepaItem>>
-    invoiceTransfers(const Arguments& arguments, const TemplateCollection& templates, bool anyway);
+    invoiceTransfers(const Arguments& arguments, const folder::TemplateCollection& templates,
+                     bool anyway);
     // Tells the invoice's warnings; the codes of those that stop a payment, joined by commas.
     std::string tellInvoiceWarnings(const std::string& file, const invoice::Invoice& found,
                                     const invoice::PayeeMatch& match);

@@ -120,7 +120,7 @@ int Session::exportTable(const Arguments& arguments) {
 int Session::importTable(const Arguments& arguments) {
     const std::string& path = arguments.operands[0];
     const std::string& file = arguments.operands[1];
-    FolderLock lock(FolderLockHolder::batch);
+    folder::FolderLock lock(folder::FolderLockHolder::batch);
     LoadedFolder loaded = loadForChange(path, lock, arguments, !arguments.has("dry-run"));
     if (!loaded.folder) {
         return loaded.status;

@@ -105,8 +105,8 @@ std::string windows1252Text(const std::string& utf8) {
     return converted.conversion.bytes.value_or(std::string());
 }
 
-std::string germanDate(DateNumber date) {
-    return date > 0 ? dateText(date) : std::string();
+std::string germanDate(values::DateNumber date) {
+    return date > 0 ? values::dateText(date) : std::string();
 }
 
 void line(std::string& out, std::string_view label, const std::string& value) {
@@ -302,12 +302,12 @@ std::string Session::tellInvoiceWarnings(const std::string& file, const invoice:
     return refused;
 }
 
-std::optional<std::vector<SepaItem>> Session::invoiceTransfers(const Arguments& arguments,
-                                                               const TemplateCollection& templates,
-                                                               bool anyway) {
+std::optional<std::vector<SepaItem>>
+Session::invoiceTransfers(const Arguments& arguments, const folder::TemplateCollection& templates,
+                          bool anyway) {
     std::vector<std::string> files = {*arguments.value("invoice")};
     files.insert(files.end(), arguments.operands.begin() + 1, arguments.operands.end());
-    const CalendarDay today = context_.clock.today();
+    const values::CalendarDay today = context_.clock.today();
     std::vector<SepaItem> items;
     for (const std::string& file : files) {
         const std::string where = shownPath(file) + ": ";
@@ -336,13 +336,13 @@ std::optional<std::vector<SepaItem>> Session::invoiceTransfers(const Arguments& 
         record.way = payments::PaymentWay::sepaFile;
         if (match.found()) {
             // The folder's payee as it knows it, paid from the account it names.
-            const TransferTemplate& stored = *templates.at(match.index);
-            const SepaAccounts& accounts = templates.sepaAccountsAt(match.index);
+            const folder::TransferTemplate& stored = *templates.at(match.index);
+            const folder::SepaAccounts& accounts = templates.sepaAccountsAt(match.index);
             record.recipientName = std::string(stored.recipientName());
             record.iban = accounts.recipientIban;
             record.bic = accounts.recipientBic;
             item.payerIban = accounts.payerIban;
-            item.payerName = std::string(stored.text(TextField::payerName));
+            item.payerName = std::string(stored.text(folder::TextField::payerName));
         }
         if (record.iban.empty() && !found.accounts.empty()) {
             // No template, or one without an account: the invoice's first account.
@@ -360,11 +360,11 @@ std::optional<std::vector<SepaItem>> Session::invoiceTransfers(const Arguments& 
         record.invoiceDate = found.issueDate;
         record.dueDate = found.dueDate;
         if (record.dueDate == 0 && found.issueDate > 0) {
-            CalendarDay due = payments::calendarDayOf(found.issueDate);
+            values::CalendarDay due = payments::calendarDayOf(found.issueDate);
             // The term the review would propose: a discount's deadline is kept, the amount due
             // is paid all the same.
-            advanceDate(due,
-                        static_cast<std::uint8_t>(invoice::proposeTerms(found, today).termDays));
+            values::advanceDate(
+                due, static_cast<std::uint8_t>(invoice::proposeTerms(found, today).termDays));
             record.dueDate = payments::dateNumberOf(due);
         }
         if (record.dueDate == 0) {
@@ -398,17 +398,17 @@ int Session::insertInvoices(const Arguments& arguments) {
         return fail("Mit --insert gibt es nur die Ausgabe als Text (--format text).");
     }
     const std::string& path = *folderPath;
-    FolderLock lock(FolderLockHolder::batch);
+    folder::FolderLock lock(folder::FolderLockHolder::batch);
     LoadedFolder loaded = loadForChange(path, lock, arguments);
     if (!loaded.folder) {
         return loaded.status;
     }
-    TemplateCollection& templates = loaded.folder->templates;
+    folder::TemplateCollection& templates = loaded.folder->templates;
 
     // Each file's line names its template by the number it has once every new one is in.
     struct Line {
         std::string head;
-        const TransferTemplate* record = nullptr;
+        const folder::TransferTemplate* record = nullptr;
         std::string tail;
         std::vector<std::string> notes;
     };
@@ -453,12 +453,12 @@ int Session::insertInvoices(const Arguments& arguments) {
             status = kExitUserError;
             continue;
         }
-        const InsertResult inserted = templates.insert(made.record);
+        const folder::InsertResult inserted = templates.insert(made.record);
         if (!inserted.ok() || !templates.setSepaAccountsAt(inserted.index, made.accounts)) {
             if (inserted.ok()) {
                 (void)templates.removeAt(inserted.index);
             }
-            return fail(inserted.status == InsertStatus::full
+            return fail(inserted.status == folder::InsertStatus::full
                             ? "Der Ordner " + path + " ist voll; er bleibt unverändert."
                             : "Der Speicher reicht nicht; der Ordner " + path +
                                   " bleibt unverändert.",
@@ -475,13 +475,14 @@ int Session::insertInvoices(const Arguments& arguments) {
                                        ")";
     }
     if (added > 0) {
-        const std::optional<WriteFolderResult> writeBack =
+        const std::optional<folder::WriteFolderResult> writeBack =
             loaded.file ? writeFolderBack(*loaded.file, *loaded.folder) : std::nullopt;
         if (!writeBack) {
             return fail(changedMeanwhileMessage(path), kExitFailed);
         }
         if (!writeBack->ok()) {
-            return fail(writeFailureMessage(path, *writeBack, MessageText::utf8), kExitFailed);
+            return fail(folder::writeFailureMessage(path, *writeBack, folder::MessageText::utf8),
+                        kExitFailed);
         }
     }
     std::string out;

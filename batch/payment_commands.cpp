@@ -84,11 +84,11 @@ PaymentRecord paymentRecordOf(const folder::TemplateCollection& templates, const
         input.invoiceDate ? fill::readDateText(*input.invoiceDate).value_or(0) : 0, way);
 }
 
-SepaItem sepaItemOf(const TemplateCollection& templates, const FilledForm& form,
+SepaItem sepaItemOf(const folder::TemplateCollection& templates, const FilledForm& form,
                     const PaymentInput& input, std::string where) {
     return {paymentRecordOf(templates, form, input, payments::PaymentWay::sepaFile),
             templates.sepaAccountsAt(form.index).payerIban,
-            std::string(form.record->text(TextField::payerName)), std::move(where)};
+            std::string(form.record->text(folder::TextField::payerName)), std::move(where)};
 }
 
 std::optional<std::string> paymentRefusal(Console& console, const std::filesystem::path& folder,
@@ -238,7 +238,7 @@ int sepaCommand(Console& console, const values::Clock& clock, const SepaRequest&
     const std::string fileName = payments::journalFileName(request.output);
     std::vector<PaymentRecord> records;
     std::vector<std::string> where;
-    const SepaFolderData& folderSepa = request.templates.sepa();
+    const folder::SepaFolderData& folderSepa = request.templates.sepa();
     for (const SepaItem& item : request.items) {
         PaymentRecord record = item.record;
         record.sepaFile = fileName;

@@ -58,13 +58,14 @@ struct SepaItem {
 };
 
 // The item of a filled form: the record as paymentRecordOf makes it, the template's payer.
-[[nodiscard]] SepaItem sepaItemOf(const TemplateCollection& templates, const FilledForm& form,
-                                  const PaymentInput& input, std::string where);
+[[nodiscard]] SepaItem sepaItemOf(const folder::TemplateCollection& templates,
+                                  const FilledForm& form, const PaymentInput& input,
+                                  std::string where);
 
 struct SepaRequest {
     std::string folder;
     std::string output;
-    const TemplateCollection& templates;
+    const folder::TemplateCollection& templates;
     const std::vector<SepaItem>& items;
     std::optional<std::string> executionDate;
     std::optional<std::string> payerIban;
@@ -74,6 +75,7 @@ struct SepaRequest {
 };
 
 // quor-batch sepa: the transfers into a pain.001.001.09 file, journaled.
-[[nodiscard]] int sepaCommand(Console& console, const Clock& clock, const SepaRequest& request);
+[[nodiscard]] int sepaCommand(Console& console, const values::Clock& clock,
+                              const SepaRequest& request);
 
 } // namespace quor::batch

@@ -201,10 +201,11 @@ std::string payeeInvoice(std::string_view iban, std::string_view holder, std::st
                          .holder = std::string(holder)});
 }
 
-std::vector<std::string> namesOf(const FolderFile& folder) {
+std::vector<std::string> namesOf(const folder::FolderFile& folder) {
     std::vector<std::string> names;
-    folder.templates.forEach(
-        [&](const TransferTemplate& record) { names.emplace_back(record.recipientName()); });
+    folder.templates.forEach([&](const folder::TransferTemplate& record) {
+        names.emplace_back(record.recipientName());
+    });
     return names;
 }
 
@@ -251,17 +252,17 @@ TEST_F(InvoiceCommand, InsertAddsEachNewPayeeOnceAndListsEveryFile) {
             "chstens 60.\n");
     EXPECT_EQ(inserted.err, "3 Vordrucke eingef\xC3\xBCgt; der Ordner hat jetzt 6.\n");
 
-    const FolderFile folder = readTestFolder(dir / "F.DAT");
+    const folder::FolderFile folder = readTestFolder(dir / "F.DAT");
     EXPECT_EQ(namesOf(folder), (std::vector<std::string>{"Adler", "Bergbahn Wien", "Meier", "Nagel",
                                                          "Ober\xFC"
                                                          "ber & Co",
                                                          "Zeppelin Werke GmbH"}));
     EXPECT_EQ(folder.templates.sepaAccountsAt(5),
-              (SepaAccounts{"DE12500105170648489890", "COBADEFFXXX", ""}));
+              (folder::SepaAccounts{"DE12500105170648489890", "COBADEFFXXX", ""}));
     // The classic form's account number and bank code from the German IBAN.
-    EXPECT_EQ(folder.templates.at(5)->text(TextField::recipientAccount), "648489890");
-    EXPECT_EQ(folder.templates.at(5)->text(TextField::bankCode), "50010517");
-    EXPECT_EQ(folder.templates.at(1)->text(TextField::recipientAccount), "");
+    EXPECT_EQ(folder.templates.at(5)->text(folder::TextField::recipientAccount), "648489890");
+    EXPECT_EQ(folder.templates.at(5)->text(folder::TextField::bankCode), "50010517");
+    EXPECT_EQ(folder.templates.at(1)->text(folder::TextField::recipientAccount), "");
     // The templates there before are untouched, Nagel's IBAN included.
     EXPECT_EQ(folder.templates.sepaAccountsAt(3).recipientIban, "DE02120300000000202051");
     EXPECT_EQ(*folder.templates.at(2), makeTemplate(threeTemplates()[1]));

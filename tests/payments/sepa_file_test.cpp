@@ -205,7 +205,7 @@ TEST(SepaFile, TheDocumentIsByteForByteTheStoredOne) {
         const char* bic;
         const char* number;
         const char* amount;
-        DateNumber due;
+        values::DateNumber due;
         const char* purpose;
         const char* reference;
         const char* payerIban;
@@ -249,11 +249,11 @@ TEST(SepaFile, TheDocumentIsByteForByteTheStoredOne) {
     ASSERT_TRUE(document.ok()) << (document.errors.empty() ? "" : document.errors.front());
     std::string shown =
         document.xml + "--\n" + std::to_string(document.count) + " " + document.controlSum + "\n";
-    for (const DateNumber date : document.executionDates) {
+    for (const values::DateNumber date : document.executionDates) {
         shown += std::to_string(date) + " ";
     }
     shown += "\n";
-    for (const DateNumber date : document.transferDates) {
+    for (const values::DateNumber date : document.transferDates) {
         shown += std::to_string(date) + " ";
     }
     shown += "\n";
