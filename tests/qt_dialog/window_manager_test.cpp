@@ -4,25 +4,32 @@
 #include "platform/qt/dialog/qt_message_boxes.h"
 #include "platform/qt/giro_code/giro_code_window.h"
 #include "platform/qt/help/qt_help_viewer.h"
+#include "platform/qt/payments/payment_list_dialog.h"
+#include "platform/qt/payments/sepa_file_dialog.h"
 #include "platform/qt/qt_file_dialogs.h"
+#include "program/qt_payments_launcher.h"
 #include "resources/editor/editor_dialog.h"
 #include "resources/editor/invoice_review_dialog.h"
 #include "resources/forms/form_dialogs.h"
 #include "resources/printing/print_dialogs.h"
+#include "shell/application_state.h"
 #include "tests/qt/qt_test_support.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace quor::platform::qt {
@@ -300,6 +307,88 @@ TEST(UnderAWindowManager, TheGiroCodeWindowIsCentredOnItsOwnerAndKeepsItsSize) {
         GiroCodeContent{"BCD\n002\n1\nSCT\n\nQuor\nDE02120300000000202051", "Quor", "", ""});
     EXPECT_LE((windowCentre - frameCentre(owner)).manhattanLength(), 12);
     EXPECT_FALSE(resizable);
+}
+
+// The payment dialogs grow with their tables, so the window manager may resize them; but, like
+// every other dialog, they can be neither minimized nor maximized, and a minimizing forced on
+// them is undone with their owner's.
+TEST(UnderAWindowManager, ThePaymentDialogsCanBeResizedButNeitherMinimizedNorMaximized) {
+    QWidget owner;
+    owner.resize(1000, 700);
+    owner.show();
+    QtMessageBoxes boxes(&owner);
+    const PaymentDialogServices services{boxes, {}, {}};
+    struct Case {
+        std::function<std::unique_ptr<QDialog>()> make;
+        QString title;
+    };
+    const Case cases[] = {
+        {[&] {
+             return std::make_unique<PaymentListDialog>(payments::PaymentList{}, services, &owner);
+         },
+         QStringLiteral("Zahlungsliste")},
+        {[&] {
+             SepaFileSource source;
+             source.payerIbanOf = [](const payments::PaymentRecord&) { return std::string(); };
+             return std::make_unique<SepaFileDialog>(std::move(source), services,
+                                                     values::systemClock(), &owner);
+         },
+         QStringLiteral("SEPA-Datei erstellen")},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.title.toStdString();
+        const std::unique_ptr<QDialog> dialog = c.make();
+        // Modal, as the menu runs them.
+        dialog->setModal(true);
+        dialog->show();
+        expectNeitherMinimizeNorMaximize(*dialog, what.c_str());
+        EXPECT_TRUE(resizableForTheWindowManager(*dialog)) << what;
+        EXPECT_EQ(dialog->windowTitle(), c.title);
+        EXPECT_NE(toolOutput(QStringLiteral("xprop"),
+                             {QStringLiteral("-id"), QString::number(dialog->winId()),
+                              QStringLiteral("WM_NAME")})
+                      .indexOf(QLatin1Char('"') + c.title + QLatin1Char('"')),
+                  -1)
+            << what;
+        expectMinimizingIsUndone(*dialog, owner, what.c_str());
+        dialog->close();
+    }
+}
+
+// The menu opens both payment dialogs centred on the main window, framed as the window manager
+// frames them.
+TEST(UnderAWindowManager, ThePaymentDialogsOpenCentredOnTheMainWindow) {
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    shell::ApplicationState state;
+    ASSERT_TRUE(state.folderPath.assign(
+        QDir(directory.path()).filePath(QStringLiteral("BUERO.DAT")).toStdString()));
+    state.folderOpen = true;
+    QWidget mainWindow;
+    mainWindow.setGeometry(40, 30, 1100, 760);
+    mainWindow.show();
+    ASSERT_TRUE(waitUntil([&] { return onTheScreen(mainWindow); }));
+    QtPaymentsLauncher launcher(&mainWindow, nullptr);
+    const auto centreOf = [&](const std::function<void()>& run) {
+        QPoint centre;
+        support::ModalScript script({[&](QWidget* modal) {
+            EXPECT_TRUE(waitUntil([&] { return onTheScreen(*modal); }));
+            QApplication::processEvents(QEventLoop::AllEvents, 100);
+            centre = frameCentre(*modal);
+            modal->close();
+            return true;
+        }});
+        run();
+        EXPECT_TRUE(script.finished());
+        return centre;
+    };
+    const QPoint list = centreOf([&] { launcher.runPaymentList(state); });
+    const QPoint sepa = centreOf([&] { launcher.runSepaFile(state); });
+    const QPoint owner = frameCentre(mainWindow);
+    for (const QPoint& centre : {list, sepa}) {
+        EXPECT_LE((centre - owner).manhattanLength(), 12)
+            << centre.x() << "," << centre.y() << " against " << owner.x() << "," << owner.y();
+    }
 }
 
 // Help asked for from a dialog comes up over it, active, however the dialog blocks the rest.
