@@ -118,7 +118,8 @@ TEST(ProgramHelpFile, QuotesTheMessagesItNamesWhole) {
 }
 
 // The editor's payments are told where the editor, printing and the GiroCode are: the journal,
-// the two questions as Quor asks them, "Als bezahlt eintragen" and "In SEPA-Datei...".
+// the two questions as Quor asks them, "Als bezahlt eintragen" and "In SEPA-Datei...", with
+// links on to the payment list and the SEPA file.
 TEST(ProgramHelpFile, TellsOfThePaymentsWhereTheEditorExplainsPaying) {
     const std::optional<HelpFile> file = parseHelpFile(test::readHelpSource("Quor.HLP"));
     ASSERT_TRUE(file.has_value());
@@ -147,6 +148,12 @@ TEST(ProgramHelpFile, TellsOfThePaymentsWhereTheEditorExplainsPaying) {
         EXPECT_NE(std::find(topic->links.begin(), topic->links.end(), "#ctx-zahlungen"),
                   topic->links.end())
             << from;
+    }
+    // And it leads on to the two dialogs it tells of.
+    for (const char* to : {"#ctx-203", "#ctx-204"}) {
+        EXPECT_NE(std::find(payments->links.begin(), payments->links.end(), to),
+                  payments->links.end())
+            << to;
     }
 }
 
