@@ -1,6 +1,7 @@
 #include "invoice/pdf_invoice.h"
 
 #include "invoice/epc_reader.h"
+#include "invoice/pdf_attachments.h"
 #include "invoice/picture.h"
 #include "invoice/xml_invoice.h"
 
@@ -16,6 +17,7 @@
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 #include <string>
+#include <vector>
 
 namespace quor::invoice {
 
@@ -80,6 +82,22 @@ std::optional<GiroCodeFields> giroCodeOnPages(const poppler::document& document)
     return std::nullopt;
 }
 
+// The files poppler sees, from the name tree only; for a PDF whose objects only poppler reads.
+std::vector<std::string> nameTreeAttachments(poppler::document& document) {
+    std::vector<std::string> found;
+    if (!document.has_embedded_files()) {
+        return found;
+    }
+    for (poppler::embedded_file* file : document.embedded_files()) {
+        if (file == nullptr || !file->is_valid()) {
+            continue;
+        }
+        const poppler::byte_array data = file->data();
+        found.emplace_back(data.data(), data.size());
+    }
+    return found;
+}
+
 ReadResult readPdf(std::string_view bytes) {
     ReadResult result;
     poppler::set_debug_error_function(quiet, nullptr);
@@ -95,26 +113,24 @@ ReadResult readPdf(std::string_view bytes) {
         return result;
     }
     std::string attachedProblem;
-    if (document->has_embedded_files()) {
-        // The files belong to the document. Names are not trusted: many files store them in
-        // UTF-16, which the library cuts, so the content decides.
-        for (poppler::embedded_file* file : document->embedded_files()) {
-            if (file == nullptr || !file->is_valid()) {
-                continue;
-            }
-            const poppler::byte_array data = file->data();
-            const std::string_view xml(data.data(), data.size());
-            if (invoiceXmlKind(xml) == XmlKind::none) {
-                continue;
-            }
-            ReadResult attached = readInvoiceXml(xml);
-            if (attached.ok()) {
-                attached.invoice->source = Source::pdf;
-                return attached;
-            }
-            if (attachedProblem.empty()) {
-                attachedProblem = attached.message;
-            }
+    std::optional<std::vector<std::string>> attachments =
+        pdfAttachments(bytes, {maxXmlBytes, maxPdfBytes, maxAttachmentPages});
+    if (!attachments) {
+        attachments = nameTreeAttachments(*document);
+    }
+    // Names are not trusted: many files store them in UTF-16, and some say nothing, so the
+    // content decides.
+    for (const std::string& xml : *attachments) {
+        if (invoiceXmlKind(xml) == XmlKind::none) {
+            continue;
+        }
+        ReadResult attached = readInvoiceXml(xml);
+        if (attached.ok()) {
+            attached.invoice->source = Source::pdf;
+            return attached;
+        }
+        if (attachedProblem.empty()) {
+            attachedProblem = attached.message;
         }
     }
     if (!attachedProblem.empty()) {

@@ -9,13 +9,13 @@ set -euo pipefail
 # Building and running: compiler, Qt, CUPS, the GiroCode library, the fonts QUOR prints and
 # shows with (fonts-liberation also holds the dialogs' text font, Liberation Sans Narrow),
 # rsvg-convert for the icons, what reads invoices: an XML library that loads no entities,
-# poppler for PDF attachments and pages, ZXing for QR codes, libpng and libjpeg for pictures,
-# and CLI11 for quor-batch's command line.
+# poppler for PDF pages, qpdf for PDF attachments, ZXing for QR codes, libpng and libjpeg for
+# pictures, and CLI11 for quor-batch's command line.
 packages=(
   cmake ninja-build g++
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libcli11-dev
   libcups2-dev libqrcodegencpp-dev libacl1-dev
-  libpugixml-dev libpoppler-cpp-dev libzxing-dev libpng-dev libjpeg-dev
+  libpugixml-dev libpoppler-cpp-dev libqpdf-dev libzxing-dev libpng-dev libjpeg-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
   librsvg2-bin
 )

@@ -138,7 +138,7 @@ std::string jpegFile(const GrayPicture& picture, int quality) {
 }
 
 std::string pdfFile(std::string_view content, const GrayPicture* image,
-                    const std::vector<PdfAttachment>& attachments) {
+                    const std::vector<PdfAttachment>& attachments, std::string_view catalogAf) {
     std::vector<std::string> objects; // object i + 1
     const auto add = [&objects](std::string body) {
         objects.push_back(std::move(body));
@@ -161,6 +161,8 @@ std::string pdfFile(std::string_view content, const GrayPicture* image,
     }
     std::string names;
     std::string af;
+    std::string pageAf;
+    std::string annotations;
     for (const PdfAttachment& attachment : attachments) {
         const std::size_t file = add("<< /Type /EmbeddedFile /Subtype /text#2Fxml /Length " +
                                      std::to_string(attachment.bytes.size()) + " >>\nstream\n" +
@@ -169,18 +171,46 @@ std::string pdfFile(std::string_view content, const GrayPicture* image,
             add("<< /Type /Filespec /F " + attachment.nameString + " /UF " + attachment.nameString +
                 " /AFRelationship /Alternative /EF << /F " + std::to_string(file) + " 0 R /UF " +
                 std::to_string(file) + " 0 R >> >>");
-        names += attachment.nameString + " " + std::to_string(attachmentEntry) + " 0 R ";
-        af += std::to_string(attachmentEntry) + " 0 R ";
+        const std::string reference = std::to_string(attachmentEntry) + " 0 R ";
+        switch (attachment.listed) {
+        case PdfListing::everywhere:
+            names += attachment.nameString + " " + reference;
+            af += reference;
+            break;
+        case PdfListing::catalogAf:
+            af += reference;
+            break;
+        case PdfListing::nameTree:
+            names += attachment.nameString + " " + reference;
+            break;
+        case PdfListing::pageAf:
+            pageAf += reference;
+            break;
+        case PdfListing::annotation:
+            annotations += std::to_string(add("<< /Type /Annot /Subtype /FileAttachment /Rect [10 "
+                                              "10 30 30] /FS " +
+                                              reference + ">>")) +
+                           " 0 R ";
+            break;
+        }
     }
-    objects[catalog - 1] = "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R" +
-                           (attachments.empty() ? std::string()
-                                                : " /Names << /EmbeddedFiles << /Names [" + names +
-                                                      "] >> >> /AF [" + af + "]") +
-                           " >>";
+    if (!catalogAf.empty()) {
+        af = std::string(catalogAf);
+    } else if (!af.empty()) {
+        af = "[" + af + "]";
+    }
+    objects[catalog - 1] =
+        "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R" +
+        (names.empty() ? std::string()
+                       : " /Names << /EmbeddedFiles << /Names [" + names + "] >> >>") +
+        (af.empty() ? std::string() : " /AF " + af) + " >>";
     objects[pages - 1] = "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>";
     objects[page - 1] = "<< /Type /Page /Parent " + std::to_string(pages) +
                         " 0 R /MediaBox [0 0 595 842] /Resources " + resources + " /Contents " +
-                        std::to_string(stream) + " 0 R >>";
+                        std::to_string(stream) + " 0 R" +
+                        (pageAf.empty() ? std::string() : " /AF [" + pageAf + "]") +
+                        (annotations.empty() ? std::string() : " /Annots [" + annotations + "]") +
+                        " >>";
     std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {

@@ -27,16 +27,28 @@ struct QrModules {
 [[nodiscard]] std::string pngFile(const GrayPicture& picture);
 [[nodiscard]] std::string jpegFile(const GrayPicture& picture, int quality);
 
+// Where a PDF lists an attachment.
+enum class PdfListing {
+    everywhere, // the embedded-files name tree and the catalogue's /AF
+    catalogAf,
+    nameTree,
+    pageAf,
+    annotation, // a FileAttachment annotation on the page
+};
+
 // A one-page A4 PDF. `content` is the page's drawing operators; `image` (may be empty) is drawn
-// where the content says "/Im0 Do"; each attachment goes into the embedded-files name tree with
-// the given name bytes (a PDF string, e.g. "(factur-x.xml)" or "<FEFF...>") and is listed in
-// the catalogue's /AF.
+// where the content says "/Im0 Do"; each attachment, with the given name bytes (a PDF string,
+// e.g. "(factur-x.xml)" or "<FEFF...>"), is listed where it says. A non-empty `catalogAf` is
+// written as the catalogue's /AF value instead of the listed attachments (object 4 is the page's
+// content stream).
 struct PdfAttachment {
     std::string nameString;
     std::string bytes;
+    PdfListing listed = PdfListing::everywhere;
 };
 [[nodiscard]] std::string pdfFile(std::string_view content, const GrayPicture* image,
-                                  const std::vector<PdfAttachment>& attachments);
+                                  const std::vector<PdfAttachment>& attachments,
+                                  std::string_view catalogAf = {});
 
 // Page drawing operators that paint the payload's QR code as vector rectangles, `module` points
 // per module, its top-left corner at (left, top) points from the page's top-left.

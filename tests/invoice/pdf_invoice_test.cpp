@@ -54,6 +54,57 @@ TEST(PdfInvoice, ReadsTheAttachedXmlWhateverItsName) {
     }
 }
 
+TEST(PdfInvoice, FindsTheXmlWhereverThePdfListsIt) {
+    using test::PdfListing;
+    const std::string utf16 =
+        "<FEFF007A007500670066006500720064002D0069006E0076006F006900630065002E0078006D006C>";
+    const std::string cii(kCii);
+    struct Case {
+        const char* label;
+        std::vector<test::PdfAttachment> attachments;
+    };
+    const std::vector<Case> cases = {
+        {"only /AF", {{"(factur-x.xml)", cii, PdfListing::catalogAf}}},
+        {"only /AF, UTF-16 name", {{utf16, cii, PdfListing::catalogAf}}},
+        {"/AF names a picture, the XML in the name tree",
+         {{"(logo.png)", "\x89PNG\r\n", PdfListing::catalogAf},
+          {"(xrechnung.xml)", cii, PdfListing::nameTree}}},
+        {"the page's /AF", {{"(factur-x.xml)", cii, PdfListing::pageAf}}},
+        {"a file-attachment annotation", {{"(factur-x.xml)", cii, PdfListing::annotation}}},
+    };
+    for (const Case& c : cases) {
+        const ReadResult read = readInvoice(test::pdfFile(kText, nullptr, c.attachments));
+        ASSERT_TRUE(read.ok()) << c.label << ": " << read.message;
+        EXPECT_EQ(read.invoice->source, Source::pdf) << c.label;
+        EXPECT_EQ(read.invoice->invoiceNumber, "ZF-7") << c.label;
+        EXPECT_EQ(read.invoice->amountDue->text(), "77.10") << c.label;
+        EXPECT_TRUE(read.invoice->warnings.empty()) << c.label;
+    }
+}
+
+TEST(PdfInvoice, ADamagedAfListStillLeavesTheNameTree) {
+    // Object 4 is the page's drawing, a stream that is no attachment.
+    const std::vector<std::string> lists = {
+        "(factur-x.xml)",
+        "<< /F 4 0 R >>",
+        "[<< /Type /Filespec /F (factur-x.xml) >>]",
+        "[<< /EF (kaputt) >> << /EF << /F 99 0 R /UF 1 0 R >> >> 4 0 R null 1 0 R]",
+        "[<< /EF << /F 4 0 R >> >> [[[]]] /Name 12]",
+    };
+    for (const std::string& list : lists) {
+        const ReadResult read = readInvoice(test::pdfFile(
+            kText, nullptr, {{"(factur-x.xml)", std::string(kCii), test::PdfListing::nameTree}},
+            list));
+        ASSERT_TRUE(read.ok()) << list << ": " << read.message;
+        EXPECT_EQ(read.invoice->invoiceNumber, "ZF-7") << list;
+    }
+    // And with nothing behind it, the PDF has no invoice data.
+    const ReadResult read =
+        readInvoice(test::pdfFile(kText, nullptr, {}, "[<< /EF << /F 4 0 R >> >> 7 0 R]"));
+    ASSERT_TRUE(read.ok()) << read.message;
+    EXPECT_EQ(read.invoice->warnings, std::vector<Warning>{Warning::noInvoiceData});
+}
+
 TEST(PdfInvoice, ADamagedAttachedInvoiceIsNamed) {
     std::string broken(kCii);
     broken.resize(broken.size() / 2);
