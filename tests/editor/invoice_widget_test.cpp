@@ -76,8 +76,9 @@ public:
             platform::qt::makeInvoiceReviewDialog(review, owner, [this] { ++helps; });
         dialog->setup();
         QTimer::singleShot(0, &dialog->window(), [this, &dialog] {
-            // Keys go to the active window, as they would for the user.
-            (void)QTest::qWaitForWindowActive(&dialog->window());
+            // Keys go to the active window, as they would for the user; the user acts anyway,
+            // so that the review ends and the test reports instead of hanging.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog->window()));
             if (user) {
                 user(*dialog);
             }

@@ -12,11 +12,14 @@ require_tools "xvfb, openbox, x11-utils, xdotool" Xvfb openbox xprop xwininfo xd
 begin_x_test
 start_x_server "$work"
 
-# openbox owns the screen once it has set its supporting-check window.
+# openbox owns the screen once it has set its supporting-check window. A loaded machine may take
+# a while to start it, as long as it takes a program to map its window.
 HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
-end_at_exit $!
-for _ in $(seq 100); do
+openbox_pid=$!
+end_at_exit "$openbox_pid"
+for _ in $(seq 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$openbox_pid" 2>/dev/null || fail "openbox ended as it started"
   sleep 0.1
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||

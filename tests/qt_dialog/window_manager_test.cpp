@@ -94,6 +94,12 @@ bool onTheScreen(const QWidget& window) {
                .contains(QStringLiteral("Map State: IsViewable"));
 }
 
+// Whether the program knows the window manager's frame around the window, and so where the
+// window really stands; the frame comes some time after the mapping.
+bool framed(const QWidget& window) {
+    return window.frameGeometry() != window.geometry();
+}
+
 // Whether the window manager holds the window iconic (minimized).
 bool iconic(const QWidget& window) {
     return toolOutput(
@@ -243,8 +249,7 @@ TEST(UnderAWindowManager, AddedDialogsOpenCentredOnTheirOwner) {
     QPoint viewCentre;
     QTimer::singleShot(0, &view, [&] {
         // The view placed and framed by the window manager, as it is when the user asks.
-        ASSERT_TRUE(waitUntil(
-            [&] { return onTheScreen(view) && view.frameGeometry() != view.geometry(); }));
+        ASSERT_TRUE(waitUntil([&] { return onTheScreen(view) && framed(view); }));
         testing::RecordingHandler handler;
         handler.onNotify = [](DialogControls& dialog, const ControlEvent& event) {
             if (event.control == platform::kDialogCancel) {
@@ -256,7 +261,7 @@ TEST(UnderAWindowManager, AddedDialogsOpenCentredOnTheirOwner) {
                 return false;
             }
             EXPECT_TRUE(waitUntil([&] { return onTheScreen(*modal); }));
-            QApplication::processEvents(QEventLoop::AllEvents, 100);
+            EXPECT_TRUE(waitUntil([&] { return framed(*modal); }));
             dialogCentre = frameCentre(*modal);
             viewCentre = frameCentre(view);
             modal->close();
@@ -296,7 +301,7 @@ TEST(UnderAWindowManager, TheGiroCodeWindowIsCentredOnItsOwnerAndKeepsItsSize) {
     bool resizable = true;
     testing::whenModalShows<QDialog>([&](QDialog& window) {
         EXPECT_TRUE(waitUntil([&] { return onTheScreen(window); }));
-        QApplication::processEvents(QEventLoop::AllEvents, 100);
+        EXPECT_TRUE(waitUntil([&] { return framed(window); }));
         windowCentre = frameCentre(window);
         resizable = resizableForTheWindowManager(window);
         window.reject();
