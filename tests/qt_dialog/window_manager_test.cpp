@@ -378,7 +378,7 @@ TEST(UnderAWindowManager, ThePaymentDialogsOpenCentredOnTheMainWindow) {
         QPoint centre;
         support::ModalScript script({[&](QWidget* modal) {
             EXPECT_TRUE(waitUntil([&] { return onTheScreen(*modal); }));
-            QApplication::processEvents(QEventLoop::AllEvents, 100);
+            EXPECT_TRUE(waitUntil([&] { return framed(*modal); }));
             centre = frameCentre(*modal);
             modal->close();
             return true;
