@@ -66,6 +66,18 @@ bool isSepaAscii(unsigned char c) {
     return kSepaByte[c];
 }
 
+// Per byte: whether the file takes it as it stands, and whether it is the ampersand it escapes.
+constexpr std::uint8_t kNeedsReplacing = 1;
+constexpr std::uint8_t kAmpersand = 2;
+constexpr std::array<std::uint8_t, 256> kByteClass = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        classes[c] = static_cast<std::uint8_t>((kSepaByte[c] ? 0 : kNeedsReplacing) |
+                                               (c == '&' ? kAmpersand : 0));
+    }
+    return classes;
+}();
+
 // The nearest text of an ASCII character outside the set; nullptr for none.
 const char* asciiReplacement(unsigned char c) {
     switch (c) {
@@ -169,14 +181,23 @@ std::string operator+(std::string text, const QuotedName& name) {
 // Whether the text needs no character replaced: the file takes it as it stands.
 // Also says whether the text holds an ampersand, which the file escapes.
 bool allSepaAscii(std::string_view windows1252, bool& ampersand) {
-    bool all = true;
-    bool found = false;
-    for (const char c : windows1252) {
-        all &= kSepaByte[static_cast<unsigned char>(c)];
-        found |= c == '&';
+    // One lookup per byte; four lanes so that the loads do not wait on each other.
+    std::uint8_t lanes[4] = {0, 0, 0, 0};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(windows1252.data());
+    const std::size_t size = windows1252.size();
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        lanes[0] |= kByteClass[bytes[i]];
+        lanes[1] |= kByteClass[bytes[i + 1]];
+        lanes[2] |= kByteClass[bytes[i + 2]];
+        lanes[3] |= kByteClass[bytes[i + 3]];
     }
-    ampersand |= found;
-    return all;
+    for (; i < size; ++i) {
+        lanes[0] |= kByteClass[bytes[i]];
+    }
+    const std::uint8_t seen = lanes[0] | lanes[1] | lanes[2] | lanes[3];
+    ampersand |= (seen & kAmpersand) != 0;
+    return (seen & kNeedsReplacing) == 0;
 }
 
 // A text of the request as the file writes it: escaped only where it may need it.
@@ -252,26 +273,27 @@ std::vector<std::string_view> elementTexts(std::string_view xml, std::string_vie
 }
 
 std::optional<std::int64_t> centsOfText(std::string_view text) {
-    // The point is the third character from the end; the texts are short, a loop beats a search.
-    std::size_t point = 0;
-    while (point < text.size() && text[point] != '.') {
-        ++point;
-    }
-    if (point == text.size() || point == 0 || text.size() - point != 3 || point > 12) {
+    // One to twelve digits, the point, two digits: any other point is no digit.
+    const std::size_t size = text.size();
+    if (size < 4 || size > 15 || text[size - 3] != '.') {
         return std::nullopt;
     }
+    const auto digit = [&](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+    };
     std::int64_t cents = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == point) {
-            continue;
-        }
-        const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
-        if (digit > 9) {
-            return std::nullopt;
-        }
-        cents = cents * 10 + digit;
+    unsigned bad = 0;
+    for (std::size_t i = 0; i < size - 3; ++i) {
+        const unsigned d = digit(i);
+        bad |= d > 9 ? 1U : 0U;
+        cents = cents * 10 + d;
     }
-    return cents;
+    const unsigned tens = digit(size - 2);
+    const unsigned ones = digit(size - 1);
+    if (bad != 0 || tens > 9 || ones > 9) {
+        return std::nullopt;
+    }
+    return cents * 100 + tens * 10 + ones;
 }
 
 } // namespace
@@ -328,7 +350,8 @@ bool isSepaIdentifier(std::string_view text) {
 }
 
 std::optional<std::int64_t> centsOf(values::SixByteReal amount) {
-    const values::AmountText text = values::amountText(amount);
+    // The same text as amountText, most amounts read straight off their bits.
+    const values::AmountText text = values::quickAmountText(amount);
     if (text.view().starts_with('-')) {
         return std::nullopt;
     }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <optional>
 
 namespace quor::sepa {
 
@@ -61,6 +64,51 @@ constexpr std::uint64_t appendDigits(std::uint64_t number, char c) {
     return number >= 100000000000000ULL ? number % 97 : number;
 }
 
+// Eight characters that are all digits, as their number; nothing otherwise.
+std::optional<std::uint64_t> eightDigits(const char* text) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text, sizeof bytes);
+    if constexpr (std::endian::native != std::endian::little) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (!isDigit(text[i])) {
+                return std::nullopt;
+            }
+            value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        }
+        return value;
+    }
+    // Every byte 0x30 to 0x3F, and still below 0x40 with 6 added: '0' to '9'.
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t kThrees = 0x3030303030303030ULL;
+    if ((bytes & kHigh) != kThrees || ((bytes + 0x0606060606060606ULL) & kHigh) != kThrees) {
+        return std::nullopt;
+    }
+    // The first character is the lowest byte: pairs, then fours, then all eight.
+    std::uint64_t digits = bytes - kThrees;
+    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFULL;
+    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFULL;
+    digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFULL;
+    return digits;
+}
+
+// The number so far followed by the characters, eight digits at a time where they are digits.
+std::uint64_t appendText(std::uint64_t number, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (i + 8 <= text.size()) {
+            if (const std::optional<std::uint64_t> eight = eightDigits(text.data() + i)) {
+                number = number % 97 * 100000000ULL + *eight;
+                i += 8;
+                continue;
+            }
+        }
+        number = appendDigits(number, text[i]);
+        ++i;
+    }
+    return number;
+}
+
 } // namespace
 
 std::string normalizeAccountText(std::string_view typed, std::size_t limit) {
@@ -100,13 +148,10 @@ std::size_t sepaIbanLength(std::string_view countryCode) {
 }
 
 bool ibanChecksumHolds(std::string_view normalized) {
-    std::uint64_t number = 0;
-    for (std::size_t i = 4; i < normalized.size(); ++i) {
-        number = appendDigits(number, normalized[i]);
-    }
-    for (std::size_t i = 0; i < 4 && i < normalized.size(); ++i) {
-        number = appendDigits(number, normalized[i]);
-    }
+    // The first four characters go to the end.
+    const std::size_t split = std::min<std::size_t>(4, normalized.size());
+    const std::uint64_t number =
+        appendText(appendText(0, normalized.substr(split)), normalized.substr(0, split));
     return number % 97 == 1;
 }
 

@@ -104,6 +104,40 @@ TEST(IbanChecksum, AgreesWithLongDivision) {
     EXPECT_EQ(holding, 1); // only the true check digits 89
 }
 
+// Letters and digits at every place of IBANs of several lengths: digits are taken in runs, so a
+// letter or a run cut short anywhere must give the same remainder as the long hand.
+TEST(IbanChecksum, AgreesWithLongDivisionWhereverLettersStand) {
+    const auto longHand = [](std::string_view iban) {
+        const std::string rearranged = std::string(iban.substr(4)) + std::string(iban.substr(0, 4));
+        unsigned long long remainder = 0;
+        for (const char c : rearranged) {
+            const std::string digits = c >= 'A' ? std::to_string(c - 'A' + 10) : std::string(1, c);
+            for (const char d : digits) {
+                remainder = (remainder * 10 + static_cast<unsigned>(d - '0')) % 97;
+            }
+        }
+        return remainder;
+    };
+    const auto remainderOne = [&](std::string_view iban) { return longHand(iban) == 1; };
+    int holding = 0;
+    for (const std::string_view valid :
+         {"DE89370400440532013000", "GB82WEST12345698765432", "NL91ABNA0417164300",
+          "MT84MALT011000012345MTLCAST001S", "FR1420041010050500013M02606", "NO9386011117947"}) {
+        ASSERT_TRUE(ibanChecksumHolds(valid)) << valid;
+        std::string iban(valid);
+        for (std::size_t at = 0; at < iban.size(); ++at) {
+            for (const char c : std::string_view("0479AKZ")) {
+                const char was = iban[at];
+                iban[at] = c;
+                EXPECT_EQ(ibanChecksumHolds(iban), remainderOne(iban)) << iban;
+                holding += ibanChecksumHolds(iban) ? 1 : 0;
+                iban[at] = was;
+            }
+        }
+    }
+    EXPECT_GT(holding, 0); // the unchanged IBANs among them hold
+}
+
 TEST(CheckBic, TakesEightOrElevenOfTheBicForm) {
     struct Case {
         std::string_view bic;
