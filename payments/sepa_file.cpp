@@ -272,6 +272,9 @@ std::vector<std::string_view> elementTexts(std::string_view xml, std::string_vie
     return out;
 }
 
+// At most twelve digits before the point.
+constexpr std::uint64_t kMaxCentsOfText = 99999999999999;
+
 std::optional<std::int64_t> centsOfText(std::string_view text) {
     // One to twelve digits, the point, two digits: any other point is no digit.
     const std::size_t size = text.size();
@@ -350,8 +353,14 @@ bool isSepaIdentifier(std::string_view text) {
 }
 
 std::optional<std::int64_t> centsOf(values::SixByteReal amount) {
-    // The same text as amountText, most amounts read straight off their bits.
-    const values::AmountText text = values::quickAmountText(amount);
+    // Most amounts: the cents of their text read straight off the value, without the text.
+    if (const std::optional<std::uint64_t> cents = values::quickCents(amount)) {
+        if ((amount.bytes[5] & 0x80U) != 0 || *cents > kMaxCentsOfText) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(*cents);
+    }
+    const values::AmountText text = values::amountText(amount);
     if (text.view().starts_with('-')) {
         return std::nullopt;
     }
@@ -515,11 +524,11 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
     };
 
     // One per transfer, in their order, made as the transfer is looked at.
-    std::vector<Prepared> prepared;
-    prepared.reserve(request.transfers.size());
+    std::vector<Prepared> prepared(request.transfers.size());
     std::vector<Block> blocks;
     std::optional<std::string> lastPayer;
     std::string_view checkedPayerIban;
+    std::string_view checkedBic; // the last BIC found valid
     DateNumber lastDue = 0;
     DateNumber lastDate = 0;
     std::string lastPayerText;
@@ -528,7 +537,7 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
     for (std::size_t i = 0; i < request.transfers.size(); ++i) {
         const SepaTransfer& transfer = request.transfers[i];
         const PaymentRecord& payment = transfer.payment;
-        Prepared& p = prepared.emplace_back();
+        Prepared& p = prepared[i];
         const QuotedName name{payment.recipientName};
         bool good = true;
         if (payment.iban.empty()) {
@@ -540,10 +549,15 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
                                 ").");
             good = false;
         }
-        if (!payment.bic.empty() && sepa::checkBic(payment.bic) != sepa::BicVerdict::valid) {
-            error(transfer, "Die BIC " + payment.bic + " von " + name + " ist ungültig (" +
-                                platform::windows1252ToUtf8(sepa::bicWarning(payment.bic)) + ").");
-            good = false;
+        if (!payment.bic.empty() && payment.bic != checkedBic) {
+            if (sepa::checkBic(payment.bic) != sepa::BicVerdict::valid) {
+                error(transfer, "Die BIC " + payment.bic + " von " + name + " ist ungültig (" +
+                                    platform::windows1252ToUtf8(sepa::bicWarning(payment.bic)) +
+                                    ").");
+                good = false;
+            } else {
+                checkedBic = payment.bic; // many payees share a bank
+            }
         }
         const std::optional<std::int64_t> cents = centsOf(payment.amount);
         if (!cents || *cents < kMinSepaCents || *cents > kMaxSepaCents) {

@@ -213,6 +213,10 @@ AmountText quickAmountText(SixByteReal x) {
     return AmountText::fromCents((x.bytes[5] & 0x80U) != 0, *cents);
 }
 
+std::optional<std::uint64_t> quickCents(SixByteReal x) {
+    return settledCents(x);
+}
+
 std::string amountString(SixByteReal x) {
     return amountText(x).str();
 }

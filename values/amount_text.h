@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,10 @@ private:
 // settles beyond doubt (all but those within a hair of half a cent); for loops over many
 // amounts.
 [[nodiscard]] AmountText quickAmountText(SixByteReal x);
+
+// The cents of that text, sign aside, where it is read straight off the value; nothing where
+// amountText decides.
+[[nodiscard]] std::optional<std::uint64_t> quickCents(SixByteReal x);
 
 struct AmountParse {
     SixByteReal value; // zero when the text is invalid

@@ -377,7 +377,24 @@ TEST(AmountText, RandomCentTextsRoundTrip) {
 // The quick text is the same text: for random values of every exponent, for every cent
 // text and the values a hair either side of each half cent, where amountText decides.
 TEST(AmountText, QuickTextIsTheSameText) {
-    const auto same = [](SixByteReal x) { return quickAmountText(x) == amountText(x).view(); };
+    // Where the cents are read off the value, they are the digits of the text.
+    const auto sameCents = [](SixByteReal x, std::string_view text) {
+        const std::optional<std::uint64_t> cents = quickCents(x);
+        if (!cents) {
+            return true;
+        }
+        std::uint64_t digits = 0;
+        for (const char c : text) {
+            if (c >= '0' && c <= '9') {
+                digits = digits * 10 + static_cast<unsigned>(c - '0');
+            }
+        }
+        return digits == *cents;
+    };
+    const auto same = [&](SixByteReal x) {
+        const AmountText text = amountText(x);
+        return quickAmountText(x) == text.view() && sameCents(x, text.view());
+    };
     RandomReals random(1993);
     for (int i = 0; i < 1000000; ++i) {
         // Mostly the amounts people keep (2^-24 to 2^30), now and then any value.
