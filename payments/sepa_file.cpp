@@ -217,8 +217,6 @@ struct Prepared {
     std::string_view remittance;
     std::string_view remittanceTail;
     std::string_view endToEnd;
-    std::string_view iban;
-    std::string_view bic;
     std::int64_t cents = 0;
     // Whether the name or the remittance may hold an ampersand.
     bool nameAmpersand = true;
@@ -630,8 +628,6 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         const std::string_view number = trimmed(payment.invoiceNumber);
         p.endToEnd = isSepaIdentifier(number) ? number : std::string_view("NOTPROVIDED");
         p.cents = *cents;
-        p.iban = payment.iban;
-        p.bic = payment.bic;
         total += *cents;
 
         // Transfers mostly share their due date.
@@ -727,15 +723,17 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
                             : -kMaxSepaCents;
             ++written;
             xml += "</InstdAmt>\n</Amt>\n"sv;
-            if (!p.bic.empty()) {
+            // IBAN and BIC are written as the request holds them.
+            const PaymentRecord& payment = request.transfers[i].payment;
+            if (!payment.bic.empty()) {
                 xml += "<CdtrAgt>\n<FinInstnId>\n<BICFI>"sv;
-                xml += p.bic;
+                xml += payment.bic;
                 xml += "</BICFI>\n</FinInstnId>\n</CdtrAgt>\n"sv;
             }
             xml += "<Cdtr>\n<Nm>"sv;
             appendText(xml, p.name, p.nameAmpersand);
             xml += "</Nm>\n</Cdtr>\n<CdtrAcct>\n<Id>\n<IBAN>"sv;
-            xml += p.iban;
+            xml += payment.iban;
             xml += "</IBAN>\n</Id>\n</CdtrAcct>\n"sv;
             if (!p.remittance.empty()) {
                 xml += "<RmtInf>\n<Ustrd>"sv;

@@ -47,13 +47,21 @@ constexpr std::array<std::uint8_t, 26 * 26> kLengthByCode = [] {
     return table;
 }();
 
-bool allAlphanumeric(std::string_view text) {
-    for (const char c : text) {
-        if (!isAlphanumeric(c)) {
-            return false;
-        }
+constexpr std::array<bool, 256> kNotAlphanumeric = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[c] = !isAlphanumeric(static_cast<char>(c));
     }
-    return true;
+    return table;
+}();
+
+// One lookup per character and no early way out: the texts are short.
+bool allAlphanumeric(std::string_view text) {
+    bool bad = false;
+    for (const char c : text) {
+        bad |= kNotAlphanumeric[static_cast<unsigned char>(c)];
+    }
+    return !bad;
 }
 
 // Appends one character to the number so far (a letter adds two digits). The remainder is
