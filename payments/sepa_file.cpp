@@ -722,29 +722,30 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
                             ? *value
                             : -kMaxSepaCents;
             ++written;
-            xml += "</InstdAmt>\n</Amt>\n"sv;
-            // IBAN and BIC are written as the request holds them.
+            // IBAN and BIC are written as the request holds them. The markup between two texts
+            // goes in as one piece.
             const PaymentRecord& payment = request.transfers[i].payment;
             if (!payment.bic.empty()) {
-                xml += "<CdtrAgt>\n<FinInstnId>\n<BICFI>"sv;
+                xml += "</InstdAmt>\n</Amt>\n<CdtrAgt>\n<FinInstnId>\n<BICFI>"sv;
                 xml += payment.bic;
-                xml += "</BICFI>\n</FinInstnId>\n</CdtrAgt>\n"sv;
+                xml += "</BICFI>\n</FinInstnId>\n</CdtrAgt>\n<Cdtr>\n<Nm>"sv;
+            } else {
+                xml += "</InstdAmt>\n</Amt>\n<Cdtr>\n<Nm>"sv;
             }
-            xml += "<Cdtr>\n<Nm>"sv;
             appendText(xml, p.name, p.nameAmpersand);
             xml += "</Nm>\n</Cdtr>\n<CdtrAcct>\n<Id>\n<IBAN>"sv;
             xml += payment.iban;
-            xml += "</IBAN>\n</Id>\n</CdtrAcct>\n"sv;
             if (!p.remittance.empty()) {
-                xml += "<RmtInf>\n<Ustrd>"sv;
+                xml += "</IBAN>\n</Id>\n</CdtrAcct>\n<RmtInf>\n<Ustrd>"sv;
                 appendText(xml, p.remittance, p.remittanceAmpersand);
                 if (!p.remittanceTail.empty()) {
                     xml += ' ';
                     appendText(xml, p.remittanceTail, p.remittanceAmpersand);
                 }
-                xml += "</Ustrd>\n</RmtInf>\n"sv;
+                xml += "</Ustrd>\n</RmtInf>\n</CdtTrfTxInf>\n"sv;
+            } else {
+                xml += "</IBAN>\n</Id>\n</CdtrAcct>\n</CdtTrfTxInf>\n"sv;
             }
-            xml += "</CdtTrfTxInf>\n"sv;
         }
         xml += "</PmtInf>\n"sv;
         document.executionDates.push_back(block.date);

@@ -81,6 +81,28 @@ TEST(SepaFile, OneBlockPerPayerAccountAndExecutionDateWithExactSums) {
     EXPECT_EQ(allOf(xml, "Ustrd")[0], "Strom Dezember Kd-Nr. 0815 R-4711 vom 1.12.2026");
 }
 
+// Without purpose and reference line (blanks only count as none) a transfer has no remittance
+// element; with either it has one.
+TEST(SepaFile, ATransferWithoutPurposeOrReferenceHasNoRemittance) {
+    const TempDirectory dir;
+    PaymentRecord none = samplePayment();
+    none.purpose = "  ";
+    none.referenceLine.clear();
+    PaymentRecord referenceOnly = samplePayment("Gaswerk", "DE02120300000000202051", "G-1");
+    referenceOnly.purpose.clear();
+    const SepaDocument document =
+        buildSepaFile(requestOf({transferOf(none), transferOf(referenceOnly)}));
+    ASSERT_TRUE(document.ok());
+    const auto file = dir.path() / "ueberweisungen.xml";
+    ASSERT_TRUE(writeSepaFile(file, document).ok());
+    expectAcceptedByTheBank(document, file);
+    EXPECT_NE(document.xml.find("<IBAN>DE89370400440532013000</IBAN>\n</Id>\n</CdtrAcct>\n"
+                                "</CdtTrfTxInf>\n<CdtTrfTxInf>"),
+              std::string::npos);
+    EXPECT_EQ(allOf(document.xml, "Ustrd"),
+              (std::vector<std::string>{"Kd-Nr. 0815 R-4711 vom 1.12.2026"}));
+}
+
 TEST(SepaFile, ForeignCharactersAreReplacedAndListedNamesCut) {
     const TempDirectory dir;
     PaymentRecord a = samplePayment("Caf\xE9 M\xFCller \"Zum Gl\xFC"
