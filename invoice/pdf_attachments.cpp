@@ -42,18 +42,18 @@ public:
 
     std::vector<std::string> collect() {
         // Each part on its own: a damaged /AF does not hide the name tree.
-        guarded([this] { fileSpecs(pdf_.getRoot().getKey("/AF")); });
+        guarded([this] { attachmentEntries(pdf_.getRoot().getKey("/AF")); });
         guarded([this] {
             QPDFEmbeddedFileDocumentHelper names(pdf_);
-            for (const auto& [name, spec] : names.getEmbeddedFiles()) {
-                fileSpec(spec->getObjectHandle());
+            for (const auto& [name, entry] : names.getEmbeddedFiles()) {
+                attachmentEntry(entry->getObjectHandle());
             }
         });
         guarded([this] {
             const std::vector<QPDFObjectHandle>& pages = pdf_.getAllPages();
             for (std::size_t index = 0; index < pages.size() && index < limits_.pages; ++index) {
                 QPDFObjectHandle page = pages[index];
-                guarded([&] { fileSpecs(page.getKey("/AF")); });
+                guarded([&] { attachmentEntries(page.getKey("/AF")); });
                 QPDFObjectHandle annotations = page.getKey("/Annots");
                 if (!annotations.isArray()) {
                     continue;
@@ -63,9 +63,9 @@ public:
                         if (!annotation.isDictionary()) {
                             return;
                         }
-                        fileSpecs(annotation.getKey("/AF"));
+                        attachmentEntries(annotation.getKey("/AF"));
                         if (annotation.getKey("/Subtype").isNameAndEquals("/FileAttachment")) {
-                            fileSpec(annotation.getKey("/FS"));
+                            attachmentEntry(annotation.getKey("/FS"));
                         }
                     });
                 }
@@ -84,20 +84,20 @@ private:
         }
     }
 
-    void fileSpecs(QPDFObjectHandle list) {
+    void attachmentEntries(QPDFObjectHandle list) {
         if (!list.isArray()) {
             return;
         }
-        for (QPDFObjectHandle spec : list.getArrayAsVector()) {
-            guarded([&] { fileSpec(spec); });
+        for (QPDFObjectHandle entry : list.getArrayAsVector()) {
+            guarded([&] { attachmentEntry(entry); });
         }
     }
 
-    void fileSpec(QPDFObjectHandle spec) {
-        if (!spec.isDictionary()) {
+    void attachmentEntry(QPDFObjectHandle entry) {
+        if (!entry.isDictionary()) {
             return;
         }
-        QPDFObjectHandle files = spec.getKey("/EF");
+        QPDFObjectHandle files = entry.getKey("/EF");
         if (!files.isDictionary()) {
             return;
         }
