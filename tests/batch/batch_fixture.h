@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch_run.h"
+#include "tests/support/ubl_namespaces.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -62,7 +63,9 @@ inline std::string ublInvoiceOf(const UblFields& f) {
                             : "<" + std::string(tag) + ">" + text + "</" + std::string(tag) + ">";
     };
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+                      "<Invoice xmlns=\"" +
+                      std::string(quor::test::kUblInvoiceNamespace) +
+                      "\" "
                       "xmlns:cac=\"a\" xmlns:cbc=\"b\">\n" +
                       element("cbc:ID", f.number) + element("cbc:IssueDate", f.issueDate) +
                       element("cbc:DueDate", f.dueDate) +

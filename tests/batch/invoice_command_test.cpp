@@ -13,7 +13,9 @@ namespace {
 
 std::string ublInvoice(std::string_view iban, std::string_view seller, std::string_view means) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+           "<Invoice xmlns=\"" +
+           std::string(quor::test::kUblInvoiceNamespace) +
+           "\" "
            "xmlns:cac=\"a\" xmlns:cbc=\"b\">\n"
            "<cbc:ID>R-17</cbc:ID><cbc:IssueDate>2026-12-14</cbc:IssueDate>"
            "<cbc:DueDate>2027-01-13</cbc:DueDate><cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>"

@@ -6,6 +6,7 @@
 #include "qt_editor_test_support.h"
 #include "resources/editor/invoice_review_dialog.h"
 #include "shell/application_state.h"
+#include "tests/support/ubl_namespaces.h"
 
 #include <QDropEvent>
 #include <QFileDialog>
@@ -25,10 +26,9 @@ using namespace resources;
 std::string ublInvoice(std::string_view iban, std::string_view means = "58",
                        std::string_view terms = "#SKONTO#TAGE=14#PROZENT=2.00#\n") {
     std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<ubl:Invoice xmlns:ubl=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"\n"
-        " xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\"\n"
-        " xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">\n"
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
+        quor::test::ublPrefixedInvoiceStart() +
+        "\n"
         " <cbc:ID>R-2026-0815</cbc:ID>\n"
         " <cbc:IssueDate>2026-12-14</cbc:IssueDate>\n"
         " <cbc:DueDate>2027-01-13</cbc:DueDate>\n"

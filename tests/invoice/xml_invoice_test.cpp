@@ -1,4 +1,5 @@
 #include "invoice/xml_invoice.h"
+#include "tests/support/ubl_namespaces.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -21,10 +22,9 @@ std::vector<std::string> codesOf(const Invoice& invoice) {
 std::string ubl(std::string_view means = "", std::string_view currency = "EUR",
                 std::string_view payable = "2594.20", std::string_view terms = "") {
     std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<ubl:Invoice xmlns:ubl=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"\n"
-        " xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\"\n"
-        " xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">\n"
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
+        quor::test::ublPrefixedInvoiceStart() +
+        "\n"
         " <cbc:ID> R-2026-0815 </cbc:ID>\n"
         " <cbc:IssueDate>2026-12-14</cbc:IssueDate>\n"
         " <cbc:DueDate>2027-01-13</cbc:DueDate>\n"
@@ -147,7 +147,8 @@ TEST(InvoiceXml, WarnsAboutWhatAPaymentMustNotTakeOver) {
 
 TEST(InvoiceXml, ReadsAUblCreditNote) {
     const std::string xml =
-        "<CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\""
+        "<CreditNote xmlns=\"" + std::string(quor::test::kUblCreditNoteNamespace) +
+        "\""
         " xmlns:cbc=\"c\" xmlns:cac=\"a\"><cbc:ID>G-1</cbc:ID>"
         "<cbc:IssueDate>2026-02-28</cbc:IssueDate><cbc:CreditNoteTypeCode>381"
         "</cbc:CreditNoteTypeCode><cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>"
