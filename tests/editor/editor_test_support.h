@@ -120,10 +120,36 @@ inline std::string numberedName(int i) {
 }
 
 // An editor over a folder in memory, driven through the scripted dialog.
-class EditorFixture : public ::testing::Test {
-protected:
+class EditorWorld {
+public:
     static constexpr values::CalendarDay kToday{22, 12, 1993};
 
+    // The context of a plain editor, for a test to add its own pieces to.
+    [[nodiscard]] EditorContext baseContext() {
+        return EditorContext{templates, folderPath, folderSaved, layout, printer, clock};
+    }
+
+    void open() { openWith(baseContext()); }
+
+    void openWith(const EditorContext& context) {
+        printer.openPrinterDevice();
+        editor = std::make_unique<TransferEditor>(context);
+        dialog.open(*editor);
+    }
+
+    folder::TemplateCollection templates;
+    std::string folderPath = "C:\\QUOR\\ORDNER_1.DAT";
+    bool folderSaved = true;
+    folder::PrintLayout layout = folder::defaultPrintLayout();
+    FakePrinters printers;
+    printing::PrinterDevice printer{printers};
+    values::FixedClock clock{kToday};
+    test::ScriptedDialog dialog{transferEditorDialog()};
+    std::unique_ptr<TransferEditor> editor;
+};
+
+class EditorFixture : public ::testing::Test, public EditorWorld {
+protected:
     void add(const TemplateFields& fields) {
         ASSERT_TRUE(templates.insert(makeTemplate(fields)).ok());
     }
@@ -132,13 +158,6 @@ protected:
             const std::string name = numberedName(i);
             add({name, "1." + std::to_string(i)});
         }
-    }
-
-    void open() {
-        printer.openPrinterDevice();
-        editor = std::make_unique<TransferEditor>(
-            EditorContext{templates, folderPath, folderSaved, layout, printer, clock});
-        dialog.open(*editor);
     }
 
     [[nodiscard]] std::string shown(int control) const { return dialog.text(control); }
@@ -154,16 +173,6 @@ protected:
     [[nodiscard]] ShownMessage lastMessage() const {
         return dialog.messages.empty() ? ShownMessage{} : dialog.messages.back();
     }
-
-    folder::TemplateCollection templates;
-    std::string folderPath = "C:\\QUOR\\ORDNER_1.DAT";
-    bool folderSaved = true;
-    folder::PrintLayout layout = folder::defaultPrintLayout();
-    FakePrinters printers;
-    printing::PrinterDevice printer{printers};
-    values::FixedClock clock{kToday};
-    test::ScriptedDialog dialog{transferEditorDialog()};
-    std::unique_ptr<TransferEditor> editor;
 };
 
 inline constexpr unsigned kNoteFlags = 0x30;

@@ -20,12 +20,10 @@ public:
 class EditorFormViewTest : public EditorFixture {
 protected:
     void openWithForm() {
-        printer.openPrinterDevice();
-        EditorContext context{templates, folderPath, folderSaved, layout, printer, clock};
+        EditorContext context = baseContext();
         context.form = &forms::classicForm();
         context.formView = &viewer;
-        editor = std::make_unique<TransferEditor>(context);
-        dialog.open(*editor);
+        openWith(context);
     }
 
     RecordingViewer viewer;

@@ -30,12 +30,13 @@ constexpr std::string_view kPayerIban = "DE02120300000000202051";
 
 // A folder of one payee with its accounts, the editor over it with a journal, the printer
 // and the GiroCode window that write down what they were given.
-class PaymentWorld {
+class PaymentWorld : public EditorWorld {
 public:
     explicit PaymentWorld(const std::filesystem::path& directory,
                           folder::SepaAccounts accounts = {std::string(kIban), "COBADEFFXXX",
                                                            std::string(kPayerIban)},
                           std::string_view name = "Meier") {
+        folderPath = "/daten/ORDNER_1.DAT";
         const folder::InsertResult inserted = templates.insert(
             makeTemplate({name, "20", "Rechnung Nr. ", 0, {}, {}, {}, "Heiz\xF6l", "Erika"}));
         EXPECT_TRUE(inserted.ok());
@@ -44,14 +45,12 @@ public:
     }
 
     void open(bool withJournal = true) {
-        printer.openPrinterDevice();
-        EditorContext context{templates, folderPath, folderSaved, layout,
-                              printer,   clock,      &giroCode};
+        EditorContext context = baseContext();
+        context.giroCode = &giroCode;
         if (withJournal) {
             context.journal = journal;
         }
-        editor = std::make_unique<TransferEditor>(context);
-        dialog.open(*editor);
+        openWith(context);
     }
 
     // The invoice R-17 of 1 December 1993 over 84.20, due at once (on 22 December).
@@ -73,16 +72,7 @@ public:
 
     [[nodiscard]] bool printed() const { return !printers.log.empty(); }
 
-    folder::TemplateCollection templates;
-    std::string folderPath = "/daten/ORDNER_1.DAT";
-    bool folderSaved = true;
-    folder::PrintLayout layout = folder::defaultPrintLayout();
-    FakePrinters printers;
-    printing::PrinterDevice printer{printers};
-    values::FixedClock clock{{22, 12, 1993}};
     RecordingGiroCode giroCode;
-    test::ScriptedDialog dialog{transferEditorDialog()};
-    std::unique_ptr<TransferEditor> editor;
     std::filesystem::path journal;
 };
 
