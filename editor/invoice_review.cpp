@@ -61,16 +61,21 @@ std::string shown(std::string_view utf8) {
     return out;
 }
 
-// The same for a static text, whose "&" would mark a mnemonic.
-std::string label(std::string_view utf8) {
+// A static text's "&" would mark a mnemonic.
+std::string escapeMnemonics(std::string_view text) {
     std::string out;
-    for (const char c : shown(utf8)) {
+    for (const char c : text) {
         out += c;
         if (c == '&') {
             out += '&';
         }
     }
     return out;
+}
+
+// An invoice's text for a static text.
+std::string label(std::string_view utf8) {
+    return escapeMnemonics(shown(utf8));
 }
 
 // A text for a field of the form: replaced characters are said in the notes; a text holding a
@@ -238,14 +243,7 @@ void InvoiceReview::showTemplate(platform::DialogControls& dialog) {
         text = "Kein Vordruck des Ordners ist dieser Empf\xE4nger: \x84Neuer Vordruck\x93 legt "
                "einen an, sonst wird nur das Formular ausgef\xFCllt.";
     }
-    std::string escaped;
-    for (const char c : text) {
-        escaped += c;
-        if (c == '&') {
-            escaped += '&';
-        }
-    }
-    dialog.setItemText(kReviewTemplateText, escaped);
+    dialog.setItemText(kReviewTemplateText, escapeMnemonics(text));
 }
 
 void InvoiceReview::notify(platform::DialogControls& dialog, const platform::ControlEvent& event) {
