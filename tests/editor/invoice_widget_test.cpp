@@ -199,7 +199,7 @@ TEST_F(InvoiceImportTest, ShowsTheInvoiceAndTakesOverACorrection) {
     // Nothing in the folder changed.
     EXPECT_EQ(templates.count(), 2);
     EXPECT_TRUE(folderSaved);
-} // namespace
+}
 
 TEST_F(InvoiceImportTest, CancelLeavesTheFormAsItWas) {
     addPayee("Mueller Bau", kIban);
