@@ -104,20 +104,11 @@ void TransferEditor::takeInvoice(const InvoiceTakeOver& taken) {
             (void)dialog_->messageBox(boxText(made.message), kInvoiceCaption, kInvoiceNoteFlags);
             return;
         }
-        const folder::InsertResult inserted = context_.templates.insert(made.record);
-        if (!inserted.ok()) {
-            reportInsertFailure(inserted.status);
+        const std::optional<int> inserted = addToFolder(made.record, made.accounts);
+        if (!inserted) {
             return;
         }
-        if (!storeSepaAt(inserted.index, made.accounts)) {
-            (void)context_.templates.removeAt(inserted.index);
-            reportInsertFailure(folder::InsertStatus::outOfMemory);
-            return;
-        }
-        context_.folderSaved = false;
-        ++templateCount_;
-        scrollMax_ = static_cast<std::int16_t>(templateCount_ - 1);
-        index = inserted.index;
+        index = *inserted;
     }
     if (index >= 0 && index < context_.templates.count()) {
         currentIndex_ = static_cast<std::int16_t>(index);

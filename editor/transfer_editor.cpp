@@ -289,25 +289,34 @@ void TransferEditor::close() {
 void TransferEditor::insertTemplate() {
     clearRecipientJump();
     controlsToRecord();
-    const folder::InsertResult inserted = context_.templates.insert(workRecord_);
-    if (!inserted.ok()) {
-        reportInsertFailure(inserted.status);
-        return;
-    }
-    if (!storeSepaAt(inserted.index, workSepa_)) {
-        (void)context_.templates.removeAt(inserted.index);
-        reportInsertFailure(InsertStatus::outOfMemory);
+    const std::optional<int> inserted = addToFolder(workRecord_, workSepa_);
+    if (!inserted) {
         return;
     }
     // The place it went to is the place indexOf finds it at.
-    currentIndex_ = static_cast<std::int16_t>(inserted.index);
-    context_.folderSaved = false;
-    ++templateCount_;
-    scrollMax_ = static_cast<std::int16_t>(templateCount_ - 1);
+    currentIndex_ = static_cast<std::int16_t>(*inserted);
     scrollPos_ = currentIndex_;
     updateScrollBar();
     updateDisplays();
     note(kInsertedMessage, kNoteCaption);
+}
+
+std::optional<int> TransferEditor::addToFolder(const folder::TransferTemplate& record,
+                                               const folder::SepaAccounts& accounts) {
+    const folder::InsertResult inserted = context_.templates.insert(record);
+    if (!inserted.ok()) {
+        reportInsertFailure(inserted.status);
+        return std::nullopt;
+    }
+    if (!storeSepaAt(inserted.index, accounts)) {
+        (void)context_.templates.removeAt(inserted.index);
+        reportInsertFailure(InsertStatus::outOfMemory);
+        return std::nullopt;
+    }
+    context_.folderSaved = false;
+    ++templateCount_;
+    scrollMax_ = static_cast<std::int16_t>(templateCount_ - 1);
+    return inserted.index;
 }
 
 void TransferEditor::replaceTemplate() {

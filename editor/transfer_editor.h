@@ -172,6 +172,10 @@ private:
     void clearRecipientJump();
     void note(std::string_view text, std::string_view caption);
     void reportInsertFailure(folder::InsertStatus status);
+    // Inserts the record with its accounts and counts it; on failure tells why and leaves the
+    // folder as it was.
+    [[nodiscard]] std::optional<int> addToFolder(const folder::TransferTemplate& record,
+                                                 const folder::SepaAccounts& accounts);
 
     EditorContext context_;
     platform::DialogControls* dialog_ = nullptr;
