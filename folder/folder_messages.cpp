@@ -61,8 +61,18 @@ std::string_view writeStatusReason(WriteFolderStatus status) {
     return {};
 }
 
-// A path of the file system (UTF-8) in a message; a character without a byte in the code page
-// shows as "?".
+// The fixed texts around the path, in the message's text; the path as it is given.
+std::string framed(std::string_view before, std::string_view path, std::string_view after,
+                   MessageText text) {
+    if (text == MessageText::windows1252) {
+        return std::string(before) + std::string(path) + std::string(after);
+    }
+    return platform::windows1252ToUtf8(before) + std::string(path) +
+           platform::windows1252ToUtf8(after);
+}
+
+} // namespace
+
 std::string messagePath(const std::filesystem::path& path) {
     const std::string text = path.string();
     const platform::Windows1252Conversion converted = platform::utf8ToWindows1252(text);
@@ -75,18 +85,6 @@ std::string messagePath(const std::filesystem::path& path) {
     }
     return shown;
 }
-
-// The fixed texts around the path, in the message's text; the path as it is given.
-std::string framed(std::string_view before, std::string_view path, std::string_view after,
-                   MessageText text) {
-    if (text == MessageText::windows1252) {
-        return std::string(before) + std::string(path) + std::string(after);
-    }
-    return platform::windows1252ToUtf8(before) + std::string(path) +
-           platform::windows1252ToUtf8(after);
-}
-
-} // namespace
 
 bool isDamagedFolder(ReadFolderStatus status) {
     switch (status) {

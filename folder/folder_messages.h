@@ -27,6 +27,10 @@ enum class MessageText { windows1252, utf8 };
                                              MessageText text = MessageText::windows1252);
 [[nodiscard]] std::string sepaDropQuestion(std::string_view path);
 
+// A path of the file system (UTF-8) in a message, Windows-1252; a character without a byte in
+// the code page shows as "?".
+[[nodiscard]] std::string messagePath(const std::filesystem::path& path);
+
 // The reason of a failed system call, where there is a plain German word for it; else empty.
 [[nodiscard]] std::string_view systemReason(int errorNumber);
 

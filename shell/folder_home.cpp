@@ -28,20 +28,6 @@ using platform::MB_YESNO;
 
 constexpr std::string_view kDemoFolderName = "DEMO.DAT";
 
-// A path for a message: Windows-1252 where it can be, else with a ? for each byte outside ASCII.
-std::string displayPath(const fs::path& path) {
-    const std::string utf8 = path.string();
-    if (platform::Windows1252Conversion converted = platform::utf8ToWindows1252(utf8);
-        converted.ok()) {
-        return std::move(*converted.bytes);
-    }
-    std::string shown = utf8;
-    std::replace_if(
-        shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; },
-        '?');
-    return shown;
-}
-
 // The value of one line "KEY=\"...\"" of user-dirs.dirs, as the shell would read it: backslash
 // escapes the next character, "$HOME/" at the start stands for the home directory.
 std::optional<fs::path> userDirsValue(std::string_view line, std::string_view key,
@@ -139,8 +125,9 @@ std::optional<fs::path> entryIgnoringCase(const fs::path& directory, std::string
 }
 
 std::string moveQuestion(const fs::path& from, const fs::path& to, std::size_t count) {
-    return "Ihre Ordner (" + std::to_string(count) + ") liegen noch in\n" + displayPath(from) +
-           ".\n\nQuor legt Ordner jetzt in\n" + displayPath(to) +
+    return "Ihre Ordner (" + std::to_string(count) + ") liegen noch in\n" +
+           folder::messagePath(from) + ".\n\nQuor legt Ordner jetzt in\n" +
+           folder::messagePath(to) +
            "\nab, wo Sie sie leichter finden.\nSollen die Ordner dorthin verschoben werden?";
 }
 
@@ -151,8 +138,8 @@ std::vector<std::string> setUpFirstStart(ApplicationState& state, const FolderHo
         std::error_code error;
         const fs::path target = home.directory / kDemoFolderName;
         if (!fs::copy_file(home.demoFolder, target, fs::copy_options::none, error)) {
-            notes.push_back("Der Beispielordner kann nicht nach " + displayPath(home.directory) +
-                            " kopiert werden: " +
+            notes.push_back("Der Beispielordner kann nicht nach " +
+                            folder::messagePath(home.directory) + " kopiert werden: " +
                             reasonOf(error.value(), "die Datei kann nicht angelegt werden") + ".");
             return notes;
         }
@@ -195,19 +182,20 @@ std::vector<std::string> offerToMove(ApplicationState& state, const fs::path& st
             // The settings file must be able to name it where it goes.
             newPath = pathBufferOf(target);
             if (!newPath) {
-                kept += "\n" + displayPath(folder.filename()) +
+                kept += "\n" + folder::messagePath(folder.filename()) +
                         ": der neue Pfad w\xE4re l\xE4nger als 79 Zeichen";
                 continue;
             }
         }
         folder::FolderLock probe;
         if (probe.lock(folder) == folder::FolderLock::Outcome::heldElsewhere) {
-            kept += "\n" + displayPath(folder.filename()) + ": ein anderes Quor hat ihn offen";
+            kept +=
+                "\n" + folder::messagePath(folder.filename()) + ": ein anderes Quor hat ihn offen";
             continue;
         }
         probe.release();
         if (const std::string reason = moveFileInto(folder, home.directory); !reason.empty()) {
-            kept += "\n" + displayPath(folder.filename()) + ": " + reason;
+            kept += "\n" + folder::messagePath(folder.filename()) + ": " + reason;
             continue;
         }
         if (newPath) {
@@ -215,9 +203,11 @@ std::vector<std::string> offerToMove(ApplicationState& state, const fs::path& st
         }
     }
     if (kept.empty()) {
-        notes.push_back("Ihre Ordner liegen jetzt in\n" + displayPath(home.directory) + ".");
+        notes.push_back("Ihre Ordner liegen jetzt in\n" + folder::messagePath(home.directory) +
+                        ".");
     } else {
-        notes.push_back("Diese Ordner blieben in " + displayPath(startDirectory) + ":" + kept);
+        notes.push_back("Diese Ordner blieben in " + folder::messagePath(startDirectory) + ":" +
+                        kept);
     }
     return notes;
 }
@@ -306,7 +296,7 @@ std::vector<std::string> settleFolderHome(ApplicationState& state, const fs::pat
     std::error_code error;
     fs::create_directories(home.directory, error);
     if (error || !fs::is_directory(home.directory, error)) {
-        return {"Das Verzeichnis " + displayPath(home.directory) +
+        return {"Das Verzeichnis " + folder::messagePath(home.directory) +
                 " f\xFCr Ihre Ordner kann nicht angelegt werden: " +
                 reasonOf(error.value(), "es ist kein Verzeichnis") + "."};
     }
