@@ -4,6 +4,7 @@
 #include "batch/batch_session.h"
 #include "batch/value_texts.h"
 #include "folder/folder_messages.h"
+#include "forms/test_print_readings.h"
 #include "platform/windows1252.h"
 
 #include <cstdint>
@@ -24,13 +25,6 @@ constexpr TemplateColumn kRecordColumns[] = {
     TemplateColumn::payerAccount,  TemplateColumn::termDays,         TemplateColumn::discountRate,
     TemplateColumn::recipientIban, TemplateColumn::recipientBic,     TemplateColumn::payerIban,
 };
-
-std::string millimetres(std::int16_t tenths) {
-    const int value = tenths;
-    const int magnitude = value < 0 ? -value : value;
-    return (value < 0 ? "-" : "") + std::to_string(magnitude / 10) + "," +
-           std::to_string(magnitude % 10);
-}
 
 } // namespace
 
@@ -93,13 +87,13 @@ int Session::show(const Arguments& arguments) {
     out += "Unverträgliche Versionen: " + (incompatible.empty() ? "keine" : incompatible) + "\n";
     out += "Vordrucke: " + std::to_string(loaded.folder->templates.count()) + "\n";
     out += "Druckpositionen in mm (x, y):\n";
-    out += "  " + padded("Parkposition:", 24) + millimetres(layout.parkPosition) + "\n";
-    out += "  " + padded("Versatz:", 24) + millimetres(layout.offsetX) + "  " +
-           millimetres(layout.offsetY) + "\n";
+    out += "  " + padded("Parkposition:", 24) + forms::millimetreText(layout.parkPosition) + "\n";
+    out += "  " + padded("Versatz:", 24) + forms::millimetreText(layout.offsetX) + "  " +
+           forms::millimetreText(layout.offsetY) + "\n";
     for (const folder::FormField field : folder::kFormFields) {
         const std::string label = std::string(columnName(formColumn(field)).header) + ":";
-        out += "  " + padded(label, 24) + millimetres(layout[field].x) + "  " +
-               millimetres(layout[field].y) + "\n";
+        out += "  " + padded(label, 24) + forms::millimetreText(layout[field].x) + "  " +
+               forms::millimetreText(layout[field].y) + "\n";
     }
     return emit(out);
 }

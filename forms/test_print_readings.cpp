@@ -25,6 +25,12 @@ int scaleFor(int first, int second, int size) {
 
 } // namespace
 
+std::string millimetreText(int tenths) {
+    const int magnitude = tenths < 0 ? -tenths : tenths;
+    return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "," +
+           std::to_string(magnitude % 10);
+}
+
 std::optional<int> parseMillimetres(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {

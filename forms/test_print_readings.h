@@ -3,6 +3,7 @@
 #include "forms/printer_correction.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quor::forms {
@@ -20,6 +21,10 @@ struct Reading {
 // ("-1,5", "+2", "0.25") as tenths of a millimetre, rounded half away from zero; nothing for
 // anything else or beyond 100 mm either way. Blanks around it are allowed.
 [[nodiscard]] std::optional<int> parseMillimetres(std::string_view text);
+
+// Tenths of a millimetre as millimetres with one decimal and a comma, without unit: -5 is
+// "-0,5".
+[[nodiscard]] std::string millimetreText(int tenths);
 
 // What the readings ask for: a shift of the whole print and, with a second reading, a change
 // of the printer's scale (parts per ten thousand).

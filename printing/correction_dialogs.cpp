@@ -38,10 +38,7 @@ std::int16_t heldInWord(long long value) {
 }
 
 std::string millimetres(int tenths) {
-    std::string text = tenths < 0 ? "-" : "";
-    const int size = tenths < 0 ? -tenths : tenths;
-    text += std::to_string(size / 10) + "," + std::to_string(size % 10);
-    return text + " mm";
+    return forms::millimetreText(tenths) + " mm";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "resources/forms/form_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
+#include <utility>
 
 namespace quor::printing {
 
@@ -148,6 +150,20 @@ TEST(TestPrintReadings, TheNoteNamesWhatChangedInPrintersIni) {
                     "Buero\x93 wurde ge\xE4ndert und in printers.ini gespeichert: Verschiebung X "
                     "von 0,0 mm auf -3,0 mm, Ma\xDFstab Y von 0 auf 41 (Ma\xDFstab in 1/10000). "
                     "Sie gilt auf diesem Drucker f\xFCr jeden Ordner.");
+}
+
+// Written back as they are read, a minus also where the whole millimetres are 0.
+TEST(TestPrintReadings, TenthsWrittenAsMillimetres) {
+    const std::pair<int, std::string_view> cases[] = {
+        {0, "0,0"},      {5, "0,5"},        {-5, "-0,5"},        {-70, "-7,0"},
+        {1015, "101,5"}, {32767, "3276,7"}, {-32768, "-3276,8"},
+    };
+    for (const auto& [tenths, text] : cases) {
+        EXPECT_EQ(forms::millimetreText(tenths), text) << tenths;
+        if (tenths >= -1000 && tenths <= 1000) {
+            EXPECT_EQ(forms::parseMillimetres(text), tenths) << text;
+        }
+    }
 }
 
 TEST(TestPrintReadings, MillimetresAndComposition) {
