@@ -47,8 +47,8 @@ void LayoutSession::setOffsets(int x, int y, Step step) {
     apply(next, step);
 }
 
-void LayoutSession::resetToDefault() {
-    apply(folder::defaultPrintLayout(), Step::newStep);
+void LayoutSession::resetTo(const PrintLayout& standard) {
+    apply(standard, Step::newStep);
 }
 
 void LayoutSession::adoptChange(const PrintLayout& before) {

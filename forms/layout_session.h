@@ -30,8 +30,8 @@ public:
     void setFieldPosition(folder::FormField field, int x, int y, Step step = Step::newStep);
     void moveOffsets(int dx, int dy, Step step = Step::newStep);
     void setOffsets(int x, int y, Step step = Step::newStep);
-    // The layout of a new folder.
-    void resetToDefault();
+    // Back to a standard layout (the form's own positions), as one step.
+    void resetTo(const folder::PrintLayout& standard);
     // Takes a change someone else made to the layout (a dialog opened from the view) as a step.
     void adoptChange(const folder::PrintLayout& before);
 

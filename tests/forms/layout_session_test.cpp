@@ -72,7 +72,7 @@ TEST(LayoutSession, CancelAndDefaultAndChangesFromOutside) {
     const PrintLayout opened = layout;
     bool saved = true;
     LayoutSession session(layout, saved);
-    session.resetToDefault();
+    session.resetTo(defaultPrintLayout());
     EXPECT_EQ(layout, defaultPrintLayout());
     EXPECT_FALSE(saved);
     const PrintLayout before = layout;

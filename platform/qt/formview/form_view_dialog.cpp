@@ -58,7 +58,7 @@ FormViewDialog::FormViewDialog(PrintLayout& layout, bool& folderSaved,
                                const folder::SepaAccounts* sepa, FormViewActions actions,
                                QWidget* parent)
     : QDialog(parent), session_(layout, folderSaved), printer_(printer), form_(form),
-      actions_(std::move(actions)), layout_(layout) {
+      actions_(std::move(actions)) {
     const printing::PrinterDevice* units = &printer_;
     if (printer_.deviceHandle() == nullptr) {
         standInPrinters_ = std::make_unique<printing::StandInPrinters>();
@@ -375,9 +375,7 @@ void FormViewDialog::resetToDefault() {
     }
     // The form's own layout: each field in its box of this form, the shift and park position
     // of a new folder.
-    const PrintLayout before = session_.layout();
-    layout_ = printing::layoutForForm(form_, folder::defaultPrintLayout());
-    session_.adoptChange(before);
+    session_.resetTo(printing::layoutForForm(form_, folder::defaultPrintLayout()));
     afterChange();
 }
 

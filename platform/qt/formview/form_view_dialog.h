@@ -84,7 +84,6 @@ private:
     QDoubleSpinBox* pictureXEdit_ = nullptr;
     QDoubleSpinBox* pictureYEdit_ = nullptr;
     QDoubleSpinBox* pictureDpiEdit_ = nullptr;
-    folder::PrintLayout& layout_;
     // The picture as the view found it: "Abbrechen" puts it back.
     std::optional<FormPicture> originalPicture_;
     bool showing_ = false;
