@@ -2,29 +2,18 @@
 
 #include "fill/payment_input.h"
 #include "payments/transfer_collection.h"
+#include "platform/file_replace.h"
 #include "platform/windows1252.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quor::payments {
 
 using values::CalendarDay;
 using values::DateNumber;
-
-namespace {
-
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-} // namespace
 
 std::string_view missingPayerIbanMessage() {
     return "Die IBAN des Auftraggebers fehlt. Sie wird im Men\xC3\xBC \xE2\x80\x9E"
@@ -152,7 +141,7 @@ CollectedFileResult writeCollectedFile(const CollectedFileRequest& request) {
     const std::filesystem::path journal = journalPathFor(request.folder);
     // The file goes only where it was asked for, never over what the folder keeps.
     for (const std::filesystem::path& kept : {request.folder, journal}) {
-        if (sameFile(request.output, kept)) {
+        if (platform::sameFile(request.output, kept)) {
             result.errors.push_back("Die SEPA-Datei kann nicht in " + kept.string() +
                                     " geschrieben werden: Diese Datei geh\xC3\xB6rt zum Ordner.");
             return result;

@@ -685,6 +685,13 @@ FileStamp stampFrom(const struct stat& info) {
             static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
 }
 
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           sameFile(first, second);
+}
+
 bool stampOf(int fd, FileStamp& stamp) {
     struct stat info {};
     if (fileCalls.fstat(fd, &info) != 0) {

@@ -70,6 +70,9 @@ struct FileStamp {
 [[nodiscard]] bool stampOf(int fd, FileStamp& stamp);
 [[nodiscard]] FileStamp stampFrom(const struct stat& info);
 
+// Whether both paths name one existing file (device and inode, links followed).
+[[nodiscard]] bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // What an open by path found out about the symbolic links on the way.
 enum class PathLinks : std::uint8_t {
     unknown,

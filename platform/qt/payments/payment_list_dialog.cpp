@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <sys/stat.h>
 
 namespace quor::platform::qt {
 
@@ -93,13 +92,6 @@ namespace {
 
 std::filesystem::path pathOf(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat first {};
-    struct stat second {};
-    return !b.empty() && ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace
@@ -224,7 +216,7 @@ void PaymentListDialog::saveCsv() {
         return;
     }
     const std::filesystem::path path = pathOf(*chosen);
-    if (sameFile(path, list_.journal) || sameFile(path, list_.folder)) {
+    if (platform::sameFile(path, list_.journal) || platform::sameFile(path, list_.folder)) {
         (void)services_.boxes.messageBox(
             platform::messageWindows1252("Die Zahlungsliste kann nicht über " + path.string() +
                                          " geschrieben werden: Diese Datei gehört zum Ordner."),
