@@ -9,6 +9,7 @@
 #include "payments/payment_checks.h"
 #include "payments/sepa_file.h"
 #include "payments/transfer_collection.h"
+#include "platform/file_replace.h"
 #include "platform/windows1252.h"
 #include "sepa/iban.h"
 #include "values/amount_text.h"
@@ -29,13 +30,6 @@ using payments::PaymentRecord;
 std::string fail(Console& console, std::string_view message) {
     console.writeError(std::string(kProgramName) + ": " + std::string(message) + "\n");
     return {};
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::string entryJson(const PaymentRecord& entry) {
@@ -223,7 +217,7 @@ int sepaCommand(Console& console, const values::Clock& clock, const SepaRequest&
         }
         payerName = *converted.conversion.bytes;
     }
-    if (sameFile(request.output, request.folder)) {
+    if (platform::sameFile(request.output, request.folder)) {
         fail(console, "Die SEPA-Datei kann nicht in den Ordner " + request.folder +
                           " selbst geschrieben werden.");
         return kExitUserError;
