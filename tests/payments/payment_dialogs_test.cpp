@@ -274,6 +274,16 @@ TEST_F(PaymentListTest, KeyboardAndScreenReadersReachEveryControl) {
     EXPECT_EQ(helpShown, (std::vector<int>{203}));
 }
 
+TEST_F(PaymentListTest, EnterInTheSearchKeepsTheListOpenAndEscapeClosesIt) {
+    const auto dialog = open();
+    QTest::keyClicks(dialog->control(kPaymentListSearch), QStringLiteral("Kurz"));
+    QTest::keyClick(dialog->control(kPaymentListSearch), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog->control(kPaymentListSearch), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(boxes.calls.empty());
+}
+
 // --- the SEPA file ---
 
 class SepaFileTest : public PaymentDialogs {
@@ -505,6 +515,19 @@ TEST_F(SepaFileTest, KeyboardAndScreenReadersReachEveryControl) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     EXPECT_EQ(helpShown, (std::vector<int>{204}));
+}
+
+// Enter presses "SEPA-Datei erstellen..." from any field; Escape cancels and writes nothing.
+TEST_F(SepaFileTest, EnterWritesAndEscapeCancels) {
+    const auto dialog = open();
+    QTest::keyClick(dialog->control(kSepaFileDate), Qt::Key_Return);
+    ASSERT_EQ(asked.size(), 1U) << "Enter asks for the file's name";
+    EXPECT_TRUE(dialog->isVisible()) << "no name chosen: the dialog stays";
+    QTest::keyClick(dialog->control(kSepaFilePayerName), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(pending().size(), 2U);
+    EXPECT_TRUE(boxes.calls.empty());
 }
 
 // The menu's launcher opens the dialogs on the open folder: its journal, its pending transfers
