@@ -78,19 +78,6 @@ constexpr std::array<char16_t, 96> kIso8859_15{
     0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF, 0x00F0, 0x00F1, 0x00F2, 0x00F3,
     0x00F4, 0x00F5, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF};
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 const std::array<char16_t, 96>* upperHalf(int charset) {
     switch (charset) {
     case 3:
@@ -182,7 +169,7 @@ std::optional<std::string> giroCodeTextToUtf8(std::string_view bytes, int charse
                 return std::nullopt;
             }
         }
-        appendUtf8(out, unicode);
+        platform::appendUtf8(out, unicode);
     }
     return out;
 }

@@ -60,6 +60,9 @@ struct Windows1252Conversion {
 // sequence begins, or the whole length.
 [[nodiscard]] std::size_t validUtf8Length(std::string_view bytes);
 
+// Appends one character, U+0000 to U+10FFFF, as UTF-8.
+void appendUtf8(std::string& out, char32_t character);
+
 [[nodiscard]] std::string windows1252ToUtf8(std::string_view bytes);
 [[nodiscard]] Windows1252Conversion utf8ToWindows1252(std::string_view utf8);
 
