@@ -5,6 +5,7 @@
 #include "batch/payment_commands.h"
 #include "batch/value_texts.h"
 #include "fill/payment_input.h"
+#include "payments/kept_files.h"
 #include "platform/windows1252.h"
 #include "printing/sepa_print.h"
 
@@ -243,10 +244,13 @@ int Session::print(const Arguments& arguments) {
         return fail("Hier kann nicht gedruckt werden.", kExitFailed);
     }
     ChosenPrinters printers(*desktop, printerChoice);
-    if (const std::optional<std::string> into =
+    if (const std::optional<KeptFileHit> into =
             guardFolderFile(printers, static_cast<int>(forms.size()), path)) {
-        return fail("Das Formular kann nicht in den Ordner " + path + " selbst gedruckt werden" +
-                    (*into == path ? "." : " (" + *into + ")."));
+        return fail(into->folder
+                        ? "Das Formular kann nicht in den Ordner " + path +
+                              " selbst gedruckt werden" +
+                              (into->name == path ? "." : " (" + into->name + ").")
+                        : payments::keptFileRefusal("Das Formular", into->name, "gedruckt"));
     }
     const PrintRequest request{
         loaded.folder->layout,

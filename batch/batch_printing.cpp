@@ -4,6 +4,7 @@
 #include "folder/file_keys.h"
 #include "forms/field_overflow.h"
 #include "forms/printer_correction.h"
+#include "payments/journal.h"
 #include "platform/windows1252.h"
 #include "printing/form_check.h"
 #include "printing/print_job.h"
@@ -149,19 +150,29 @@ std::vector<std::string> ChosenPrinters::outputFiles(int count) {
     return files;
 }
 
-std::optional<std::string> guardFolderFile(ChosenPrinters& printers, int count,
+std::optional<KeptFileHit> guardFolderFile(ChosenPrinters& printers, int count,
                                            const std::string& folderPath) {
     const std::optional<platform::FileKey> folder = folder::fileKeyOf(folderPath);
     if (!folder) {
         return std::nullopt;
     }
+    const std::filesystem::path journal = payments::journalPathFor(folderPath);
+    const std::optional<platform::FileKey> journalKey = folder::fileKeyOf(journal);
     for (const std::string& output : printers.outputFiles(count)) {
         std::string name = platform::windows1252ToUtf8(output);
-        if (folder::fileKeyOf(name) == folder) {
-            return name;
+        const std::optional<platform::FileKey> key = folder::fileKeyOf(name);
+        if (key && (key == folder || key == journalKey)) {
+            return KeptFileHit{std::move(name), key == folder};
         }
     }
-    printers.protectFiles([folder] { return std::vector<platform::FileKey>{*folder}; });
+    // The journal may only come about with the first form paid.
+    printers.protectFiles([folder, journal] {
+        std::vector<platform::FileKey> kept{*folder};
+        if (const std::optional<platform::FileKey> now = folder::fileKeyOf(journal)) {
+            kept.push_back(*now);
+        }
+        return kept;
+    });
     return std::nullopt;
 }
 

@@ -64,11 +64,18 @@ private:
     bool askedTheService_ = false;
 };
 
-// Keeps the print out of the folder's file (the folder under `folderPath`, as typed): the first
-// file the print of `count` forms would write that is the folder, under whatever name (UTF-8);
-// else nothing, and the devices refuse the folder's file too, should it turn up under another
-// name by the time they open it.
-[[nodiscard]] std::optional<std::string> guardFolderFile(ChosenPrinters& printers, int count,
+// A file the print would write that the folder keeps: its name (UTF-8), and whether it is the
+// folder's own file rather than its journal.
+struct KeptFileHit {
+    std::string name;
+    bool folder = true;
+};
+
+// Keeps the print out of the files the folder keeps (the folder under `folderPath`, as typed,
+// and its journal): the first file the print of `count` forms would write that is one of them,
+// under whatever name; else nothing, and the devices refuse them too, should one turn up under
+// another name by the time they open it.
+[[nodiscard]] std::optional<KeptFileHit> guardFolderFile(ChosenPrinters& printers, int count,
                                                          const std::string& folderPath);
 
 // What is printed: the forms filled in on the folder's layout for its paper form.

@@ -2,6 +2,7 @@
 #include "batch/batch_output.h"
 #include "batch/batch_session.h"
 #include "folder/folder_messages.h"
+#include "payments/kept_files.h"
 #include "platform/file_replace.h"
 #include "platform/windows1252.h"
 
@@ -9,16 +10,6 @@
 #include <system_error>
 
 namespace quor::batch {
-
-namespace {
-
-// Whether both paths name one existing file (a link to it included).
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
-} // namespace
 
 std::optional<Session::Table> Session::readTable(const std::string& file,
                                                  std::span<const std::string_view> names,
@@ -95,9 +86,12 @@ int Session::exportTable(const Arguments& arguments) {
     if (!output || *output == "-") {
         return emit(table);
     }
-    if (sameFile(*output, arguments.operands.front())) {
-        return fail("Die Tabelle kann nicht in den Ordner " + arguments.operands.front() +
-                    " selbst geschrieben werden.");
+    if (const std::optional<std::filesystem::path> kept =
+            payments::keptFileAt(*output, arguments.operands.front())) {
+        return fail(*kept == arguments.operands.front()
+                        ? "Die Tabelle kann nicht in den Ordner " + arguments.operands.front() +
+                              " selbst geschrieben werden."
+                        : payments::keptFileRefusal("Die Tabelle", *output));
     }
     if (const std::optional<int> written = writeToDevice(*output, table)) {
         if (*written != 0) {

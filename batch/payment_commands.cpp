@@ -6,6 +6,7 @@
 #include "fill/payment_input.h"
 #include "payments/collected_sepa_file.h"
 #include "payments/journal.h"
+#include "payments/kept_files.h"
 #include "payments/payment_checks.h"
 #include "payments/sepa_file.h"
 #include "payments/transfer_collection.h"
@@ -217,9 +218,9 @@ int sepaCommand(Console& console, const values::Clock& clock, const SepaRequest&
         }
         payerName = *converted.conversion.bytes;
     }
-    if (platform::sameFile(request.output, request.folder)) {
-        fail(console, "Die SEPA-Datei kann nicht in den Ordner " + request.folder +
-                          " selbst geschrieben werden.");
+    // Not even --force writes over the folder or its journal.
+    if (payments::keptFileAt(request.output, request.folder)) {
+        fail(console, payments::keptFileRefusal("Die SEPA-Datei", request.output));
         return kExitUserError;
     }
     struct stat existing {};

@@ -1,6 +1,7 @@
 #include "payments/collected_sepa_file.h"
 
 #include "fill/payment_input.h"
+#include "payments/kept_files.h"
 #include "payments/transfer_collection.h"
 #include "platform/file_replace.h"
 #include "platform/windows1252.h"
@@ -140,12 +141,9 @@ CollectedFileResult writeCollectedFile(const CollectedFileRequest& request) {
     CollectedFileResult result;
     const std::filesystem::path journal = journalPathFor(request.folder);
     // The file goes only where it was asked for, never over what the folder keeps.
-    for (const std::filesystem::path& kept : {request.folder, journal}) {
-        if (platform::sameFile(request.output, kept)) {
-            result.errors.push_back("Die SEPA-Datei kann nicht in " + kept.string() +
-                                    " geschrieben werden: Diese Datei geh\xC3\xB6rt zum Ordner.");
-            return result;
-        }
+    if (keptFileAt(request.output, request.folder)) {
+        result.errors.push_back(keptFileRefusal("Die SEPA-Datei", request.output));
+        return result;
     }
     SepaFileRequest file;
     file.transfers = request.transfers;

@@ -2,6 +2,7 @@
 // made here and handed to the logic; everything else happens in the logic.
 
 #include "folder/file_keys.h"
+#include "payments/kept_files.h"
 #include "platform/file_replace.h"
 #include "platform/qt/canvas/qt_canvas.h"
 #include "platform/qt/dialog/qt_dialog.h"
@@ -109,10 +110,11 @@ int main(int argc, char** argv) {
 
     quor::shell::MainWindow logic({window, messageBoxes, helpViewer, fileDialogs, dialogRunner},
                                   hooks, startOptions);
-    // No print writes into the open folder's file, whatever name the printer entry gives it.
+    // No print writes into the open folder's file or its journal, whatever name the printer
+    // entry gives it.
     printers.protectFiles([&logic] {
         const std::optional<quor::folder::FolderFileIdentity>& file = logic.state().folderFile;
-        return file ? quor::folder::openFolderFiles(*file) : std::vector<quor::platform::FileKey>{};
+        return file ? quor::payments::keptFileKeys(*file) : std::vector<quor::platform::FileKey>{};
     });
     window.setEvents(&logic);
     window.addMenuItems(quor::resources::printPositionMenuAdditions());

@@ -110,22 +110,29 @@ TEST_F(Payments, SepaWritesTheFileAndJournalsEveryTransfer) {
     EXPECT_NE(exists.err.find("gibt es schon. --force überschreibt sie."), std::string::npos);
 }
 
-// The folder's own file is never overwritten, not with --force, not by a link to it.
-TEST_F(Payments, SepaNeverGoesIntoTheFoldersOwnFile) {
+// Neither the folder's own file nor its journal is overwritten, not with --force, not by a
+// link to it.
+TEST_F(Payments, SepaNeverGoesIntoTheFoldersOwnFileOrItsJournal) {
     writePayments("p.csv", "Stadt;01.12.2097;R-1;84,20;14;0\r\n");
+    ASSERT_EQ(run({"sepa", "B.DAT", "--payments", "p.csv", "-o", "first.xml"}).status, 0);
+    writePayments("p.csv", "Caf;02.12.2097;K-7;12,00;30;2\r\n");
     std::filesystem::create_symlink("B.DAT", dir / "link.xml");
     std::filesystem::create_hard_link(dir / "B.DAT", dir / "hart.xml");
+    std::filesystem::create_symlink("B.journal.csv", dir / "jlink.xml");
+    std::filesystem::create_hard_link(dir / "B.journal.csv", dir / "jhart.xml");
     const std::string folder = fileBytes(dir / "B.DAT");
-    for (const std::string output : {"B.DAT", "link.xml", "hart.xml"}) {
+    const std::string journal = fileBytes(dir / "B.journal.csv");
+    for (const std::string output :
+         {"B.DAT", "link.xml", "hart.xml", "B.journal.csv", "jlink.xml", "jhart.xml"}) {
         const ProgramRun refused =
             run({"sepa", "B.DAT", "--payments", "p.csv", "-o", output, "--force"});
         EXPECT_EQ(refused.status, 1) << output;
-        EXPECT_EQ(refused.err, "quor-batch: Die SEPA-Datei kann nicht in den Ordner B.DAT selbst "
-                               "geschrieben werden.\n")
+        EXPECT_EQ(refused.err, "quor-batch: Die SEPA-Datei kann nicht in " + output +
+                                   " geschrieben werden: Diese Datei gehört zum Ordner.\n")
             << output;
         EXPECT_EQ(fileBytes(dir / "B.DAT"), folder) << output;
+        EXPECT_EQ(fileBytes(dir / "B.journal.csv"), journal) << output;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "B.journal.csv"));
 }
 
 TEST_F(Payments, SepaSendsTransfersCollectedBeforeWithoutAskingAndMarksThemSent) {

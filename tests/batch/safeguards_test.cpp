@@ -5,6 +5,7 @@
 #include "batch/folder_access.h"
 #include "batch_fixture.h"
 #include "folder/folder_lock.h"
+#include "payments/journal.h"
 #include "tests/support/sepa_damages.h"
 
 #include <chrono>
@@ -211,6 +212,35 @@ TEST_F(Safeguards, NoPrintGoesIntoTheFoldersOwnFile) {
         EXPECT_EQ(fileBytes(dir / c.arguments[1]), folder);
         EXPECT_FALSE(std::filesystem::exists(dir / "BUERO-2.DAT"));
         EXPECT_FALSE(std::filesystem::exists(dir / "out-1.pdf"));
+    }
+}
+
+// Nor does a print or a table go over the folder's journal, under its name or a link's.
+TEST_F(Safeguards, NoPrintOrTableGoesOverTheJournal) {
+    const std::string journal = std::string(payments::journalHeader()) + "\r\n";
+    writeBytes(dir / "F.journal.csv", journal);
+    std::filesystem::create_symlink("F.journal.csv", dir / "link.pdf");
+    std::filesystem::create_hard_link(dir / "F.journal.csv", dir / "hart.csv");
+    std::filesystem::create_directories(dir / ".config/quor");
+    const std::string rest = " werden: Diese Datei geh\xC3\xB6rt zum Ordner.\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"print", "F.DAT", "--recipient", "Adler", "--pdf", "F.journal.csv"},
+         "quor-batch: Das Formular kann nicht in F.journal.csv gedruckt" + rest},
+        {{"print", "F.DAT", "--recipient", "Adler", "--printer", "x,PDF,link.pdf"},
+         "quor-batch: Das Formular kann nicht in link.pdf gedruckt" + rest},
+        {{"export", "F.DAT", "-o", "F.journal.csv"},
+         "quor-batch: Die Tabelle kann nicht in F.journal.csv geschrieben" + rest},
+        {{"export", "F.DAT", "-o", "hart.csv"},
+         "quor-batch: Die Tabelle kann nicht in hart.csv geschrieben" + rest},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun refused = run(c.arguments);
+        EXPECT_EQ(refused.status, 1) << c.arguments.back();
+        EXPECT_EQ(refused.err, c.message);
+        EXPECT_EQ(fileBytes(dir / "F.journal.csv"), journal) << c.arguments.back();
     }
 }
 

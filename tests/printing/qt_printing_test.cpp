@@ -174,8 +174,8 @@ TEST_F(PdfPrinting, NoJobWritesIntoTheOpenFolder) {
         ASSERT_EQ(owner.shown.size(), 1U);
         EXPECT_EQ(owner.shown[0].text,
                   "Der Druckauftrag wurde vom Drucker abgelehnt: Die Datei \"" + target.string() +
-                      "\" ist der ge\xF6"
-                      "ffnete Ordner und wird nicht \xFC"
+                      "\" geh\xF6rt zum ge\xF6"
+                      "ffneten Ordner und wird nicht \xFC"
                       "berschrieben.");
         std::ifstream in(folder, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "folder bytes");

@@ -1,5 +1,6 @@
 #include "platform/qt/payments/payment_list_dialog.h"
 
+#include "payments/kept_files.h"
 #include "platform/file_replace.h"
 #include "platform/qt/dialog/qt_text.h"
 #include "platform/qt/payments/payment_controls.h"
@@ -216,10 +217,9 @@ void PaymentListDialog::saveCsv() {
         return;
     }
     const std::filesystem::path path = pathOf(*chosen);
-    if (platform::sameFile(path, list_.journal) || platform::sameFile(path, list_.folder)) {
+    if (payments::keptFileAt(path, list_.folder)) {
         (void)services_.boxes.messageBox(
-            platform::messageWindows1252("Die Zahlungsliste kann nicht über " + path.string() +
-                                         " geschrieben werden: Diese Datei gehört zum Ordner."),
+            platform::messageWindows1252(payments::keptFileRefusal("Die Zahlungsliste", path)),
             "Fehler !", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }

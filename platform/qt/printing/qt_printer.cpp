@@ -276,8 +276,8 @@ public:
                 return PrintStatus::failure(cannotStart());
             case PdfTarget::Outcome::protectedFile:
                 return PrintStatus::failure("Die Datei " + quoted(target_) +
-                                            " ist der ge\xF6"
-                                            "ffnete Ordner und wird nicht "
+                                            " geh\xF6rt zum ge\xF6"
+                                            "ffneten Ordner und wird nicht "
                                             "\xFC"
                                             "berschrieben");
             }
