@@ -76,24 +76,6 @@ std::string hexByte(unsigned value, int digits = 2) {
     return text;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The table as UTF-8: converted, or a part of the bytes as they are (no copy of a large file).
 struct DecodedText {
     std::optional<std::string> utf8;
@@ -130,7 +112,7 @@ DecodedText decodeUtf16(std::string_view bytes, bool bigEndian) {
         }
         const char32_t unit = unitAt(at);
         if (unit < 0xD800 || unit > 0xDFFF) {
-            appendUtf8(out, unit);
+            platform::appendUtf8(out, unit);
             continue;
         }
         const bool pair = unit < 0xDC00 && at + 3 < bytes.size() && unitAt(at + 2) >= 0xDC00 &&
@@ -140,7 +122,7 @@ DecodedText decodeUtf16(std::string_view bytes, bool bigEndian) {
                                placeBehind(out) + ": Das Surrogat 0x" + hexByte(unit, 4) +
                                    " steht allein; das ist kein gültiges UTF-16.");
         }
-        appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(at + 2) - 0xDC00));
+        platform::appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(at + 2) - 0xDC00));
         at += 2;
     }
     return decoded;

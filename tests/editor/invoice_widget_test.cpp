@@ -223,6 +223,36 @@ TEST_F(InvoiceImportTest, CancelLeavesTheFormAsItWas) {
     EXPECT_TRUE(folderSaved);
 } // namespace quor::editor::testing
 
+// Enter in a field takes the invoice over as "Übernehmen" does; Escape is "Abbrechen".
+TEST_F(InvoiceImportTest, EnterTakesOverAndEscapeCancels) {
+    addPayee("Mueller Bau", kIban);
+    openWithImport();
+    invoices.file = writeInvoice("keys.xml", ublInvoice(kIban));
+    const std::vector<std::string> before = formTexts();
+    for (const auto& [key, takenOver] :
+         {std::pair{Qt::Key_Escape, false}, std::pair{Qt::Key_Return, true}}) {
+        invoices.user = [key = key](platform::qt::QtDialog& review) {
+            auto* number = qobject_cast<QLineEdit*>(review.control(kReviewNumberEdit));
+            number->setFocus();
+            number->selectAll();
+            QTest::keyClicks(number, QStringLiteral("R-77"));
+            QTest::keyClick(number, key);
+            if (review.window().isVisible()) {
+                ADD_FAILURE() << "the key left the review open";
+                click(review, kReviewCancelButton);
+            }
+        };
+        click(*dialog, kEditorInvoiceButton);
+        if (takenOver) {
+            EXPECT_EQ(shown(kEditorInvoiceNumberEdit), "R-77");
+            EXPECT_EQ(shown(kEditorInvoiceAmountEdit), "2594.20");
+        } else {
+            EXPECT_EQ(formTexts(), before);
+        }
+    }
+    EXPECT_EQ(invoices.reviews, 2);
+}
+
 // The pattern of invoice fraud: the payee's template, found by its name, has another IBAN.
 TEST_F(InvoiceImportTest, WarnsOfAChangedIban) {
     addPayee("M\xFCller Bau GmbH", "DE02120300000000202051");
