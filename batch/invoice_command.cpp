@@ -56,8 +56,8 @@ std::string jsonLine(const std::string& file, const invoice::Invoice& v) {
                ? "null"
                : (v.type == invoice::DocumentType::creditNote ? "\"credit-note\"" : "\"invoice\"");
     out += ", \"invoiceNumber\": " + jsonOrNull(v.invoiceNumber);
-    out += ", \"issueDate\": " + jsonOrNull(invoice::isoDate(v.issueDate));
-    out += ", \"dueDate\": " + jsonOrNull(invoice::isoDate(v.dueDate));
+    out += ", \"issueDate\": " + jsonOrNull(values::isoDateText(v.issueDate));
+    out += ", \"dueDate\": " + jsonOrNull(values::isoDateText(v.dueDate));
     out += ", \"currency\": " + jsonOrNull(v.currency);
     out += ", \"amountDue\": " + (v.amountDue ? jsonString(v.amountDue->text()) : "null");
     out += ", \"seller\": " + jsonOrNull(v.seller);

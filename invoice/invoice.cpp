@@ -164,27 +164,6 @@ std::string Invoice::proposedIban() const {
     return girocode ? girocode->iban : std::string();
 }
 
-std::string isoDate(values::DateNumber date) {
-    if (date <= 0) {
-        return {};
-    }
-    const int year = date / 10000;
-    const int month = date / 100 % 100;
-    const int day = date % 100;
-    std::string out(10, '0');
-    out[0] = static_cast<char>('0' + year / 1000 % 10);
-    out[1] = static_cast<char>('0' + year / 100 % 10);
-    out[2] = static_cast<char>('0' + year / 10 % 10);
-    out[3] = static_cast<char>('0' + year % 10);
-    out[4] = '-';
-    out[5] = static_cast<char>('0' + month / 10);
-    out[6] = static_cast<char>('0' + month % 10);
-    out[7] = '-';
-    out[8] = static_cast<char>('0' + day / 10);
-    out[9] = static_cast<char>('0' + day % 10);
-    return out;
-}
-
 void addDataWarnings(Invoice& invoice) {
     for (const Account& account : invoice.accounts) {
         checkIbanOf(invoice, account.iban);

@@ -119,9 +119,6 @@ struct ReadResult {
     [[nodiscard]] bool ok() const { return invoice.has_value(); }
 };
 
-// "2026-12-14"; empty for 0.
-[[nodiscard]] std::string isoDate(values::DateNumber date);
-
 // The warnings the account data itself gives: IBAN checks of every account and the code's,
 // direct debit, credit note, currency, amount due, holder equal to the buyer, broken Skonto.
 void addDataWarnings(Invoice& invoice);

@@ -67,6 +67,9 @@ struct DateReading {
 // day.month.year without leading zeros; empty for 0.
 [[nodiscard]] std::string dateText(DateNumber date);
 
+// "2026-12-14", as XML and the banks write a date; empty for 0.
+[[nodiscard]] std::string isoDateText(DateNumber date);
+
 // The same text without heap allocation, for loops over many dates.
 class DateText {
 public:

@@ -88,8 +88,8 @@ TEST(InvoiceXml, ReadsTheBusinessTermsOfAUblInvoice) {
     EXPECT_EQ(invoice.source, Source::ubl);
     EXPECT_EQ(invoice.type, DocumentType::invoice);
     EXPECT_EQ(invoice.invoiceNumber, "R-2026-0815");
-    EXPECT_EQ(isoDate(invoice.issueDate), "2026-12-14");
-    EXPECT_EQ(isoDate(invoice.dueDate), "2027-01-13");
+    EXPECT_EQ(values::isoDateText(invoice.issueDate), "2026-12-14");
+    EXPECT_EQ(values::isoDateText(invoice.dueDate), "2027-01-13");
     EXPECT_EQ(invoice.currency, "EUR");
     ASSERT_TRUE(invoice.amountDue);
     EXPECT_EQ(invoice.amountDue->text(), "2594.20");
@@ -159,8 +159,8 @@ TEST(InvoiceXml, ReadsAUblCreditNote) {
     const ReadResult read = readInvoiceXml(xml);
     ASSERT_TRUE(read.ok()) << read.message;
     EXPECT_EQ(read.invoice->type, DocumentType::creditNote);
-    EXPECT_EQ(isoDate(read.invoice->issueDate), "2026-02-28");
-    EXPECT_EQ(isoDate(read.invoice->dueDate), "2026-03-31");
+    EXPECT_EQ(values::isoDateText(read.invoice->issueDate), "2026-02-28");
+    EXPECT_EQ(values::isoDateText(read.invoice->dueDate), "2026-03-31");
     EXPECT_EQ(read.invoice->amountDue->text(), "100.00");
     EXPECT_EQ(codesOf(*read.invoice), std::vector<std::string>{"credit-note"});
 }
@@ -213,8 +213,8 @@ TEST(InvoiceXml, ReadsACiiInvoiceWithStructuredDiscounts) {
     const Invoice& invoice = *read.invoice;
     EXPECT_EQ(invoice.source, Source::cii);
     EXPECT_EQ(invoice.invoiceNumber, "471102");
-    EXPECT_EQ(isoDate(invoice.issueDate), "2024-02-29");
-    EXPECT_EQ(isoDate(invoice.dueDate), "2024-03-30");
+    EXPECT_EQ(values::isoDateText(invoice.issueDate), "2024-02-29");
+    EXPECT_EQ(values::isoDateText(invoice.dueDate), "2024-03-30");
     EXPECT_EQ(invoice.seller, "Lieferant GmbH");
     EXPECT_EQ(invoice.payee, "Factoring Bank");
     EXPECT_EQ(invoice.reference, "471102");

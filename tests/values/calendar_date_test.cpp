@@ -158,6 +158,11 @@ TEST(CalendarDate, PackAndText) {
     EXPECT_EQ(dateText(661969035), "35.90.66196");
     EXPECT_EQ(dateText(-19930201), "-1.-2.-1993");
     EXPECT_EQ(dateText(std::numeric_limits<DateNumber>::min()), "-48.-36.-214748");
+    // The ISO form pads every part; nothing for no date.
+    EXPECT_EQ(isoDateText(0), "");
+    EXPECT_EQ(isoDateText(-19930201), "");
+    EXPECT_EQ(isoDateText(19900101), "1990-01-01");
+    EXPECT_EQ(isoDateText(20261231), "2026-12-31");
 }
 
 TEST(CalendarDate, AdvanceDate) {
