@@ -251,6 +251,14 @@ TEST(SepaFile, TheDocumentIsByteForByteTheStoredOne) {
         {"\xC6gir \xD8lsen", "DE02120300000000202051", "COBADEFFXXX",
          "12345678901234567890123456789012345", "5.55", 20261224, "Geb\xFChr \xB1 3", "",
          "DE75512108001245126199", "Steuerb\xFCro Albrecht & K\xFChn"},
+        // Plain texts taken as they stand: ampersands escaped in the name and in both parts of
+        // the remittance, a purpose alone, no remittance at all.
+        {"Adler & Co", "DE89370400440532013000", "COBADEFFXXX", "R-1&2", "19.99", 20261215,
+         "Teil 1 & 2", "R&R 7", "DE75512108001245126199", "Steuerb\xFCro Albrecht & K\xFChn"},
+        {"Bergmann", "DE02120300000000202051", "", "B-1", "2500", 20261215, "Abschlag", "",
+         "DE75512108001245126199", "Steuerb\xFCro Albrecht & K\xFChn"},
+        {"Ohne Zweck", "DE89370400440532013000", "BYLADEM1001", "O-1", "3.05", 20261215, "", "",
+         "DE75512108001245126199", "Steuerb\xFCro Albrecht & K\xFChn"},
         {"Ende", "DE89370400440532013000", "COBADEFFXXX", "123456789012345678901234567890123456",
          "7", 20261215, "x", "y", "DE75512108001245126199", "Steuerb\xFCro Albrecht & K\xFChn"},
     };
