@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <set>
 
@@ -200,15 +201,6 @@ bool allSepaAscii(std::string_view windows1252, bool& ampersand) {
     return (seen & kNeedsReplacing) == 0;
 }
 
-// A text of the request as the file writes it: escaped only where it may need it.
-void appendText(std::string& out, std::string_view text, bool ampersand) {
-    if (ampersand) {
-        appendEscaped(out, text);
-    } else {
-        out.append(text);
-    }
-}
-
 // A prepared transfer: its texts as the file writes them, each the request's own bytes or one
 // kept aside when characters were replaced or it was cut. The remittance is one text, or the
 // purpose and the reference line joined by a blank. Small, since there is one per transfer.
@@ -223,22 +215,124 @@ struct Prepared {
     bool remittanceAmpersand = true;
 };
 
-// The amount's text, "1234.56", behind the text.
-void appendCents(std::string& out, std::int64_t cents) {
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* at = end;
-    const std::int64_t whole = cents / 100;
-    const auto fraction = static_cast<unsigned>(cents % 100);
-    *--at = static_cast<char>('0' + fraction % 10);
-    *--at = static_cast<char>('0' + fraction / 10);
-    *--at = '.';
-    std::uint64_t rest = static_cast<std::uint64_t>(whole);
-    do {
-        *--at = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    out.append(at, static_cast<std::size_t>(end - at));
+// An amount's text at most: any cents fit, twenty digits, the point and two decimals.
+constexpr std::size_t kMaxCentsTextLength = 24;
+
+// What a piece of the file takes at most for the same calls as the writer below, so that the
+// writer's room is enough whatever the texts hold.
+struct PieceBound {
+    std::size_t size = 0;
+
+    template <std::size_t N>
+    void literal(const char (&)[N]) {
+        size += N - 1;
+    }
+    void text(std::string_view text) { size += text.size(); }
+    void escaped(std::string_view text) { size += text.size() * 5; } // each byte "&amp;"
+    std::string_view cents(std::int64_t) {
+        size += kMaxCentsTextLength;
+        return {};
+    }
+};
+
+// Writes a piece straight into the text's buffer through a cursor: the text grows once by the
+// piece's bound and is cut back to what was written (which never reallocates), instead of an
+// append with its own room check for each of the twenty parts of a transfer.
+class PieceWriter {
+public:
+    PieceWriter(std::string& out, const PieceBound& bound) : out_(out) {
+        const std::size_t start = out.size();
+        out.resize(start + bound.size);
+        at_ = out.data() + start;
+    }
+    ~PieceWriter() { out_.resize(static_cast<std::size_t>(at_ - out_.data())); }
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    // A literal's length is known when compiled: its copy is a few moves.
+    template <std::size_t N>
+    void literal(const char (&text)[N]) {
+        std::memcpy(at_, text, N - 1);
+        at_ += N - 1;
+    }
+    void text(std::string_view text) { at_ = std::copy(text.begin(), text.end(), at_); }
+    void escaped(std::string_view text) {
+        for (const char c : text) {
+            if (c == '&') {
+                std::memcpy(at_, "&amp;", 5);
+                at_ += 5;
+            } else {
+                *at_++ = c;
+            }
+        }
+    }
+    // "1234.56"; the text as written, to be read back.
+    std::string_view cents(std::int64_t cents) {
+        const std::uint64_t whole = static_cast<std::uint64_t>(cents / 100);
+        const auto fraction = static_cast<unsigned>(cents % 100);
+        std::size_t digits = 1;
+        for (std::uint64_t rest = whole / 10; rest != 0; rest /= 10) {
+            ++digits;
+        }
+        char* const start = at_;
+        at_ += digits + 3;
+        char* at = at_;
+        *--at = static_cast<char>('0' + fraction % 10);
+        *--at = static_cast<char>('0' + fraction / 10);
+        *--at = '.';
+        std::uint64_t rest = whole;
+        do {
+            *--at = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        return {start, digits + 3};
+    }
+
+private:
+    std::string& out_;
+    char* at_ = nullptr;
+};
+
+// A text of the request as the file writes it: escaped only where it may need it.
+template <typename Out>
+void writeText(Out& out, std::string_view text, bool ampersand) {
+    if (ampersand) {
+        out.escaped(text);
+    } else {
+        out.text(text);
+    }
+}
+
+// One transfer, measured by a PieceBound or written by a PieceWriter; the amount's text as
+// written. IBAN and BIC are written as the request holds them.
+template <typename Out>
+std::string_view writeTransfer(Out& out, const Prepared& p, const PaymentRecord& payment) {
+    out.literal("<CdtTrfTxInf>\n<PmtId>\n<EndToEndId>");
+    out.text(p.endToEnd);
+    out.literal("</EndToEndId>\n</PmtId>\n<Amt>\n<InstdAmt Ccy=\"EUR\">");
+    const std::string_view amount = out.cents(p.cents);
+    if (!payment.bic.empty()) {
+        out.literal("</InstdAmt>\n</Amt>\n<CdtrAgt>\n<FinInstnId>\n<BICFI>");
+        out.text(payment.bic);
+        out.literal("</BICFI>\n</FinInstnId>\n</CdtrAgt>\n<Cdtr>\n<Nm>");
+    } else {
+        out.literal("</InstdAmt>\n</Amt>\n<Cdtr>\n<Nm>");
+    }
+    writeText(out, p.name, p.nameAmpersand);
+    out.literal("</Nm>\n</Cdtr>\n<CdtrAcct>\n<Id>\n<IBAN>");
+    out.text(payment.iban);
+    if (!p.remittance.empty()) {
+        out.literal("</IBAN>\n</Id>\n</CdtrAcct>\n<RmtInf>\n<Ustrd>");
+        writeText(out, p.remittance, p.remittanceAmpersand);
+        if (!p.remittanceTail.empty()) {
+            out.literal(" ");
+            writeText(out, p.remittanceTail, p.remittanceAmpersand);
+        }
+        out.literal("</Ustrd>\n</RmtInf>\n</CdtTrfTxInf>\n");
+    } else {
+        out.literal("</IBAN>\n</Id>\n</CdtrAcct>\n</CdtTrfTxInf>\n");
+    }
+    return amount;
 }
 
 struct Block {
@@ -710,42 +804,17 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         xml += "</FinInstnId>\n</DbtrAgt>\n<ChrgBr>SLEV</ChrgBr>\n";
         for (const std::size_t i : block.transfers) {
             const Prepared& p = prepared[i];
-            xml += "<CdtTrfTxInf>\n<PmtId>\n<EndToEndId>"sv;
-            xml += p.endToEnd;
-            xml += "</EndToEndId>\n</PmtId>\n<Amt>\n<InstdAmt Ccy=\"EUR\">"sv;
+            const PaymentRecord& payment = request.transfers[i].payment;
+            PieceBound bound;
+            writeTransfer(bound, p, payment);
+            PieceWriter writer(xml, bound);
             // The sums stated are checked against the amounts as written, read back here.
-            const std::size_t amountAt = xml.size();
-            appendCents(xml, p.cents);
             const std::optional<std::int64_t> value =
-                centsOfText(std::string_view(xml).substr(amountAt));
+                centsOfText(writeTransfer(writer, p, payment));
             blockSum += value && *value >= kMinSepaCents && *value <= kMaxSepaCents
                             ? *value
                             : -kMaxSepaCents;
             ++written;
-            // IBAN and BIC are written as the request holds them. The markup between two texts
-            // goes in as one piece.
-            const PaymentRecord& payment = request.transfers[i].payment;
-            if (!payment.bic.empty()) {
-                xml += "</InstdAmt>\n</Amt>\n<CdtrAgt>\n<FinInstnId>\n<BICFI>"sv;
-                xml += payment.bic;
-                xml += "</BICFI>\n</FinInstnId>\n</CdtrAgt>\n<Cdtr>\n<Nm>"sv;
-            } else {
-                xml += "</InstdAmt>\n</Amt>\n<Cdtr>\n<Nm>"sv;
-            }
-            appendText(xml, p.name, p.nameAmpersand);
-            xml += "</Nm>\n</Cdtr>\n<CdtrAcct>\n<Id>\n<IBAN>"sv;
-            xml += payment.iban;
-            if (!p.remittance.empty()) {
-                xml += "</IBAN>\n</Id>\n</CdtrAcct>\n<RmtInf>\n<Ustrd>"sv;
-                appendText(xml, p.remittance, p.remittanceAmpersand);
-                if (!p.remittanceTail.empty()) {
-                    xml += ' ';
-                    appendText(xml, p.remittanceTail, p.remittanceAmpersand);
-                }
-                xml += "</Ustrd>\n</RmtInf>\n</CdtTrfTxInf>\n"sv;
-            } else {
-                xml += "</IBAN>\n</Id>\n</CdtrAcct>\n</CdtTrfTxInf>\n"sv;
-            }
         }
         xml += "</PmtInf>\n"sv;
         document.executionDates.push_back(block.date);

@@ -136,6 +136,38 @@ TEST(SepaFile, ForeignCharactersAreReplacedAndListedNamesCut) {
     EXPECT_TRUE(noted("auf 140 Zeichen gekürzt"));
 }
 
+// Every character an ampersand, at the longest a name and a remittance may be: taken as they
+// stand, and made anew when a character is replaced. Each ampersand grows five times.
+TEST(SepaFile, TextsOfAmpersandsOnlyAreEscapedWhole) {
+    const TempDirectory dir;
+    PaymentRecord plain =
+        samplePayment(std::string(70, '&'), "DE89370400440532013000", "R-1", "999999999.99");
+    plain.purpose = std::string(69, '&');
+    plain.referenceLine = std::string(70, '&');
+    PaymentRecord replaced =
+        samplePayment("\xE9" + std::string(69, '&'), "DE02120300000000202051", "R-2");
+    replaced.purpose = "\xE9" + std::string(139, '&');
+    replaced.referenceLine.clear();
+    const SepaDocument document =
+        buildSepaFile(requestOf({transferOf(plain), transferOf(replaced)}));
+    const auto file = dir.path() / "a.xml";
+    ASSERT_TRUE(writeSepaFile(file, document).ok());
+    expectAcceptedByTheBank(document, file);
+    const auto escaped = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) {
+            text += "&amp;";
+        }
+        return text;
+    };
+    const std::vector<std::string> names = allOf(document.xml, "Nm");
+    EXPECT_EQ(names[2], escaped(70));
+    EXPECT_EQ(names[3], "e" + escaped(69));
+    EXPECT_EQ(allOf(document.xml, "Ustrd"),
+              (std::vector<std::string>{escaped(69) + " " + escaped(70), "e" + escaped(139)}));
+    EXPECT_EQ(allOf(document.xml, "InstdAmt")[0], "999999999.99");
+}
+
 TEST(SepaFile, ABadRowGetsAGermanMessageAndNothingIsWritten) {
     struct Case {
         const char* what;
