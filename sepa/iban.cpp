@@ -72,10 +72,32 @@ constexpr std::uint64_t appendDigits(std::uint64_t number, char c) {
     return number >= 100000000000000ULL ? number % 97 : number;
 }
 
-// Eight characters that are all digits, as their number; nothing otherwise.
-std::optional<std::uint64_t> eightDigits(const char* text) {
+constexpr std::uint64_t kThrees = 0x3030303030303030ULL;
+
+// Eight characters as loaded into a word, first character lowest, as their number when they are
+// all digits; nothing otherwise.
+std::optional<std::uint64_t> digitsOfWord(std::uint64_t bytes) {
+    // Every byte 0x30 to 0x3F, and still below 0x40 with 6 added: '0' to '9'.
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+    if ((bytes & kHigh) != kThrees || ((bytes + 0x0606060606060606ULL) & kHigh) != kThrees) {
+        return std::nullopt;
+    }
+    // Pairs, then fours, then all eight.
+    std::uint64_t digits = bytes - kThrees;
+    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFULL;
+    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFULL;
+    digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFULL;
+    return digits;
+}
+
+std::uint64_t wordAt(const char* text) {
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, text, sizeof bytes);
+    return bytes;
+}
+
+// Eight characters that are all digits, as their number; nothing otherwise.
+std::optional<std::uint64_t> eightDigits(const char* text) {
     if constexpr (std::endian::native != std::endian::little) {
         std::uint64_t value = 0;
         for (int i = 0; i < 8; ++i) {
@@ -86,18 +108,62 @@ std::optional<std::uint64_t> eightDigits(const char* text) {
         }
         return value;
     }
-    // Every byte 0x30 to 0x3F, and still below 0x40 with 6 added: '0' to '9'.
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
-    constexpr std::uint64_t kThrees = 0x3030303030303030ULL;
-    if ((bytes & kHigh) != kThrees || ((bytes + 0x0606060606060606ULL) & kHigh) != kThrees) {
+    return digitsOfWord(wordAt(text));
+}
+
+// 10 to the power of the index, mod 97.
+constexpr std::array<std::uint64_t, maxIbanLength + 8> kTensMod97 = [] {
+    std::array<std::uint64_t, maxIbanLength + 8> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power = power * 10 % 97;
+    }
+    return powers;
+}();
+
+// The checksum of an IBAN of two letters and then digits only, as most are; nothing for any
+// other. Each run of eight digits is weighted by the power of ten of its place, so that the
+// remainder is taken once instead of once a run.
+std::optional<bool> digitsChecksumHolds(std::string_view iban) {
+    if constexpr (std::endian::native != std::endian::little) {
         return std::nullopt;
     }
-    // The first character is the lowest byte: pairs, then fours, then all eight.
-    std::uint64_t digits = bytes - kThrees;
-    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFULL;
-    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFULL;
-    digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFULL;
-    return digits;
+    const std::size_t size = iban.size();
+    if (size < 12 || size > maxIbanLength || !isUpper(iban[0]) || !isUpper(iban[1]) ||
+        !isDigit(iban[2]) || !isDigit(iban[3])) {
+        return std::nullopt;
+    }
+    // The rearranged number: the digits after the first four, the letters as two digits each,
+    // the check digits; the last six of these have the weight one.
+    std::uint64_t sum = (static_cast<std::uint64_t>(iban[0] - 'A' + 10) * 100 +
+                         static_cast<std::uint64_t>(iban[1] - 'A' + 10)) *
+                            100 +
+                        static_cast<std::uint64_t>(iban[2] - '0') * 10 +
+                        static_cast<std::uint64_t>(iban[3] - '0');
+    const char* const body = iban.data() + 4;
+    const std::size_t bodySize = size - 4;
+    std::size_t at = 0;
+    for (; at + 8 <= bodySize; at += 8) {
+        const std::optional<std::uint64_t> eight = digitsOfWord(wordAt(body + at));
+        if (!eight) {
+            return std::nullopt;
+        }
+        sum += *eight * kTensMod97[bodySize - at - 8 + 6];
+    }
+    if (at < bodySize) {
+        // The last digits, fewer than eight: the eight characters ending with them, those before
+        // them (counted already) taken as zeros.
+        const std::size_t before = 8 - (bodySize - at);
+        const std::uint64_t counted = (std::uint64_t{1} << (8 * before)) - 1;
+        const std::optional<std::uint64_t> rest =
+            digitsOfWord((wordAt(body + bodySize - 8) & ~counted) | (kThrees & counted));
+        if (!rest) {
+            return std::nullopt;
+        }
+        sum += *rest * kTensMod97[6];
+    }
+    return sum % 97 == 1;
 }
 
 // The number so far followed by the characters, eight digits at a time where they are digits.
@@ -156,6 +222,9 @@ std::size_t sepaIbanLength(std::string_view countryCode) {
 }
 
 bool ibanChecksumHolds(std::string_view normalized) {
+    if (const std::optional<bool> holds = digitsChecksumHolds(normalized)) {
+        return *holds;
+    }
     // The first four characters go to the end.
     const std::size_t split = std::min<std::size_t>(4, normalized.size());
     const std::uint64_t number =
@@ -167,11 +236,15 @@ IbanVerdict checkIban(std::string_view normalized) {
     if (normalized.empty()) {
         return IbanVerdict::empty;
     }
-    if (!allAlphanumeric(normalized)) {
-        return IbanVerdict::invalidCharacter;
-    }
-    if (normalized.size() < 2 || !isUpper(normalized[0]) || !isUpper(normalized[1])) {
-        return IbanVerdict::noCountryCode;
+    // Two letters and digits only need no test of each character.
+    const std::optional<bool> digitsHold = digitsChecksumHolds(normalized);
+    if (!digitsHold) {
+        if (!allAlphanumeric(normalized)) {
+            return IbanVerdict::invalidCharacter;
+        }
+        if (normalized.size() < 2 || !isUpper(normalized[0]) || !isUpper(normalized[1])) {
+            return IbanVerdict::noCountryCode;
+        }
     }
     const std::size_t length = sepaIbanLength(normalized.substr(0, 2));
     if (length == 0) {
@@ -179,6 +252,9 @@ IbanVerdict checkIban(std::string_view normalized) {
     }
     if (normalized.size() != length) {
         return IbanVerdict::wrongLength;
+    }
+    if (digitsHold) {
+        return *digitsHold ? IbanVerdict::valid : IbanVerdict::wrongCheckDigits;
     }
     if (!isDigit(normalized[2]) || !isDigit(normalized[3]) || !ibanChecksumHolds(normalized)) {
         return IbanVerdict::wrongCheckDigits;

@@ -138,6 +138,45 @@ TEST(IbanChecksum, AgreesWithLongDivisionWhereverLettersStand) {
     EXPECT_GT(holding, 0); // the unchanged IBANs among them hold
 }
 
+// Two letters and then digits at every length an IBAN may have, every place changed to other
+// digits or to a letter: the runs of eight and the shorter last run must give the remainder of
+// the long hand, with every pair of check digits.
+TEST(IbanChecksum, AgreesWithLongDivisionForDigitsOfEveryLength) {
+    const auto remainderOne = [](std::string_view iban) {
+        const std::string rearranged = std::string(iban.substr(4)) + std::string(iban.substr(0, 4));
+        unsigned long long remainder = 0;
+        for (const char c : rearranged) {
+            const std::string digits = c >= 'A' ? std::to_string(c - 'A' + 10) : std::string(1, c);
+            for (const char d : digits) {
+                remainder = (remainder * 10 + static_cast<unsigned>(d - '0')) % 97;
+            }
+        }
+        return remainder == 1;
+    };
+    const std::string digits = "9876543210123456789098765432101234";
+    for (std::size_t length = 4; length <= maxIbanLength; ++length) {
+        std::string iban = "ZZ00" + digits.substr(0, length - 4);
+        int holding = 0;
+        for (int check = 0; check < 100; ++check) {
+            iban[2] = static_cast<char>('0' + check / 10);
+            iban[3] = static_cast<char>('0' + check % 10);
+            EXPECT_EQ(ibanChecksumHolds(iban), remainderOne(iban)) << iban;
+            holding += ibanChecksumHolds(iban) ? 1 : 0;
+        }
+        // One pair of check digits for each number, two where 97 to 99 hold as 00 to 02 do.
+        EXPECT_GE(holding, 1) << length;
+        EXPECT_LE(holding, 2) << length;
+        for (std::size_t at = 4; at < iban.size(); ++at) {
+            for (const char c : std::string_view("0179AZ")) {
+                const char was = iban[at];
+                iban[at] = c;
+                EXPECT_EQ(ibanChecksumHolds(iban), remainderOne(iban)) << iban;
+                iban[at] = was;
+            }
+        }
+    }
+}
+
 TEST(CheckBic, TakesEightOrElevenOfTheBicForm) {
     struct Case {
         std::string_view bic;
