@@ -9,8 +9,10 @@
 #include "values/amount_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -28,6 +30,36 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kHeader = "Datum;Uhrzeit;Art;SEPA-Datei;Empfänger;IBAN;BIC;Betrag;"
                                      "Rechnungsnummer;Rechnungsdatum;Fälligkeit;Referenzzeile;"
                                      "Verwendungszweck";
+
+// Where the raw field from `at` ends: at the ';' after it or at the line's end; npos for a
+// quote left open or text after a closing quote. Plain loops, since the fields are too short
+// for a library search to pay off.
+std::size_t fieldEnd(std::string_view line, std::size_t at) {
+    const char* const data = line.data();
+    const std::size_t size = line.size();
+    if (at < size && data[at] == '"') {
+        ++at;
+        for (;;) {
+            while (at < size && data[at] != '"') {
+                ++at;
+            }
+            if (at == size) {
+                return std::string_view::npos;
+            }
+            ++at;
+            if (at < size && data[at] == '"') {
+                ++at; // a doubled quote
+                continue;
+            }
+            break;
+        }
+        return at < size && data[at] != ';' ? std::string_view::npos : at;
+    }
+    while (at < size && data[at] != ';') {
+        ++at;
+    }
+    return at;
+}
 
 // A text field: single-line (form fields are), UTF-8, guarded against formulas.
 std::string textField(std::string_view windows1252) {
@@ -314,42 +346,63 @@ std::string journalWriteMessage(const std::filesystem::path& journal,
 
 bool splitJournalLine(std::string_view line,
                       std::array<std::string_view, kJournalFieldCount>& fields) {
+    if (!splitJournalFields(line, fields)) {
+        return false;
+    }
+    // Columns a later version adds at the end are left alone, but they too must split.
+    std::size_t at =
+        static_cast<std::size_t>(fields.back().data() - line.data()) + fields.back().size();
+    while (at < line.size()) {
+        at = fieldEnd(line, at + 1);
+        if (at == std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool splitJournalFields(std::string_view line, std::span<std::string_view> fields) {
     std::size_t count = 0;
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t begin = at;
-        if (at < line.size() && line[at] == '"') {
-            ++at;
-            while (true) {
-                const std::size_t quote = line.find('"', at);
-                if (quote == std::string_view::npos) {
-                    return false;
-                }
-                at = quote + 1;
-                if (at < line.size() && line[at] == '"') {
-                    ++at;
-                    continue;
-                }
-                break;
-            }
-            if (at < line.size() && line[at] != ';') {
-                return false;
-            }
-        } else {
-            const std::size_t separator = line.find(';', at);
-            at = separator == std::string_view::npos ? line.size() : separator;
-        }
-        // Columns a later version adds at the end are left alone.
-        if (count < kJournalFieldCount) {
-            fields[count] = line.substr(begin, at - begin);
-        }
-        ++count;
-        if (at >= line.size()) {
+    std::size_t start = 0; // of the field being split
+    // Eight bytes at a time while no quote is in them: a ';' ends a field wherever it stands.
+    // Reading a line's separators one by one costs a mispredicted branch per field.
+    constexpr std::uint64_t kOnes = 0x0101010101010101U;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FU;
+    const auto bytesOf = [&](std::uint64_t word, char c) {
+        const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+        return ~(((x & kLow7) + kLow7) | x | kLow7); // the high bit of each byte equal to c
+    };
+    for (std::size_t at = 0; count < fields.size() && at + 8 <= line.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, line.data() + at, 8);
+        if (bytesOf(word, '"') != 0) {
             break;
         }
-        ++at; // the separator
+        std::uint64_t separators = bytesOf(word, ';');
+        while (separators != 0 && count < fields.size()) {
+            // The first byte in the line is the lowest of the word on a little-endian machine.
+            constexpr bool little = std::endian::native == std::endian::little;
+            const int bit =
+                little ? std::countr_zero(separators) : 63 - std::countl_zero(separators);
+            const std::size_t end = at + static_cast<std::size_t>(little ? bit / 8 : 7 - bit / 8);
+            fields[count++] = line.substr(start, end - start);
+            start = end + 1;
+            separators &= ~(std::uint64_t{1} << bit);
+        }
     }
-    return count >= kJournalFieldCount;
+    // The rest, and every field from one with a quote near it, field by field.
+    for (; count < fields.size(); ++count) {
+        if (start > line.size()) {
+            return false; // the line ended before
+        }
+        const std::size_t end = fieldEnd(line, start);
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        fields[count] = line.substr(start, end - start);
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string journalFieldText(std::string_view raw) {

@@ -102,6 +102,10 @@ struct JournalFile {
 // quote is not closed.
 [[nodiscard]] bool splitJournalLine(std::string_view line,
                                     std::array<std::string_view, kJournalFieldCount>& fields);
+// Only the first fields.size() of them, for a reader that looks at those before the rest:
+// each as splitJournalLine gives it when the whole line splits; false when the line ends before
+// them or a quote among them is not closed.
+[[nodiscard]] bool splitJournalFields(std::string_view line, std::span<std::string_view> fields);
 // The text of a raw field: without its quotes and the apostrophe a formula-like text has.
 [[nodiscard]] std::string journalFieldText(std::string_view raw);
 

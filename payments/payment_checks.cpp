@@ -128,6 +128,15 @@ bool sameInvoice(const Candidate& c, std::string_view rawNumber, std::string_vie
            invoiceDate == c.invoiceDate && amount == c.amount;
 }
 
+// Whether a line of that raw name and IBAN can say anything about one of the payments: only a
+// line of the same name or of the same IBAN does.
+bool concernsAny(std::span<const Candidate> candidates, std::string_view rawName,
+                 std::string_view iban) {
+    return std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+        return (!c.iban.empty() && c.iban == iban) || fieldIs(rawName, c.name);
+    });
+}
+
 std::string inQuotes(std::string_view windows1252) {
     return "„" + platform::windows1252ToUtf8(windows1252) + "“";
 }
@@ -148,6 +157,7 @@ std::vector<PaymentWarnings> checkPayments(std::string_view journalBytes,
 
     const std::string_view sepaWay = paymentWayName(PaymentWay::sepaFile);
     std::array<std::string_view, kJournalFieldCount> fields;
+    std::array<std::string_view, 6> lead; // up to the IBAN
     std::size_t at = 0;
     bool header = true;
     while (at < journalBytes.size()) {
@@ -163,7 +173,12 @@ std::vector<PaymentWarnings> checkPayments(std::string_view journalBytes,
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        if (line.empty() || !splitJournalLine(line, fields)) {
+        if (line.empty()) {
+            continue;
+        }
+        // Most lines are other payees': their name and IBAN tell so before the rest is split.
+        if (!splitJournalFields(line, lead) || !concernsAny(candidates, lead[4], lead[5]) ||
+            !splitJournalLine(line, fields)) {
             continue;
         }
         const std::string_view iban = fields[5];

@@ -2,8 +2,11 @@
 #include "tests/payments/payments_test_support.h"
 #include "tests/support/file_size_limit.h"
 
+#include <array>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <span>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -109,6 +112,89 @@ TEST(Journal, DamagedLinesAreReportedAndTheOthersKept) {
     EXPECT_EQ(journalProblemsNote("B.journal.csv", std::span(&problem, 1)),
               "Das Zahlungsjournal B.journal.csv ist beschädigt: Zeile 3: Der Betrag ist "
               "ungültig. Diese Zeilen werden übergangen; die übrigen Einträge gelten.");
+}
+
+// The raw fields of lines in every shape a writer may give them: quotes before, inside and
+// around fields, separators on either side of each eighth byte, more columns than thirteen.
+TEST(Journal, SplitsEveryLineIntoItsRawFields) {
+    using Fields = std::vector<std::string>;
+    const Fields plain = {"03.12.2026",
+                          "14:05:09",
+                          "Formular",
+                          "",
+                          "Stadtwerke Musterstadt",
+                          "DE89370400440532013000",
+                          "COBADEFFXXX",
+                          "84,20",
+                          "R-4711",
+                          "01.12.2026",
+                          "15.12.2026",
+                          "Kd-Nr. 0815",
+                          "Strom Dezember"};
+    const auto with = [&](std::size_t field, std::string raw) {
+        Fields f = plain;
+        f[field] = std::move(raw);
+        return f;
+    };
+    const auto joined = [](const Fields& f) {
+        std::string line;
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            line += (i == 0 ? "" : ";") + f[i];
+        }
+        return line;
+    };
+    struct Case {
+        const char* what;
+        std::string line;
+        bool splits;
+        Fields fields; // the thirteen, when it splits
+    };
+    Fields eights = plain;
+    eights[0] = "1234567";   // its ';' the eighth byte
+    eights[1] = "12345678";  // its ';' the first of the next eight
+    eights[2] = "123456789"; // and the second
+    const std::vector<Case> cases = {
+        {"plain", joined(plain), true, plain},
+        {"a name in quotes with ';'", joined(with(4, "\"M\xC3\xBCller; S\xC3\xB6hne\"")), true,
+         with(4, "\"M\xC3\xBCller; S\xC3\xB6hne\"")},
+        {"doubled quotes", joined(with(4, "\"Der \"\"Laden\"\";\"")), true,
+         with(4, "\"Der \"\"Laden\"\";\"")},
+        {"a quoted file name before the name", joined(with(3, "\"a;b.xml\"")), true,
+         with(3, "\"a;b.xml\"")},
+        {"a quote inside a plain field", joined(with(8, "R\"7")), true, with(8, "R\"7")},
+        {"a quote first in the line", joined(with(0, "\"03.12.2026\"")), true,
+         with(0, "\"03.12.2026\"")},
+        {"a guarded text", joined(with(8, "'=SUMME(A1)")), true, with(8, "'=SUMME(A1)")},
+        {"separators around each eighth byte", joined(eights), true, eights},
+        {"all empty", std::string(12, ';'), true, Fields(13)},
+        {"more columns", joined(plain) + ";neu;\"x;y\";", true, plain},
+        {"more columns, one open", joined(plain) + ";neu;\"offen", false, {}},
+        {"twelve fields", joined(Fields(plain.begin(), plain.end() - 1)), false, {}},
+        {"an open quote", joined(with(12, "\"offen")), false, {}},
+        {"text after a closing quote", joined(with(4, "\"Name\"x")), false, {}},
+        {"empty", "", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<std::string_view, kJournalFieldCount> fields;
+        ASSERT_EQ(splitJournalLine(c.line, fields), c.splits);
+        if (!c.splits) {
+            continue;
+        }
+        EXPECT_EQ(Fields(fields.begin(), fields.end()), c.fields);
+        // The first fields alone come out the same.
+        for (const std::size_t count : {std::size_t{1}, std::size_t{6}, kJournalFieldCount}) {
+            std::array<std::string_view, kJournalFieldCount> first;
+            ASSERT_TRUE(splitJournalFields(c.line, std::span(first.data(), count))) << count;
+            EXPECT_EQ(
+                Fields(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(count)),
+                Fields(c.fields.begin(), c.fields.begin() + static_cast<std::ptrdiff_t>(count)));
+        }
+    }
+    std::array<std::string_view, 6> first;
+    EXPECT_FALSE(splitJournalFields("a;b;c;d;e", first)) << "ends before the sixth";
+    EXPECT_TRUE(splitJournalFields("a;b;c;d;e;", first)) << "an empty sixth";
+    EXPECT_FALSE(splitJournalFields("a;b;c;d;\"e;f", first)) << "open quote";
 }
 
 // Why a write failed is said in German for every reason, never in the C library's English.

@@ -2,7 +2,9 @@
 #include "payments/payment_checks.h"
 #include "tests/payments/payments_test_support.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace quor::payments {
@@ -138,6 +140,63 @@ TEST(PaymentChecks, DamagedLinesArePassedOver) {
     const PaymentRecord payment = samplePayment();
     const std::vector<PaymentWarnings> found = checkPayments(journal, std::span(&payment, 1));
     EXPECT_TRUE(found[0].duplicate);
+}
+
+// Lines in other shapes than Quor writes them count as the reader reads them: the fields that
+// tell the payee come from where the quotes put them, and a line counts only when it is whole.
+TEST(PaymentChecks, ReadsTheFieldsOfLinesInEveryShape) {
+    using Fields = std::array<std::string, kJournalFieldCount>;
+    const PaymentRecord paid = samplePayment();
+    const auto lineOf = [](const Fields& f, std::string_view end = "\r\n") {
+        std::string line;
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            line += (i == 0 ? "" : ";") + f[i];
+        }
+        return line + std::string(end);
+    };
+    const auto with = [&](std::size_t field, std::string raw) {
+        Fields f = journalFields(paid);
+        f[field] = std::move(raw);
+        return f;
+    };
+    const auto named = [](std::string name, std::string iban = "") {
+        return samplePayment(std::move(name), std::move(iban));
+    };
+    // Split without regard to quotes, this line would name the payee in the fifth field.
+    Fields hidden = with(3, "\"x;Stadtwerke Musterstadt;\"");
+    hidden[4] = "Andere";
+    struct Case {
+        const char* what;
+        std::string line;
+        PaymentRecord payment;
+        bool duplicate;
+    };
+    const std::vector<Case> cases = {
+        {"a name in quotes with ';'", journalLine(named("M\xFCller; S\xF6hne")),
+         named("m\xFCller; s\xF6hne"), true},
+        {"a name with doubled quotes", journalLine(named("Der \"Laden\"")), named("der \"laden\""),
+         true},
+        {"the IBAN after a name in quotes",
+         journalLine(named("Alt; GmbH", "DE02120300000000202051")),
+         named("Neu", "DE02120300000000202051"), true},
+        {"a name in other case and blanks", lineOf(with(4, "  STADTWERKE musterstadt ")),
+         named("Stadtwerke Musterstadt"), true},
+        {"a file name in quotes with ';'", lineOf(hidden), named("Stadtwerke Musterstadt"), false},
+        {"LF alone", lineOf(journalFields(paid), "\n"), named("Stadtwerke Musterstadt"), true},
+        {"more columns", lineOf(journalFields(paid), ";neu;\"x;y\"\r\n"),
+         named("Stadtwerke Musterstadt"), true},
+        {"more columns, one open", lineOf(journalFields(paid), ";\"offen\r\n"),
+         named("Stadtwerke Musterstadt"), false},
+        {"an open quote after the IBAN", lineOf(with(12, "\"offen")), paid, false},
+        {"twelve fields", journalLine(paid).substr(0, journalLine(paid).rfind(';')) + "\r\n", paid,
+         false},
+        {"unfinished", lineOf(journalFields(paid), ""), paid, false},
+    };
+    for (const Case& c : cases) {
+        const std::string journal = journalOf({}) + c.line;
+        const std::vector<PaymentWarnings> found = checkPayments(journal, std::span(&c.payment, 1));
+        EXPECT_EQ(found[0].duplicate.has_value(), c.duplicate) << c.what;
+    }
 }
 
 } // namespace
