@@ -179,6 +179,31 @@ std::string operator+(std::string text, const QuotedName& name) {
     return std::move(text) + quotedName(name.windows1252);
 }
 
+// Whether two texts are the same, short ones compared a word at a time in line: those compared
+// per transfer are IBANs, BICs and names, mostly the last transfer's.
+bool sameText(std::string_view a, std::string_view b) {
+    const std::size_t size = a.size();
+    if (size != b.size()) {
+        return false;
+    }
+    if (size < 8 || size > 32) {
+        return a == b;
+    }
+    const auto word = [](const char* at) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, at, sizeof bytes);
+        return bytes;
+    };
+    // Two overlapping words cover up to 16 bytes, four up to 32.
+    std::uint64_t differ =
+        (word(a.data()) ^ word(b.data())) | (word(a.data() + size - 8) ^ word(b.data() + size - 8));
+    if (size > 16) {
+        differ |= (word(a.data() + 8) ^ word(b.data() + 8)) |
+                  (word(a.data() + size - 16) ^ word(b.data() + size - 16));
+    }
+    return differ == 0;
+}
+
 // Whether the text needs no character replaced: the file takes it as it stands.
 // Also says whether the text holds an ampersand, which the file escapes.
 bool allSepaAscii(std::string_view windows1252, bool& ampersand) {
@@ -641,7 +666,7 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
                                 ").");
             good = false;
         }
-        if (!payment.bic.empty() && payment.bic != checkedBic) {
+        if (!payment.bic.empty() && !sameText(payment.bic, checkedBic)) {
             if (sepa::checkBic(payment.bic) != sepa::BicVerdict::valid) {
                 error(transfer, "Die BIC " + payment.bic + " von " + name + " ist ungültig (" +
                                     platform::windows1252ToUtf8(sepa::bicWarning(payment.bic)) +
@@ -664,7 +689,7 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
                                 "für den Ordner oder im Ausfüllen-Fenster für den Vordruck "
                                 "eingetragen.");
             good = false;
-        } else if (transfer.payer.iban != checkedPayerIban &&
+        } else if (!sameText(transfer.payer.iban, checkedPayerIban) &&
                    sepa::checkIban(transfer.payer.iban) != sepa::IbanVerdict::valid) {
             error(transfer,
                   "Die IBAN des Auftraggebers " + transfer.payer.iban + " ist ungültig (" +
@@ -689,7 +714,7 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
             recipient = nameOf(transfer, payment.recipientName, "Empfänger");
         }
         // The payer is mostly the same for every transfer.
-        if (!lastPayer || lastPayerText != transfer.payer.name) {
+        if (!lastPayer || !sameText(lastPayerText, transfer.payer.name)) {
             lastPayerText = transfer.payer.name;
             lastPayer = nameOf(transfer, transfer.payer.name, "Auftraggeber");
         }
@@ -735,7 +760,7 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         document.transferDates[i] = date;
         // Few blocks: a search beats a map.
         auto found = std::find_if(blocks.begin(), blocks.end(), [&](const Block& block) {
-            return block.date == date && block.payerIban == transfer.payer.iban;
+            return block.date == date && sameText(block.payerIban, transfer.payer.iban);
         });
         if (found == blocks.end()) {
             blocks.push_back({transfer.payer.iban, date, *payer, transfer.payer.bic, {}, 0});

@@ -195,6 +195,8 @@ TEST(SepaFile, ABadRowGetsAGermanMessageAndNothingIsWritten) {
          "werden"},
         {"no replacement in the purpose", foreignPurpose, "DE75512108001245126199",
          "„°“ im Verwendungszweck"},
+        {"payer IBAN wrong in the middle only", samplePayment(), "DE75512108011245126199",
+         "Zeile 2: Die IBAN des Auftraggebers DE75512108011245126199 ist ungültig ("},
         {"no payer IBAN", samplePayment(), "",
          "ist keine IBAN des Auftraggebers angegeben. Sie wird in Quor unter „Druckposition“ → "
          "„Formular wählen (klassisch/SEPA)...“"},
@@ -213,6 +215,28 @@ TEST(SepaFile, ABadRowGetsAGermanMessageAndNothingIsWritten) {
         EXPECT_FALSE(writeSepaFile(file, document).ok());
         EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
     }
+}
+
+// What is taken over from the transfer before is compared whole: payer accounts and payer names
+// that differ in the middle only are told apart.
+TEST(SepaFile, PayersThatDifferInTheMiddleOnlyAreToldApart) {
+    const auto transfer = [](const char* payerName, const char* payerIban) {
+        return SepaTransfer{samplePayment(), {payerName, payerIban, ""}, ""};
+    };
+    const SepaDocument twoAccounts =
+        buildSepaFile(requestOf({transfer("Steuerbuero Albrecht", "DE75512108001245126199"),
+                                 transfer("Steuerbuero Albrecht", "DE75512138071245126199")}));
+    ASSERT_TRUE(twoAccounts.ok());
+    EXPECT_EQ(allOf(twoAccounts.xml, "NbOfTxs"), (std::vector<std::string>{"2", "1", "1"}));
+    EXPECT_NE(twoAccounts.xml.find("<IBAN>DE75512138071245126199</IBAN>"), std::string::npos);
+
+    const SepaDocument refusedName =
+        buildSepaFile(requestOf({transfer("Steuerbuero Albrecht", "DE75512108001245126199"),
+                                 transfer("Steuerbu\x81ro Albrecht", "DE75512108001245126199")}));
+    EXPECT_FALSE(refusedName.ok());
+    ASSERT_EQ(refusedName.errors.size(), 1U);
+    EXPECT_NE(refusedName.errors[0].find("in Auftraggeber"), std::string::npos)
+        << refusedName.errors[0];
 }
 
 TEST(SepaFile, TheSumCheckCatchesAFileThatDoesNotAddUp) {
