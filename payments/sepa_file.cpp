@@ -280,7 +280,22 @@ public:
         std::memcpy(at_, text, N - 1);
         at_ += N - 1;
     }
-    void text(std::string_view text) { at_ = std::copy(text.begin(), text.end(), at_); }
+    // Texts are mostly short: copied in line by two overlapping moves of fixed length, which
+    // read and write the text's bytes only.
+    void text(std::string_view text) {
+        const char* from = text.data();
+        const std::size_t size = text.size();
+        if (size >= 16 && size <= 32) {
+            std::memcpy(at_, from, 16);
+            std::memcpy(at_ + size - 16, from + size - 16, 16);
+        } else if (size >= 8 && size < 16) {
+            std::memcpy(at_, from, 8);
+            std::memcpy(at_ + size - 8, from + size - 8, 8);
+        } else {
+            std::copy(from, from + size, at_);
+        }
+        at_ += size;
+    }
     void escaped(std::string_view text) {
         for (const char c : text) {
             if (c == '&') {
@@ -676,8 +691,9 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
                 checkedBic = payment.bic; // many payees share a bank
             }
         }
-        const std::optional<std::int64_t> cents = centsOf(payment.amount);
-        if (!cents || *cents < kMinSepaCents || *cents > kMaxSepaCents) {
+        // No amount counts as none in range; a plain number keeps the loop's values in registers.
+        const std::int64_t cents = centsOf(payment.amount).value_or(0);
+        if (cents < kMinSepaCents || cents > kMaxSepaCents) {
             error(transfer, "Der Betrag " + amountWithComma(payment.amount) + " EUR an " + name +
                                 " liegt nicht zwischen 0,01 und 999999999,99 EUR.");
             good = false;
@@ -746,8 +762,8 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         // An identifier needs ASCII: a number with any other character is none.
         const std::string_view number = trimmed(payment.invoiceNumber);
         p.endToEnd = isSepaIdentifier(number) ? number : std::string_view("NOTPROVIDED");
-        p.cents = *cents;
-        total += *cents;
+        p.cents = cents;
+        total += cents;
 
         // Transfers mostly share their due date.
         if (payment.dueDate != lastDue || lastDate == 0) {
@@ -767,7 +783,7 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
             found = blocks.end() - 1;
         }
         found->transfers.push_back(i);
-        found->cents += *cents;
+        found->cents += cents;
     }
     if (!document.errors.empty()) {
         return document;

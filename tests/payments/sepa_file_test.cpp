@@ -168,6 +168,36 @@ TEST(SepaFile, TextsOfAmpersandsOnlyAreEscapedWhole) {
     EXPECT_EQ(allOf(document.xml, "InstdAmt")[0], "999999999.99");
 }
 
+// Names, numbers and remittances of every length they may have, each character a different
+// one: each written whole and in its place.
+TEST(SepaFile, TextsOfEveryLengthAreWrittenWhole) {
+    const std::string characters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789()+?/:.,'-"
+        "ZYXWVUTSRQPONMLKJIHGFEDCBAzyxwvutsrqponmlkjihgfedcba9876543210+?/:.,'-()0123456";
+    std::vector<SepaTransfer> transfers;
+    std::vector<std::string> names;
+    std::vector<std::string> numbers;
+    std::vector<std::string> remittances;
+    for (std::size_t length = 1; length <= kMaxSepaRemittanceLength; ++length) {
+        const std::size_t from = length % 7;
+        names.push_back(characters.substr(from, std::min(length, kMaxSepaNameLength)));
+        numbers.push_back(characters.substr(from, std::min(length, kMaxSepaIdentifierLength)));
+        remittances.push_back(characters.substr(from, length));
+        PaymentRecord payment =
+            samplePayment(names.back(), "DE89370400440532013000", numbers.back());
+        payment.purpose = remittances.back();
+        payment.referenceLine.clear();
+        transfers.push_back(transferOf(payment));
+    }
+    const SepaDocument document = buildSepaFile(requestOf(transfers));
+    ASSERT_TRUE(document.ok()) << (document.errors.empty() ? "" : document.errors.front());
+    const std::vector<std::string> written = allOf(document.xml, "Nm");
+    EXPECT_EQ(std::vector<std::string>(written.begin() + 2, written.end()), names);
+    EXPECT_EQ(allOf(document.xml, "EndToEndId"), numbers);
+    EXPECT_EQ(allOf(document.xml, "Ustrd"), remittances);
+    EXPECT_FALSE(checkSepaSums(document.xml).has_value());
+}
+
 TEST(SepaFile, ABadRowGetsAGermanMessageAndNothingIsWritten) {
     struct Case {
         const char* what;
