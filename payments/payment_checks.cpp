@@ -133,7 +133,10 @@ bool sameInvoice(const Candidate& c, std::string_view rawNumber, std::string_vie
 bool concernsAny(std::span<const Candidate> candidates, std::string_view rawName,
                  std::string_view iban) {
     return std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-        return (!c.iban.empty() && c.iban == iban) || fieldIs(rawName, c.name);
+        // Accounts mostly differ in their last digits: no call to compare them all for that.
+        return (!c.iban.empty() && !iban.empty() && c.iban.back() == iban.back() &&
+                c.iban == iban) ||
+               fieldIs(rawName, c.name);
     });
 }
 
