@@ -364,22 +364,20 @@ bool splitJournalLine(std::string_view line,
 bool splitJournalFields(std::string_view line, std::span<std::string_view> fields) {
     std::size_t count = 0;
     std::size_t start = 0; // of the field being split
-    // Eight bytes at a time while no quote is in them: a ';' ends a field wherever it stands.
-    // Reading a line's separators one by one costs a mispredicted branch per field.
+    // Eight bytes at a time while no field begins with a quote: such a field ends at the next
+    // ';' wherever it stands. Searching for each separator on its own costs a call and a
+    // mispredicted branch per field.
     constexpr std::uint64_t kOnes = 0x0101010101010101U;
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FU;
-    const auto bytesOf = [&](std::uint64_t word, char c) {
-        const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-        return ~(((x & kLow7) + kLow7) | x | kLow7); // the high bit of each byte equal to c
-    };
-    for (std::size_t at = 0; count < fields.size() && at + 8 <= line.size(); at += 8) {
+    constexpr std::uint64_t kSeparators = kOnes * ';';
+    bool quoted = line.starts_with('"');
+    for (std::size_t at = 0; !quoted && count < fields.size() && at + 8 <= line.size(); at += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, line.data() + at, 8);
-        if (bytesOf(word, '"') != 0) {
-            break;
-        }
-        std::uint64_t separators = bytesOf(word, ';');
-        while (separators != 0 && count < fields.size()) {
+        const std::uint64_t x = word ^ kSeparators;
+        // The high bit of each byte that is a ';'.
+        std::uint64_t separators = ~(((x & kLow7) + kLow7) | x | kLow7);
+        while (separators != 0 && !quoted && count < fields.size()) {
             // The first byte in the line is the lowest of the word on a little-endian machine.
             constexpr bool little = std::endian::native == std::endian::little;
             const int bit =
@@ -387,10 +385,11 @@ bool splitJournalFields(std::string_view line, std::span<std::string_view> field
             const std::size_t end = at + static_cast<std::size_t>(little ? bit / 8 : 7 - bit / 8);
             fields[count++] = line.substr(start, end - start);
             start = end + 1;
+            quoted = start < line.size() && line[start] == '"';
             separators &= ~(std::uint64_t{1} << bit);
         }
     }
-    // The rest, and every field from one with a quote near it, field by field.
+    // The rest, and every field from the first in quotes on, field by field.
     for (; count < fields.size(); ++count) {
         if (start > line.size()) {
             return false; // the line ended before
