@@ -152,11 +152,6 @@ std::string_view firstCharacters(std::string_view utf8, std::size_t limit) {
     return utf8;
 }
 
-std::string isoDate(DateNumber date) {
-    const std::string text = journalDateText(date); // TT.MM.JJJJ
-    return text.substr(6) + "-" + text.substr(3, 2) + "-" + text.substr(0, 2);
-}
-
 std::string twoDigits(unsigned value) {
     return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
@@ -808,8 +803,8 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
            "<CstmrCdtTrfInitn>\n<GrpHdr>\n<MsgId>";
     xml += request.messageId;
     xml += "</MsgId>\n<CreDtTm>";
-    xml += isoDate(createdDay) + "T" + twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" +
-           twoDigits(t.second);
+    xml += values::isoDateText(createdDay) + "T" + twoDigits(t.hour) + ":" + twoDigits(t.minute) +
+           ":" + twoDigits(t.second);
     xml += "</CreDtTm>\n<NbOfTxs>";
     xml += std::to_string(request.transfers.size());
     xml += "</NbOfTxs>\n<CtrlSum>";
@@ -831,7 +826,7 @@ SepaDocument buildSepaFile(const SepaFileRequest& request) {
         xml += centsText(block.cents);
         xml += "</CtrlSum>\n<PmtTpInf>\n<SvcLvl>\n<Cd>SEPA</Cd>\n</SvcLvl>\n</PmtTpInf>\n"
                "<ReqdExctnDt>\n<Dt>";
-        xml += isoDate(block.date);
+        xml += values::isoDateText(block.date);
         xml += "</Dt>\n</ReqdExctnDt>\n<Dbtr>\n<Nm>";
         appendEscaped(xml, block.payerName);
         xml += "</Nm>\n</Dbtr>\n<DbtrAcct>\n<Id>\n<IBAN>";
