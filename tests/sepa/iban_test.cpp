@@ -79,26 +79,28 @@ TEST(CheckIban, TellsWhatIsWrong) {
     }
 }
 
-// The mod-97 test against a long-hand division over the digit string of the rearranged IBAN.
-TEST(IbanChecksum, AgreesWithLongDivision) {
-    const auto longHand = [](std::string_view iban) {
-        std::string digits;
-        const std::string rearranged = std::string(iban.substr(4)) + std::string(iban.substr(0, 4));
-        for (const char c : rearranged) {
-            digits += c >= 'A' ? std::to_string(c - 'A' + 10) : std::string(1, c);
-        }
-        unsigned long long remainder = 0;
+// The mod-97 test done long hand: the rearranged IBAN's digit string (A = 10 ... Z = 35)
+// divided digit by digit.
+bool remainderOne(std::string_view iban) {
+    const std::string rearranged = std::string(iban.substr(4)) + std::string(iban.substr(0, 4));
+    unsigned long long remainder = 0;
+    for (const char c : rearranged) {
+        const std::string digits = c >= 'A' ? std::to_string(c - 'A' + 10) : std::string(1, c);
         for (const char d : digits) {
             remainder = (remainder * 10 + static_cast<unsigned>(d - '0')) % 97;
         }
-        return remainder == 1;
-    };
+    }
+    return remainder == 1;
+}
+
+// The mod-97 test against the long hand.
+TEST(IbanChecksum, AgreesWithLongDivision) {
     std::string iban = "DE00370400440532013000";
     int holding = 0;
     for (int check = 0; check < 100; ++check) {
         iban[2] = static_cast<char>('0' + check / 10);
         iban[3] = static_cast<char>('0' + check % 10);
-        EXPECT_EQ(ibanChecksumHolds(iban), longHand(iban)) << iban;
+        EXPECT_EQ(ibanChecksumHolds(iban), remainderOne(iban)) << iban;
         holding += ibanChecksumHolds(iban) ? 1 : 0;
     }
     EXPECT_EQ(holding, 1); // only the true check digits 89
@@ -107,18 +109,6 @@ TEST(IbanChecksum, AgreesWithLongDivision) {
 // Letters and digits at every place of IBANs of several lengths: digits are taken in runs, so a
 // letter or a run cut short anywhere must give the same remainder as the long hand.
 TEST(IbanChecksum, AgreesWithLongDivisionWhereverLettersStand) {
-    const auto longHand = [](std::string_view iban) {
-        const std::string rearranged = std::string(iban.substr(4)) + std::string(iban.substr(0, 4));
-        unsigned long long remainder = 0;
-        for (const char c : rearranged) {
-            const std::string digits = c >= 'A' ? std::to_string(c - 'A' + 10) : std::string(1, c);
-            for (const char d : digits) {
-                remainder = (remainder * 10 + static_cast<unsigned>(d - '0')) % 97;
-            }
-        }
-        return remainder;
-    };
-    const auto remainderOne = [&](std::string_view iban) { return longHand(iban) == 1; };
     int holding = 0;
     for (const std::string_view valid :
          {"DE89370400440532013000", "GB82WEST12345698765432", "NL91ABNA0417164300",
@@ -142,17 +132,6 @@ TEST(IbanChecksum, AgreesWithLongDivisionWhereverLettersStand) {
 // digits or to a letter: the runs of eight and the shorter last run must give the remainder of
 // the long hand, with every pair of check digits.
 TEST(IbanChecksum, AgreesWithLongDivisionForDigitsOfEveryLength) {
-    const auto remainderOne = [](std::string_view iban) {
-        const std::string rearranged = std::string(iban.substr(4)) + std::string(iban.substr(0, 4));
-        unsigned long long remainder = 0;
-        for (const char c : rearranged) {
-            const std::string digits = c >= 'A' ? std::to_string(c - 'A' + 10) : std::string(1, c);
-            for (const char d : digits) {
-                remainder = (remainder * 10 + static_cast<unsigned>(d - '0')) % 97;
-            }
-        }
-        return remainder == 1;
-    };
     const std::string digits = "9876543210123456789098765432101234";
     for (std::size_t length = 4; length <= maxIbanLength; ++length) {
         std::string iban = "ZZ00" + digits.substr(0, length - 4);
