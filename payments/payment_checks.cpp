@@ -128,14 +128,15 @@ bool sameInvoice(const Candidate& c, std::string_view rawNumber, std::string_vie
            invoiceDate == c.invoiceDate && amount == c.amount;
 }
 
-// Whether a line of that raw name and IBAN can say anything about one of the payments: only a
-// line of the same name or of the same IBAN does.
+// Whether a line can say anything about one of the payments: only a line of the same name or
+// of the same IBAN does. `fromIban` is the line from its IBAN on, so that the IBAN's end need
+// not be looked for: a line of the payment's IBAN begins there with it.
 bool concernsAny(std::span<const Candidate> candidates, std::string_view rawName,
-                 std::string_view iban) {
+                 std::string_view fromIban) {
     return std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
         // Accounts mostly differ in their last digits: no call to compare them all for that.
-        return (!c.iban.empty() && !iban.empty() && c.iban.back() == iban.back() &&
-                c.iban == iban) ||
+        return (!c.iban.empty() && fromIban.size() >= c.iban.size() &&
+                fromIban[c.iban.size() - 1] == c.iban.back() && fromIban.starts_with(c.iban)) ||
                fieldIs(rawName, c.name);
     });
 }
@@ -160,7 +161,7 @@ std::vector<PaymentWarnings> checkPayments(std::string_view journalBytes,
 
     const std::string_view sepaWay = paymentWayName(PaymentWay::sepaFile);
     std::array<std::string_view, kJournalFieldCount> fields;
-    std::array<std::string_view, 6> lead; // up to the IBAN
+    std::array<std::string_view, 5> lead; // up to the name
     std::size_t at = 0;
     bool header = true;
     while (at < journalBytes.size()) {
@@ -180,7 +181,13 @@ std::vector<PaymentWarnings> checkPayments(std::string_view journalBytes,
             continue;
         }
         // Most lines are other payees': their name and IBAN tell so before the rest is split.
-        if (!splitJournalFields(line, lead) || !concernsAny(candidates, lead[4], lead[5]) ||
+        if (!splitJournalFields(line, lead)) {
+            continue;
+        }
+        const std::size_t ibanAt =
+            static_cast<std::size_t>(lead[4].data() - line.data()) + lead[4].size() + 1;
+        if (!concernsAny(candidates, lead[4],
+                         ibanAt <= line.size() ? line.substr(ibanAt) : std::string_view()) ||
             !splitJournalLine(line, fields)) {
             continue;
         }

@@ -191,6 +191,13 @@ TEST(PaymentChecks, ReadsTheFieldsOfLinesInEveryShape) {
         {"twelve fields", journalLine(paid).substr(0, journalLine(paid).rfind(';')) + "\r\n", paid,
          false},
         {"unfinished", lineOf(journalFields(paid), ""), paid, false},
+        {"an IBAN that begins with the payment's", lineOf(with(5, "DE893704004405320130001")),
+         named("Neu", paid.iban), false},
+        {"an IBAN in quotes", lineOf(with(5, "\"DE89370400440532013000\"")),
+         named("Neu", paid.iban), false},
+        {"ends after the name",
+         journalLine(paid).substr(0, journalLine(paid).find(";DE89")) + "\r\n",
+         named("Stadtwerke Musterstadt"), false},
     };
     for (const Case& c : cases) {
         const std::string journal = journalOf({}) + c.line;
