@@ -93,9 +93,9 @@ bool remainderOne(std::string_view iban) {
     return remainder == 1;
 }
 
-// The mod-97 test against the long hand.
-TEST(IbanChecksum, AgreesWithLongDivision) {
-    std::string iban = "DE00370400440532013000";
+// The IBAN with each of the hundred pairs of check digits against the long hand; how many of
+// them hold.
+int checkDigitsHolding(std::string iban) {
     int holding = 0;
     for (int check = 0; check < 100; ++check) {
         iban[2] = static_cast<char>('0' + check / 10);
@@ -103,7 +103,12 @@ TEST(IbanChecksum, AgreesWithLongDivision) {
         EXPECT_EQ(ibanChecksumHolds(iban), remainderOne(iban)) << iban;
         holding += ibanChecksumHolds(iban) ? 1 : 0;
     }
-    EXPECT_EQ(holding, 1); // only the true check digits 89
+    return holding;
+}
+
+// The mod-97 test against the long hand.
+TEST(IbanChecksum, AgreesWithLongDivision) {
+    EXPECT_EQ(checkDigitsHolding("DE00370400440532013000"), 1); // only the true check digits 89
 }
 
 // Letters and digits at every place of IBANs of several lengths: digits are taken in runs, so a
@@ -135,13 +140,7 @@ TEST(IbanChecksum, AgreesWithLongDivisionForDigitsOfEveryLength) {
     const std::string digits = "9876543210123456789098765432101234";
     for (std::size_t length = 4; length <= maxIbanLength; ++length) {
         std::string iban = "ZZ00" + digits.substr(0, length - 4);
-        int holding = 0;
-        for (int check = 0; check < 100; ++check) {
-            iban[2] = static_cast<char>('0' + check / 10);
-            iban[3] = static_cast<char>('0' + check % 10);
-            EXPECT_EQ(ibanChecksumHolds(iban), remainderOne(iban)) << iban;
-            holding += ibanChecksumHolds(iban) ? 1 : 0;
-        }
+        const int holding = checkDigitsHolding(iban);
         // One pair of check digits for each number, two where 97 to 99 hold as 00 to 02 do.
         EXPECT_GE(holding, 1) << length;
         EXPECT_LE(holding, 2) << length;
