@@ -64,7 +64,7 @@ inline std::string ublInvoiceOf(const UblFields& f) {
     };
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<Invoice xmlns=\"" +
-                      std::string(quor::test::kUblInvoiceNamespace) +
+                      quor::test::ublNamespace("Invoice-2") +
                       "\" "
                       "xmlns:cac=\"a\" xmlns:cbc=\"b\">\n" +
                       element("cbc:ID", f.number) + element("cbc:IssueDate", f.issueDate) +

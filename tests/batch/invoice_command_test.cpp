@@ -14,7 +14,7 @@ namespace {
 std::string ublInvoice(std::string_view iban, std::string_view seller, std::string_view means) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<Invoice xmlns=\"" +
-           std::string(quor::test::kUblInvoiceNamespace) +
+           quor::test::ublNamespace("Invoice-2") +
            "\" "
            "xmlns:cac=\"a\" xmlns:cbc=\"b\">\n"
            "<cbc:ID>R-17</cbc:ID><cbc:IssueDate>2026-12-14</cbc:IssueDate>"

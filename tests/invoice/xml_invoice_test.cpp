@@ -147,7 +147,7 @@ TEST(InvoiceXml, WarnsAboutWhatAPaymentMustNotTakeOver) {
 
 TEST(InvoiceXml, ReadsAUblCreditNote) {
     const std::string xml =
-        "<CreditNote xmlns=\"" + std::string(quor::test::kUblCreditNoteNamespace) +
+        "<CreditNote xmlns=\"" + quor::test::ublNamespace("CreditNote-2") +
         "\""
         " xmlns:cbc=\"c\" xmlns:cac=\"a\"><cbc:ID>G-1</cbc:ID>"
         "<cbc:IssueDate>2026-02-28</cbc:IssueDate><cbc:CreditNoteTypeCode>381"
