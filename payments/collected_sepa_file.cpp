@@ -16,6 +16,21 @@ namespace quor::payments {
 using values::CalendarDay;
 using values::DateNumber;
 
+namespace {
+
+// The file both the check before the name is asked for and the write build.
+SepaFileRequest sepaFileRequestOf(const CollectedFileRequest& request) {
+    SepaFileRequest file;
+    file.transfers = request.transfers;
+    file.messageId = request.messageId;
+    file.created = request.now;
+    file.today = request.today;
+    file.executionDate = request.executionDate;
+    return file;
+}
+
+} // namespace
+
 std::string_view missingPayerIbanMessage() {
     return "Die IBAN des Auftraggebers fehlt. Sie wird im Men\xC3\xBC \xE2\x80\x9E"
            "Druckposition\xE2\x80\x9C unter \xE2\x80\x9E"
@@ -97,13 +112,7 @@ PreparedFile prepareCollectedFile(const std::filesystem::path& folder,
         prepared.errors.emplace_back(missingPayerIbanMessage());
         return prepared;
     }
-    SepaFileRequest file;
-    file.transfers = request.transfers;
-    file.messageId = request.messageId;
-    file.created = now;
-    file.today = today;
-    file.executionDate = request.executionDate;
-    prepared.errors = buildSepaFile(file).errors;
+    prepared.errors = buildSepaFile(sepaFileRequestOf(request)).errors;
     return prepared;
 }
 
@@ -145,13 +154,7 @@ CollectedFileResult writeCollectedFile(const CollectedFileRequest& request) {
         result.errors.push_back(keptFileRefusal("Die SEPA-Datei", request.output));
         return result;
     }
-    SepaFileRequest file;
-    file.transfers = request.transfers;
-    file.messageId = request.messageId;
-    file.created = request.now;
-    file.today = request.today;
-    file.executionDate = request.executionDate;
-    result.document = buildSepaFile(file);
+    result.document = buildSepaFile(sepaFileRequestOf(request));
     if (!result.document.ok()) {
         result.errors = result.document.errors;
         if (result.errors.empty()) {
