@@ -44,21 +44,14 @@ constexpr std::array<const char*, 128> kHighReplacements = {
     // 0xF0
     "d", "n", "o", "o", "o", "o", "\xF6", ":", "o", "u", "u", "u", "\xFC", "y", "th", "y"};
 
-constexpr std::array<bool, 128> kSepaAscii = [] {
-    std::array<bool, 128> allowed{};
+// The ASCII characters the file takes as they stand, in a table of every byte so that a scan
+// needs no range test.
+constexpr std::array<bool, 256> kSepaByte = [] {
+    std::array<bool, 256> allowed{};
     for (int c = 0; c < 128; ++c) {
         allowed[c] =
             (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
             std::string_view("/-?:().,'+ &").find(static_cast<char>(c)) != std::string_view::npos;
-    }
-    return allowed;
-}();
-
-// The same for every byte, so that a scan needs no range test.
-constexpr std::array<bool, 256> kSepaByte = [] {
-    std::array<bool, 256> allowed{};
-    for (int c = 0; c < 128; ++c) {
-        allowed[c] = kSepaAscii[c];
     }
     return allowed;
 }();
