@@ -11,15 +11,8 @@ namespace quor::payments {
 namespace {
 
 using testing::amountOf;
+using testing::journalOf;
 using testing::samplePayment;
-
-std::string journalOf(const std::vector<PaymentRecord>& entries) {
-    std::string bytes = "\xEF\xBB\xBF" + std::string(journalHeader()) + "\r\n";
-    for (const PaymentRecord& entry : entries) {
-        bytes += journalLine(entry);
-    }
-    return bytes;
-}
 
 TEST(PaymentChecks, FindsTheSameInvoiceOfTheSamePayee) {
     PaymentRecord paid = samplePayment();

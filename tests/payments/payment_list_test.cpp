@@ -10,6 +10,7 @@ namespace quor::payments {
 namespace {
 
 using testing::amountOf;
+using testing::journalOf;
 using testing::samplePayment;
 using testing::TempDirectory;
 
@@ -68,8 +69,7 @@ TEST(PaymentList, NoJournalYetOrADamagedOneIsSaidInANote) {
     EXPECT_NE(list.note.find("Noch keine Zahlungen"), std::string::npos) << list.note;
 
     const std::filesystem::path journal = journalPathFor(folder);
-    testing::writeAll(journal, "\xEF\xBB\xBF" + std::string(journalHeader()) + "\r\n" +
-                                   journalLine(samplePayment()) + "kaputt\r\n" +
+    testing::writeAll(journal, journalOf({samplePayment()}) + "kaputt\r\n" +
                                    journalLine(samplePayment("Andere")));
     list = loadPaymentList(folder);
     EXPECT_EQ(list.rows.size(), 2U) << "the good rows stay";
@@ -147,8 +147,7 @@ TEST(PaymentList, TheShownRowsSaveAsTheJournalsTable) {
     const PaymentList list = paymentListOf("B.journal.csv", content);
     const std::vector<const PaymentListRow*> rows = {&list.rows[0], &list.rows[1]};
     const std::string csv = paymentListCsv(rows);
-    EXPECT_EQ(csv, "\xEF\xBB\xBF" + std::string(journalHeader()) + "\r\n" + journalLine(guarded) +
-                       journalLine(samplePayment()));
+    EXPECT_EQ(csv, journalOf({guarded, samplePayment()}));
     // What a reader of the journal takes back.
     const JournalContent back = readJournalBytes(csv);
     EXPECT_TRUE(back.problems.empty());

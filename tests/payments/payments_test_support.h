@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payments/journal.h"
 #include "payments/payment_record.h"
 #include "values/amount_text.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace quor::payments::testing {
 
@@ -64,6 +66,15 @@ inline PaymentRecord samplePayment(std::string name = "Stadtwerke Musterstadt",
     record.referenceLine = "Kd-Nr. 0815 R-4711 vom 1.12.2026";
     record.purpose = "Strom Dezember";
     return record;
+}
+
+// A journal's bytes as Quor writes them: byte-order mark, header, one line per entry.
+inline std::string journalOf(const std::vector<PaymentRecord>& entries) {
+    std::string bytes = "\xEF\xBB\xBF" + std::string(journalHeader()) + "\r\n";
+    for (const PaymentRecord& entry : entries) {
+        bytes += journalLine(entry);
+    }
+    return bytes;
 }
 
 } // namespace quor::payments::testing

@@ -11,16 +11,9 @@ namespace quor::payments {
 namespace {
 
 using testing::amountOf;
+using testing::journalOf;
 using testing::samplePayment;
 using testing::TempDirectory;
-
-std::string journalOf(const std::vector<PaymentRecord>& entries) {
-    std::string bytes = "\xEF\xBB\xBF" + std::string(journalHeader()) + "\r\n";
-    for (const PaymentRecord& entry : entries) {
-        bytes += journalLine(entry);
-    }
-    return bytes;
-}
 
 PaymentRecord collected(PaymentRecord r = samplePayment()) {
     r.way = PaymentWay::sepaFile;
