@@ -213,6 +213,10 @@ std::string_view journalHeader() {
     return kHeader;
 }
 
+std::string journalTableHead() {
+    return std::string(kByteOrderMark) + std::string(kHeader) + "\r\n";
+}
+
 std::array<std::string, kJournalFieldCount> journalFields(const PaymentRecord& record) {
     const DateNumber day =
         packDate(record.time.day.day, record.time.day.month, record.time.day.year);
@@ -266,7 +270,7 @@ JournalWriteResult appendToJournal(const std::filesystem::path& journal,
     const off_t start = info.st_size;
     std::string lead;
     if (start == 0) {
-        lead = std::string(kByteOrderMark) + std::string(kHeader) + "\r\n";
+        lead = journalTableHead();
     } else {
         // A line a crash left unfinished stays a line of its own.
         char last = '\n';

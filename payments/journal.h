@@ -33,6 +33,8 @@ inline constexpr std::size_t kJournalFieldCount = 13;
 
 // The first line (without the byte-order mark and the line end).
 [[nodiscard]] std::string_view journalHeader();
+// What a journal, and every table of its lines, begins with: byte-order mark, header, CRLF.
+[[nodiscard]] std::string journalTableHead();
 
 // The line of one payment, CRLF included.
 [[nodiscard]] std::string journalLine(const PaymentRecord& record);

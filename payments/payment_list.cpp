@@ -185,7 +185,7 @@ std::string selectionSumText(std::span<const SixByteReal> amounts) {
 }
 
 std::string paymentListCsv(std::span<const PaymentListRow* const> rows) {
-    std::string out = "\xEF\xBB\xBF" + std::string(journalHeader()) + "\r\n";
+    std::string out = journalTableHead();
     for (const PaymentListRow* row : rows) {
         out += journalLine(row->entry);
     }
