@@ -1,7 +1,6 @@
 #include "payments/payment_list.h"
 
 #include "payments/transfer_collection.h"
-#include "platform/windows1252.h"
 #include "values/amount_text.h"
 
 #include <algorithm>
