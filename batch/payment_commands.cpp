@@ -161,7 +161,7 @@ int journalCommand(Console& console, const JournalRequest& request) {
     std::reverse(entries.begin(), entries.end()); // newest first
     std::string out;
     if (request.format == "csv") {
-        out = "\xEF\xBB\xBF" + std::string(payments::journalHeader()) + "\r\n";
+        out = payments::journalTableHead();
         for (const PaymentRecord& entry : entries) {
             out += payments::journalLine(entry);
         }
