@@ -2,6 +2,7 @@
 
 #include "platform/windows1252.h"
 
+#include <QFile>
 #include <QPoint>
 #include <QToolTip>
 #include <algorithm>
@@ -20,6 +21,12 @@ std::optional<std::string> toWindows1252(const QString& text) {
 
 bool canStoreInWindows1252(const QString& text) {
     return toWindows1252(text).has_value();
+}
+
+std::filesystem::path localPath(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    return std::filesystem::path(
+        std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 Windows1252Validator::Windows1252Validator(QObject* parent) : QValidator(parent) {}

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QValidator>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ namespace quor::platform::qt {
 [[nodiscard]] std::optional<std::string> toWindows1252(const QString& text);
 
 [[nodiscard]] bool canStoreInWindows1252(const QString& text);
+
+// A path a Qt dialog or a drop gave, as the file system spells it (its bytes, not a code page).
+[[nodiscard]] std::filesystem::path localPath(const QString& path);
 
 // Keeps out of a field what Windows-1252 cannot hold, so what stands in it can always be handed
 // to the logic: typed or pasted text takes the nearest the code page has where there is one

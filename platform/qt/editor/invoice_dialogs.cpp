@@ -1,13 +1,13 @@
 #include "platform/qt/editor/invoice_dialogs.h"
 
 #include "platform/qt/dialog/german_qt_texts.h"
+#include "platform/qt/dialog/qt_text.h"
 #include "platform/qt/dialog/unminimizable.h"
 #include "resources/editor/invoice_review_dialog.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QMimeData>
@@ -50,12 +50,6 @@ protected:
 private:
     std::function<void(const std::filesystem::path&)> read_;
 };
-
-std::filesystem::path localPath(const QString& path) {
-    const QByteArray bytes = QFile::encodeName(path);
-    return std::filesystem::path(
-        std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
 
 } // namespace
 

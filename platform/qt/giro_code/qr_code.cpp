@@ -1,9 +1,9 @@
 #include "platform/qt/giro_code/qr_code.h"
 
 #include "platform/file_replace.h"
+#include "platform/qt/dialog/qt_text.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QSvgGenerator>
 #include <cmath>
@@ -23,7 +23,7 @@ int sideModules(const QrMatrix& code) {
 // The picture goes into the file whole or not at all, as every save of Quor does.
 bool saveWhole(const QString& path, const QByteArray& bytes) {
     return platform::replaceFile(
-               std::filesystem::path(QFile::encodeName(path).toStdString()),
+               localPath(path),
                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
         .ok();
 }

@@ -89,14 +89,6 @@ private:
     std::vector<const payments::PaymentListRow*> shown_;
 };
 
-namespace {
-
-std::filesystem::path pathOf(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-} // namespace
-
 PaymentListDialog::PaymentListDialog(payments::PaymentList list, PaymentDialogServices services,
                                      QWidget* owner)
     : QDialog(owner), list_(std::move(list)), services_(std::move(services)) {
@@ -216,7 +208,7 @@ void PaymentListDialog::saveCsv() {
     if (!chosen) {
         return;
     }
-    const std::filesystem::path path = pathOf(*chosen);
+    const std::filesystem::path path = localPath(*chosen);
     if (payments::keptFileAt(path, list_.folder)) {
         (void)services_.boxes.messageBox(
             platform::messageWindows1252(payments::keptFileRefusal("Die Zahlungsliste", path)),

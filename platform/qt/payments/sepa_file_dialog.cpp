@@ -239,7 +239,7 @@ void SepaFileDialog::writeFile() {
     if (!chosen || !replaceQuestion(services_.boxes, *chosen, kCaption)) {
         return;
     }
-    prepared.request.output = std::filesystem::path(QFile::encodeName(*chosen).toStdString());
+    prepared.request.output = localPath(*chosen);
     result_ = payments::writeCollectedFile(prepared.request);
     payments::CollectedFileResult& result = *result_;
     if (result.stage == payments::CollectedFileStage::refused ||
