@@ -92,14 +92,6 @@ std::string fieldText(std::string_view utf8, std::vector<std::string>& notes) {
     return *nearest.conversion.bytes;
 }
 
-std::string germanDecimal(const invoice::Money& money) {
-    std::string text = money.text();
-    for (char& c : text) {
-        c = c == '.' ? ',' : c;
-    }
-    return text;
-}
-
 std::string typedIban(const platform::DialogControls& dialog) {
     return sepa::normalizeAccountText(dialog.itemText(kReviewIbanEdit, kAccountBuffer),
                                       sepa::maxIbanLength);
@@ -153,7 +145,7 @@ void InvoiceReview::setup(platform::DialogControls& dialog) {
     }
     std::string offers;
     for (const invoice::Discount& offer : invoice_.discounts) {
-        offers += (offers.empty() ? "" : "; ") + germanDecimal(offer.percent) + " % binnen " +
+        offers += (offers.empty() ? "" : "; ") + offer.percent.germanText() + " % binnen " +
                   std::to_string(offer.days) + " Tagen";
     }
     dialog.setItemText(kReviewInvoiceDiscount, offers.empty() ? "kein Skonto" : offers);

@@ -97,6 +97,12 @@ std::string Money::text() const {
     return values::amountString(value);
 }
 
+std::string Money::germanText() const {
+    std::string out = text();
+    std::replace(out.begin(), out.end(), '.', ',');
+    return out;
+}
+
 std::optional<Money> readDecimal(std::string_view text) {
     // Longer texts are no amount anyone pays; the bound keeps the reader's work small.
     if (text.empty() || text.size() > 40) {

@@ -43,6 +43,8 @@ struct Money {
     [[nodiscard]] bool positive() const;
     // Two decimals with a point, "2594.20", "-3.21".
     [[nodiscard]] std::string text() const;
+    // The same with a comma, as a German reader writes it: "2594,20".
+    [[nodiscard]] std::string germanText() const;
 };
 
 // An xs:decimal (optional sign, digits, optional point and digits) as a six-byte amount;

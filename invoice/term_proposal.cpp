@@ -33,17 +33,6 @@ values::DateNumber dateAt(long day) {
     return payments::dateNumberOf(payments::dayFromEpoch(day));
 }
 
-// "1,50" as a German reader writes it.
-std::string germanDecimal(const Money& money) {
-    std::string text = money.text();
-    for (char& c : text) {
-        if (c == '.') {
-            c = ',';
-        }
-    }
-    return text;
-}
-
 std::string termName(int days) {
     return days == 0 ? std::string("\xE2\x80\x9Esofort\xE2\x80\x9C")
                      : "\xE2\x80\x9E" + std::to_string(days) + " Tage\xE2\x80\x9C";
@@ -93,11 +82,11 @@ void follow(TermProposal& proposal, const Invoice& invoice, const Discount& offe
         return;
     }
     proposal.expressedExactly = false;
-    std::string note = "Die Rechnung gew\xC3\xA4hrt " + germanDecimal(offer.percent) +
+    std::string note = "Die Rechnung gew\xC3\xA4hrt " + offer.percent.germanText() +
                        " % Skonto bei Zahlung binnen " + std::to_string(offer.days) +
                        " Tagen (bis " + dateText(proposal.deadline) + ")";
     if (onBase) {
-        note += " auf " + germanDecimal(*offer.base) + " Euro";
+        note += " auf " + offer.base->germanText() + " Euro";
     }
     note += ". Das Formular kennt nur sofort, 10, 14 oder 30 Tage und ganze Prozent:";
     note += " vorgeschlagen sind " + termName(proposal.termDays) + " und " +
