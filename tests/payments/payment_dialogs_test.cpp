@@ -338,6 +338,9 @@ TEST_F(SepaFileTest, WritesTheCheckedTransfersValidAndMarksThemSent) {
 
     chosen = directory.path() / "dezember.xml";
     write(*dialog);
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("/SEPA-2026-12-03.xml")))
+        << asked[0].toStdString();
     ASSERT_EQ(boxes.calls.size(), 1U);
     EXPECT_EQ(boxes.utf8(0), "1 Überweisung, Summe 84,20 EUR, Ausführung am 15.12.2026, in " +
                                  chosen->string() + " geschrieben.");

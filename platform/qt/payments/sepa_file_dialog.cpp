@@ -6,6 +6,7 @@
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/windows1252.h"
 #include "sepa/iban.h"
+#include "values/calendar_date.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -229,10 +230,9 @@ void SepaFileDialog::writeFile() {
         return;
     }
     const CalendarDay today = clock_.today();
-    const std::string day = payments::journalDateText(packDate(today.day, today.month, today.year));
     const std::filesystem::path proposed =
         source_.folder.parent_path() /
-        ("SEPA-" + day.substr(6, 4) + "-" + day.substr(3, 2) + "-" + day.substr(0, 2) + ".xml");
+        ("SEPA-" + values::isoDateText(packDate(today.day, today.month, today.year)) + ".xml");
     const std::optional<QString> chosen = services_.chooseFileToSave(
         this, QStringLiteral("SEPA-Datei speichern"), QStringLiteral("SEPA-Datei (*.xml)"),
         QStringLiteral("xml"), QFile::decodeName(proposed.c_str()));
