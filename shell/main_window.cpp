@@ -209,10 +209,16 @@ void MainWindow::runFormCommand(int command) {
     }
 }
 
-void MainWindow::runPaymentCommand(int command) {
+bool MainWindow::folderOpenOrSaid() {
     if (!state_.folderOpen) {
         (void)platform_.messageBoxes.messageBox(kOpenFolderFirstMessage, kNoTemplatesCaption,
                                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+    return state_.folderOpen;
+}
+
+void MainWindow::runPaymentCommand(int command) {
+    if (!folderOpenOrSaid()) {
         return;
     }
     if (hooks_.payments == nullptr) {
@@ -226,9 +232,7 @@ void MainWindow::runPaymentCommand(int command) {
 }
 
 void MainWindow::openEditorCommand(bool readInvoice) {
-    if (!state_.folderOpen) {
-        (void)platform_.messageBoxes.messageBox(kOpenFolderFirstMessage, kNoTemplatesCaption,
-                                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    if (!folderOpenOrSaid()) {
         return;
     }
     if (!folder::checkFolderHeader(state_.folderHeader, platform_.messageBoxes)) {

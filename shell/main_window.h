@@ -126,6 +126,8 @@ private:
     void showStartMessages(std::vector<StartMessage> messages);
     // Commands 303 to 306 of the form view, through the calibration launcher.
     void runFormCommand(int command);
+    // Whether a folder is open; when none is, the user is told to open one first.
+    [[nodiscard]] bool folderOpenOrSaid();
     // Commands 203 and 204: like the editor, only over an open folder.
     void runPaymentCommand(int command);
 
