@@ -4,10 +4,10 @@
 #include "payments/journal.h"
 #include "platform/qt/editor/transfer_editor_dialog.h"
 #include "platform/qt/giro_code/giro_code_window.h"
+#include "program/open_folder.h"
 #include "program/qt_invoice_import.h"
 #include "resources/editor/editor_dialog.h"
 #include "shell/calibration_commands.h"
-#include "shell/path_buffer.h"
 
 #include <QAbstractButton>
 #include <QTimer>
@@ -37,11 +37,7 @@ void QtEditorLauncher::run(shell::ApplicationState& state, bool readInvoice) {
                                   printer_,          clock_,
                                   &giroCode};
     context.form = &form;
-    // Beside the file the folder was read from or last written to, wherever the current
-    // directory has gone since.
-    context.journal = payments::journalPathFor(
-        state.folderFile ? state.folderFile->path
-                         : shell::toFilesystemPath(state.folderPath.text()));
+    context.journal = payments::journalPathFor(openFolderFile(state));
     context.invoiceImport = &invoices;
     if (formView_ != nullptr) {
         viewer.emplace(*formView_, state, form);

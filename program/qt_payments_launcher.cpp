@@ -8,16 +8,13 @@
 #include "platform/qt/payments/sepa_file_dialog.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/windows1252.h"
+#include "program/open_folder.h"
 #include "shell/messages.h"
 #include "shell/payment_commands.h"
 
 namespace quor::platform::qt {
 
 namespace {
-
-std::filesystem::path folderOf(const shell::ApplicationState& state) {
-    return std::filesystem::path(std::string(state.folderPath.text()));
-}
 
 PaymentDialogServices servicesFor(QtMessageBoxes& boxes, platform::HelpViewer* help) {
     return {boxes, chooseFileToSave, [help](int context) {
@@ -44,14 +41,14 @@ QtPaymentsLauncher::QtPaymentsLauncher(QWidget* owner, platform::HelpViewer* hel
 
 void QtPaymentsLauncher::runPaymentList(shell::ApplicationState& state) {
     QtMessageBoxes boxes(owner_.data());
-    PaymentListDialog dialog(payments::loadPaymentList(folderOf(state)), servicesFor(boxes, help_),
-                             owner_.data());
+    PaymentListDialog dialog(payments::loadPaymentList(openFolderFile(state)),
+                             servicesFor(boxes, help_), owner_.data());
     boxes.setParent(&dialog);
     runCentred(dialog, owner_.data());
 }
 
 void QtPaymentsLauncher::runSepaFile(shell::ApplicationState& state) {
-    const std::filesystem::path folder = folderOf(state);
+    const std::filesystem::path folder = openFolderFile(state);
     const std::filesystem::path journal = payments::journalPathFor(folder);
     SepaFileSource source;
     source.folder = folder;

@@ -4,11 +4,20 @@
 #include "../printing/pdf_readback.h"
 #include "payments/journal.h"
 #include "platform/qt/giro_code/giro_code_window.h"
+#include "platform/qt/payments/payment_list_dialog.h"
+#include "platform/qt/payments/sepa_file_dialog.h"
+#include "platform/windows1252.h"
+#include "program/qt_editor_launcher.h"
+#include "program/qt_payments_launcher.h"
 #include "qt_editor_test_support.h"
+#include "shell/application_state.h"
+#include "tests/qt/qt_test_support.h"
 
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -246,6 +255,106 @@ TEST_F(PaymentsEditorDialog, InSepaFileCollectsByItsMnemonicAndCountsBesidePrint
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Die Rechnung R-17")));
     EXPECT_EQ(label(kEditorCollectedCountText), QStringLiteral("1"));
     EXPECT_EQ(entries().size(), 1U);
+}
+
+// The menu's launchers work on one journal: what the editor puts aside is what the SEPA file
+// dialog and the payment list show, for a folder whose name the file system spells otherwise
+// than the program and for one opened by a relative name from another directory.
+TEST(PaymentLaunchers, TheEditorAndThePaymentDialogsShareTheFoldersJournal) {
+    struct Case {
+        const char* what;
+        std::string_view fileName;   // UTF-8
+        std::string_view folderPath; // Windows-1252; empty: the whole path
+        bool identified;             // read from a file, which the state remembers
+    };
+    const Case cases[] = {
+        {"an umlaut in the name", "B\xC3\x9CRO.DAT", {}, false},
+        {"a relative name", "ORDNER.DAT", "ORDNER.DAT", true},
+    };
+    static int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path directory =
+            scratchDirectory() / ("launchers" + std::to_string(++number));
+        std::filesystem::create_directories(directory);
+        const std::filesystem::path file = directory / c.fileName;
+        shell::ApplicationState state;
+        ASSERT_TRUE(state.folderPath.assign(
+            c.folderPath.empty() ? platform::utf8ToWindows1252(file.string()).bytes.value()
+                                 : std::string(c.folderPath)));
+        if (c.identified) {
+            state.folderFile = folder::FolderFileIdentity{file, {}, {}, 0};
+        }
+        state.folderOpen = true;
+        ASSERT_TRUE(state.templates.insert(makeTemplate({"Meier", "20"})).ok());
+        ASSERT_TRUE(state.templates.setSepaAccountsAt(
+            0, {std::string(kIban), "", "DE02120300000000202051"}));
+        PdfPrinters printers(directory / "unused.pdf");
+        printing::PrinterDevice printer(printers);
+        printer.openPrinterDevice();
+        const values::FixedClock clock({22, 12, 1993});
+
+        const auto control = [](QWidget* window, int id) -> QWidget* {
+            for (QWidget* child : window->findChildren<QWidget*>()) {
+                if (child->property(platform::qt::kControlIdProperty).toInt() == id) {
+                    return child;
+                }
+            }
+            return nullptr;
+        };
+        int collected = -1;
+        platform::qt::support::ModalScript editorScript({[&](QWidget* modal) {
+            if (control(modal, kEditorSepaFileButton) == nullptr) {
+                return false;
+            }
+            for (const auto& [id, text] : {std::pair{kEditorInvoiceDateEdit, "1.12.1993"},
+                                           std::pair{kEditorInvoiceNumberEdit, "R-17"},
+                                           std::pair{kEditorInvoiceAmountEdit, "84.20"}}) {
+                QWidget* edit = control(modal, id);
+                QTest::mouseClick(edit, Qt::LeftButton);
+                QTest::keyClicks(edit, text);
+            }
+            qobject_cast<QPushButton*>(control(modal, kEditorSepaFileButton))->click();
+            collected =
+                qobject_cast<QLabel*>(control(modal, kEditorCollectedCountText))->text().toInt();
+            QTest::keyClick(modal, Qt::Key_Escape);
+            return true;
+        }});
+        platform::qt::QtEditorLauncher editorLauncher(nullptr, printer, clock);
+        editorLauncher.runTransferEditor(state);
+        ASSERT_TRUE(editorScript.finished());
+        ASSERT_EQ(collected, 1);
+        ASSERT_TRUE(std::filesystem::exists(payments::journalPathFor(file)));
+
+        QWidget owner;
+        platform::qt::QtPaymentsLauncher launcher(&owner, nullptr, clock);
+        int pending = -1;
+        platform::qt::support::ModalScript sepaScript({[&](QWidget* modal) {
+            auto* sepa = dynamic_cast<platform::qt::SepaFileDialog*>(modal);
+            if (sepa == nullptr) {
+                return false;
+            }
+            pending = sepa->list()->rowCount();
+            sepa->reject();
+            return true;
+        }});
+        launcher.runSepaFile(state);
+        EXPECT_TRUE(sepaScript.finished());
+        EXPECT_EQ(pending, 1);
+        int listed = -1;
+        platform::qt::support::ModalScript listScript({[&](QWidget* modal) {
+            auto* list = dynamic_cast<platform::qt::PaymentListDialog*>(modal);
+            if (list == nullptr) {
+                return false;
+            }
+            listed = list->table()->model()->rowCount();
+            list->reject();
+            return true;
+        }});
+        launcher.runPaymentList(state);
+        EXPECT_TRUE(listScript.finished());
+        EXPECT_EQ(listed, 1);
+    }
 }
 
 } // namespace
