@@ -8,7 +8,6 @@
 #include "values/amount_text.h"
 #include "values/calendar_date.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -39,28 +38,6 @@ constexpr std::array<TermButton, 4> kTermButtons = {{
     {kReviewTerm30Radio, 30},
 }};
 
-std::size_t utf8Length(unsigned char lead) {
-    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
-
-// A text of the invoice for showing: the nearest the code page has, "?" for what it lacks.
-std::string shown(std::string_view utf8) {
-    const platform::NearestWindows1252 whole = platform::utf8ToNearestWindows1252(utf8);
-    if (whole.conversion.ok()) {
-        return *whole.conversion.bytes;
-    }
-    std::string out;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t length =
-            std::min(utf8Length(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
-        const platform::NearestWindows1252 one =
-            platform::utf8ToNearestWindows1252(utf8.substr(at, length));
-        out += one.conversion.ok() ? *one.conversion.bytes : std::string("?");
-        at += length;
-    }
-    return out;
-}
-
 // A static text's "&" would mark a mnemonic.
 std::string escapeMnemonics(std::string_view text) {
     std::string out;
@@ -73,9 +50,9 @@ std::string escapeMnemonics(std::string_view text) {
     return out;
 }
 
-// An invoice's text for a static text.
+// An invoice's text for a static text: the nearest the code page has, "?" for what it lacks.
 std::string label(std::string_view utf8) {
-    return escapeMnemonics(shown(utf8));
+    return escapeMnemonics(platform::messageWindows1252(utf8));
 }
 
 // A text for a field of the form: replaced characters are said in the notes; a text holding a
@@ -301,7 +278,7 @@ void InvoiceReview::chooseNewTemplate(platform::DialogControls& dialog) {
 void InvoiceReview::confirm(platform::DialogControls& dialog) {
     if (invoice_.has(invoice::Warning::directDebit)) {
         (void)dialog.messageBox(
-            shown(std::string(invoice::warningText(invoice::Warning::directDebit))),
+            platform::messageWindows1252(invoice::warningText(invoice::Warning::directDebit)),
             kInvoiceCaption, kNoteFlags);
         return;
     }
