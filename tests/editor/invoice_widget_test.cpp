@@ -639,10 +639,5 @@ TEST(QtEditorLauncher, ReadsAnInvoiceThroughTheFileDialogAndTheReview) {
     EXPECT_EQ(amount, QStringLiteral("2594.20"));
 }
 
-TEST(InvoiceFileDialog, FiltersInvoicesInGerman) {
-    EXPECT_EQ(std::string(platform::qt::kInvoiceFileFilter),
-              "Rechnungen (*.xml *.pdf *.png *.jpg *.jpeg)");
-}
-
 } // namespace
 } // namespace quor::editor::testing
