@@ -165,8 +165,7 @@ void InvoiceReview::setup(platform::DialogControls& dialog) {
     for (const std::string& note : notes) {
         text += (text.empty() ? "" : "\n") + note;
     }
-    warnings_ = label(text);
-    dialog.setItemText(kReviewWarnings, warnings_);
+    dialog.setItemText(kReviewWarnings, label(text));
     dialog.setFocus(kReviewNameEdit);
 }
 

@@ -43,10 +43,6 @@ public:
 
     // Set once the user took the data over.
     [[nodiscard]] const std::optional<InvoiceTakeOver>& takeOver() const { return takeOver_; }
-    // The account shown, an index into the invoice's accounts.
-    [[nodiscard]] std::size_t account() const { return account_; }
-    // What the warnings box says, Windows-1252.
-    [[nodiscard]] const std::string& warnings() const { return warnings_; }
 
 private:
     void showAccount(platform::DialogControls& dialog);
@@ -61,7 +57,6 @@ private:
     const invoice::TermProposal& terms_;
     std::size_t account_ = 0;
     bool newTemplate_ = false;
-    std::string warnings_;
     std::optional<InvoiceTakeOver> takeOver_;
 };
 
