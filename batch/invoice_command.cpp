@@ -105,6 +105,12 @@ std::string windows1252Text(const std::string& utf8) {
     return converted.conversion.bytes.value_or(std::string());
 }
 
+// A warning as the commands name it; a changed IBAN with what the match found.
+std::string warningLine(invoice::Warning w, const invoice::PayeeMatch& match) {
+    return "Warnung " + std::string(invoice::warningCode(w)) + ": " +
+           (w == invoice::Warning::ibanChanged ? match.note : std::string(invoice::warningText(w)));
+}
+
 std::string germanDate(values::DateNumber date) {
     return date > 0 ? values::dateText(date) : std::string();
 }
@@ -287,10 +293,7 @@ std::string Session::tellInvoiceWarnings(const std::string& file, const invoice:
                                          const invoice::PayeeMatch& match) {
     std::string refused;
     for (const invoice::Warning w : found.warnings) {
-        tell(std::string(kProgramName) + ": " + shownPath(file) + ": Warnung " +
-             std::string(invoice::warningCode(w)) + ": " +
-             (w == invoice::Warning::ibanChanged ? match.note
-                                                 : std::string(invoice::warningText(w))));
+        tell(std::string(kProgramName) + ": " + shownPath(file) + ": " + warningLine(w, match));
         const bool stopsPayment =
             w == invoice::Warning::directDebit || w == invoice::Warning::creditNote ||
             w == invoice::Warning::notEuro || w == invoice::Warning::nothingDue ||
@@ -429,10 +432,7 @@ int Session::insertInvoices(const Arguments& arguments) {
         const invoice::PayeeMatch match = invoice::matchPayee(found, templates);
         invoice::addMatchWarnings(found, match);
         for (const invoice::Warning w : found.warnings) {
-            line.notes.push_back("Warnung " + std::string(invoice::warningCode(w)) + ": " +
-                                 (w == invoice::Warning::ibanChanged
-                                      ? match.note
-                                      : std::string(invoice::warningText(w))));
+            line.notes.push_back(warningLine(w, match));
         }
         if (match.found()) {
             line.head += "gefunden: Vordruck ";
