@@ -91,6 +91,24 @@ Session::LoadedFolder Session::loadForChange(const std::string& path, folder::Fo
     return loaded;
 }
 
+int Session::writeBack(const std::string& path, const LoadedFolder& loaded) {
+    const std::optional<folder::WriteFolderResult> written =
+        loaded.file ? writeFolderBack(*loaded.file, *loaded.folder) : std::nullopt;
+    if (!written) {
+        return fail(changedMeanwhileMessage(path), kExitFailed);
+    }
+    if (!written->ok()) {
+        return fail(folder::writeFailureMessage(path, *written, folder::MessageText::utf8),
+                    kExitFailed);
+    }
+    return kExitOk;
+}
+
+void Session::tellInserted(std::size_t count, int total) {
+    tell(std::to_string(count) + (count == 1 ? " Vordruck" : " Vordrucke") +
+         " eingefügt; der Ordner hat jetzt " + std::to_string(total) + ".");
+}
+
 bool Session::lockForChange(folder::FolderLock& lock, const std::string& path,
                             const Arguments& arguments) {
     const FolderLockResult locked = lockFolderForChange(lock, path, arguments.has("trotzdem"));

@@ -100,6 +100,11 @@ private:
     // write would drop with nobody to ask.
     LoadedFolder loadForChange(const std::string& path, folder::FolderLock& lock,
                                const Arguments& arguments, bool takeLock = true);
+    // Writes the folder of loadForChange back into its file: kExitOk, or the exit status with
+    // the message told when the file changed meanwhile or the write failed.
+    int writeBack(const std::string& path, const LoadedFolder& loaded);
+    // Tells how many templates went in and how many the folder now holds.
+    void tellInserted(std::size_t count, int total);
     // Takes the lock of a folder that the command changes; false, with the message told, when
     // the command must stop.
     bool lockForChange(folder::FolderLock& lock, const std::string& path,

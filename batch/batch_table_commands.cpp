@@ -1,7 +1,6 @@
 // The commands between a folder and a table: export and import, and the reading of a table.
 #include "batch/batch_output.h"
 #include "batch/batch_session.h"
-#include "folder/folder_messages.h"
 #include "payments/kept_files.h"
 #include "platform/file_replace.h"
 #include "platform/windows1252.h"
@@ -161,18 +160,10 @@ int Session::importTable(const Arguments& arguments) {
              " eingefügt; der Ordner bleibt unverändert.");
         return kExitOk;
     }
-    const std::optional<folder::WriteFolderResult> writeBack =
-        loaded.file ? writeFolderBack(*loaded.file, *loaded.folder) : std::nullopt;
-    if (!writeBack) {
-        return fail(changedMeanwhileMessage(path), kExitFailed);
+    if (const int written = writeBack(path, loaded); written != kExitOk) {
+        return written;
     }
-    const folder::WriteFolderResult& written = *writeBack;
-    if (!written.ok()) {
-        return fail(folder::writeFailureMessage(path, written, folder::MessageText::utf8),
-                    kExitFailed);
-    }
-    tell(std::to_string(count) + (count == 1 ? " Vordruck" : " Vordrucke") +
-         " eingefügt; der Ordner hat jetzt " + std::to_string(templates.count()) + ".");
+    tellInserted(count, templates.count());
     return kExitOk;
 }
 

@@ -4,7 +4,6 @@
 #include "batch/batch_session.h"
 #include "batch/value_texts.h"
 #include "fill/payment_input.h"
-#include "folder/folder_messages.h"
 #include "invoice/new_template.h"
 #include "invoice/payee_match.h"
 #include "invoice/read_invoice.h"
@@ -417,7 +416,7 @@ int Session::insertInvoices(const Arguments& arguments) {
     };
     std::vector<Line> lines;
     int status = kExitOk;
-    int added = 0;
+    std::size_t added = 0;
     for (const std::string& file : arguments.operands) {
         Line& line = lines.emplace_back();
         line.head = shownPath(file) + ": ";
@@ -475,14 +474,8 @@ int Session::insertInvoices(const Arguments& arguments) {
                                        ")";
     }
     if (added > 0) {
-        const std::optional<folder::WriteFolderResult> writeBack =
-            loaded.file ? writeFolderBack(*loaded.file, *loaded.folder) : std::nullopt;
-        if (!writeBack) {
-            return fail(changedMeanwhileMessage(path), kExitFailed);
-        }
-        if (!writeBack->ok()) {
-            return fail(folder::writeFailureMessage(path, *writeBack, folder::MessageText::utf8),
-                        kExitFailed);
+        if (const int written = writeBack(path, loaded); written != kExitOk) {
+            return written;
         }
     }
     std::string out;
@@ -501,8 +494,7 @@ int Session::insertInvoices(const Arguments& arguments) {
     if (const int written = emit(out); written != kExitOk) {
         return written;
     }
-    tell(std::to_string(added) + (added == 1 ? " Vordruck" : " Vordrucke") +
-         " eingefügt; der Ordner hat jetzt " + std::to_string(templates.count()) + ".");
+    tellInserted(added, templates.count());
     return status;
 }
 
