@@ -41,8 +41,7 @@ std::string unshielded(std::string text) {
 // A word that is not an option of the command, or an option used wrongly.
 enum class Fault { unknownOption, missingValue, valueForFlag, givenTwice };
 
-// Thrown from an option's callback (and made for an unknown option) so that one function turns
-// every refusal into its text.
+// Thrown from an option's callback, so that the reading stops at the wrong word.
 class WordRefused : public CLI::ParseError {
 public:
     WordRefused(Fault what, std::string refused)
@@ -53,30 +52,31 @@ public:
     std::string word; // the option's long name, or the whole unknown word
 };
 
-// The German message for what the reading refused. CLI11 itself refuses only an option whose
+std::string faultText(Fault fault, const std::string& word) {
+    switch (fault) {
+    case Fault::unknownOption:
+        return "Unbekannte Option „" + word + "“.";
+    case Fault::missingValue:
+        return "Die Option „--" + word + "“ braucht einen Wert.";
+    case Fault::valueForFlag:
+        return "Die Option „--" + word + "“ nimmt keinen Wert.";
+    case Fault::givenTwice:
+        return "Die Option „--" + word + "“ steht zweimal.";
+    }
+    return {};
+}
+
+// The German message for what stopped the reading. CLI11 itself refuses only an option whose
 // value is missing; that happens when the words run out, so it is the option of the last word.
 std::string refusalText(const std::exception& error, const CLI::App& app,
                         std::span<const std::string> words) {
-    std::optional<std::pair<Fault, std::string>> refusal;
     if (const auto* refused = dynamic_cast<const WordRefused*>(&error)) {
-        refusal = {refused->fault, refused->word};
-    } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && !words.empty()) {
+        return faultText(refused->fault, refused->word);
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && !words.empty()) {
         const CLI::Option* option = app.get_option_no_throw(words.back());
         if (option != nullptr && !option->get_lnames().empty()) {
-            refusal = {Fault::missingValue, option->get_lnames().front()};
-        }
-    }
-    if (refusal) {
-        const std::string& word = refusal->second;
-        switch (refusal->first) {
-        case Fault::unknownOption:
-            return "Unbekannte Option „" + word + "“.";
-        case Fault::missingValue:
-            return "Die Option „--" + word + "“ braucht einen Wert.";
-        case Fault::valueForFlag:
-            return "Die Option „--" + word + "“ nimmt keinen Wert.";
-        case Fault::givenTwice:
-            return "Die Option „--" + word + "“ steht zweimal.";
+            return faultText(Fault::missingValue, option->get_lnames().front());
         }
     }
     // Only an option table CLI11 cannot take comes here.
@@ -151,6 +151,7 @@ ParsedArguments parseArguments(std::span<const std::string> words,
     std::vector<std::string> reversed;
     reversed.reserve(words.size());
     std::transform(words.rbegin(), words.rend(), std::back_inserter(reversed), shieldWord);
+    std::optional<std::string> stopped;
     try {
         // Words that are neither options nor values stay with CLI11 in their order, the unknown
         // options among them: they are refused here, where their place among the other wrong
@@ -164,15 +165,14 @@ ParsedArguments parseArguments(std::span<const std::string> words,
         }
         app.parse(std::move(reversed));
     } catch (const std::exception& error) {
-        std::vector<std::string> operands;
-        if (const std::optional<std::string> unknown = takeOperands(app, operands)) {
-            return {std::nullopt,
-                    refusalText(WordRefused(Fault::unknownOption, *unknown), app, words)};
-        }
-        return {std::nullopt, refusalText(error, app, words)};
+        stopped = refusalText(error, app, words);
     }
+    // What CLI11 left lies left of where the reading stopped: an unknown option there comes first.
     if (const std::optional<std::string> unknown = takeOperands(app, parsed.operands)) {
-        return {std::nullopt, refusalText(WordRefused(Fault::unknownOption, *unknown), app, words)};
+        return {std::nullopt, faultText(Fault::unknownOption, *unknown)};
+    }
+    if (stopped) {
+        return {std::nullopt, std::move(*stopped)};
     }
     parsed.help = parsed.values.erase(std::string(kHelp.name)) > 0;
     return {std::move(parsed), {}};
