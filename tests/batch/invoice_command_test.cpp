@@ -321,7 +321,9 @@ TEST_F(InvoiceCommand, InsertRefusesWhatATemplateCannotTakeAndKeepsTheFolderOnAF
         {{"invoice", "--insert", "new.xml"}, "quor-batch: --insert braucht --folder ORDNER"},
         {{"invoice", "--folder", "F.DAT", "--insert", "--format", "json", "new.xml"},
          "quor-batch: Mit --insert gibt es nur die Ausgabe als Text"},
-        {{"invoice", "--folder", "X.DAT", "--insert", "new.xml"}, "quor-batch: "},
+        {{"invoice", "--folder", "X.DAT", "--insert", "new.xml"},
+         "quor-batch: Der Ordner X.DAT kann nicht ge\xC3\xB6"
+         "ffnet werden: die Datei gibt es nicht.\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun wrong = run(c.arguments);

@@ -363,7 +363,7 @@ TEST_F(Payments, SepaRefusesInvoicesThatMustNotBePaid) {
         {{"sepa", "B.DAT", "--invoice", "fehlt.xml", "-o", "y.xml"},
          "fehlt.xml: Die Datei kann nicht gelesen werden: die Datei gibt es nicht."},
         {{"sepa", "B.DAT", "--invoice", "r.xml", "leer.xml", "-o", "y.xml", "--trotzdem"},
-         "leer.xml: "},
+         "leer.xml: Die Rechnung nennt keinen zu zahlenden Betrag.\n"},
     };
     for (const auto& c : wrong) {
         const ProgramRun refused = run(c.arguments);
