@@ -74,6 +74,14 @@ std::string typedIban(const platform::DialogControls& dialog) {
                                       sepa::maxIbanLength);
 }
 
+constexpr std::string_view kNoNameMessage = "Bitte den Namen des Empf\xE4ngers eintragen.";
+
+// Says what is wrong with a field and puts the cursor into it.
+void refuse(platform::DialogControls& dialog, std::string_view text, int control) {
+    (void)dialog.messageBox(text, kInvoiceCaption, kNoteFlags);
+    dialog.setFocus(control);
+}
+
 } // namespace
 
 InvoiceReview::InvoiceReview(const invoice::Invoice& invoice, const invoice::PayeeMatch& match,
@@ -255,9 +263,7 @@ void InvoiceReview::notify(platform::DialogControls& dialog, const platform::Con
 void InvoiceReview::chooseNewTemplate(platform::DialogControls& dialog) {
     const std::string name = dialog.itemText(kReviewNameEdit, kBuffer);
     if (name.empty()) {
-        (void)dialog.messageBox("Bitte den Namen des Empf\xE4ngers eintragen.", kInvoiceCaption,
-                                kNoteFlags);
-        dialog.setFocus(kReviewNameEdit);
+        refuse(dialog, kNoNameMessage, kReviewNameEdit);
         return;
     }
     // The bank compares the name with its account holder's before it pays.
@@ -291,29 +297,22 @@ void InvoiceReview::confirm(platform::DialogControls& dialog) {
     taken.invoiceDate = dialog.itemText(kReviewDateEdit, kBuffer);
     taken.purpose = dialog.itemText(kReviewPurposeEdit, kBuffer);
     if (taken.recipientName.empty()) {
-        (void)dialog.messageBox("Bitte den Namen des Empf\xE4ngers eintragen.", kInvoiceCaption,
-                                kNoteFlags);
-        dialog.setFocus(kReviewNameEdit);
+        refuse(dialog, kNoNameMessage, kReviewNameEdit);
         return;
     }
     if (!taken.amount.empty() && !values::parseAmount(taken.amount).valid) {
-        (void)dialog.messageBox("\x84" + taken.amount + "\x93 ist kein Betrag.", kInvoiceCaption,
-                                kNoteFlags);
-        dialog.setFocus(kReviewAmountEdit);
+        refuse(dialog, "\x84" + taken.amount + "\x93 ist kein Betrag.", kReviewAmountEdit);
         return;
     }
     if (!taken.invoiceDate.empty() && !values::readDate(taken.invoiceDate).valid) {
-        (void)dialog.messageBox("\x84" + taken.invoiceDate + "\x93 ist kein Datum.",
-                                kInvoiceCaption, kNoteFlags);
-        dialog.setFocus(kReviewDateEdit);
+        refuse(dialog, "\x84" + taken.invoiceDate + "\x93 ist kein Datum.", kReviewDateEdit);
         return;
     }
     const std::optional<int> percent = dialog.itemInt(kReviewDiscountEdit, false);
     const bool noPercent = dialog.itemText(kReviewDiscountEdit, kBuffer).empty();
     if (!noPercent && (!percent || *percent > 100)) {
-        (void)dialog.messageBox("Das Skonto ist eine ganze Zahl von 0 bis 100 Prozent.",
-                                kInvoiceCaption, kNoteFlags);
-        dialog.setFocus(kReviewDiscountEdit);
+        refuse(dialog, "Das Skonto ist eine ganze Zahl von 0 bis 100 Prozent.",
+               kReviewDiscountEdit);
         return;
     }
     taken.discountPercent = percent.value_or(0);
