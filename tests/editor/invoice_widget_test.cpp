@@ -221,7 +221,7 @@ TEST_F(InvoiceImportTest, CancelLeavesTheFormAsItWas) {
         << warnings.toStdString();
     EXPECT_EQ(formTexts(), before);
     EXPECT_TRUE(folderSaved);
-} // namespace quor::editor::testing
+}
 
 // Enter in a field takes the invoice over as "Übernehmen" does; Escape is "Abbrechen".
 TEST_F(InvoiceImportTest, EnterTakesOverAndEscapeCancels) {
