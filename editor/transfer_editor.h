@@ -158,7 +158,8 @@ private:
     // False when the journal knows the payment or another account of the payee and the user
     // chose not to pay.
     [[nodiscard]] bool confirmPayment(const payments::PaymentRecord& payment);
-    // Tells the user of a failed journal entry and what it means for the payment (UTF-8).
+    // Tells the user of a failed journal entry and then the consequence for the payment, a
+    // Windows-1252 text.
     bool journalWritten(const payments::JournalWriteResult& result, std::string_view consequence);
     void collectForSepaFile();
     // Why the form cannot go into a SEPA file, Windows-1252; nothing when it can.
