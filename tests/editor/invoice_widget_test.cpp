@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <fstream>
 #include <functional>
+#include <map>
 
 namespace quor::editor::testing {
 namespace {
@@ -547,11 +548,39 @@ TEST_F(InvoiceImportTest, ReviewIsReachableByKeyboardInReadingOrder) {
             }
             at = at->nextInFocusChain();
         } while (at != start && order.size() < 40);
+        // Every row's label has its letter and leads to its row; no two controls share one.
+        std::map<int, QString> letters;
+        const auto take = [&letters](const QString& text) {
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (!key.isEmpty()) {
+                const auto [was, fresh] = letters.emplace(key[0].toCombined(), text);
+                EXPECT_TRUE(fresh) << text.toStdString() << " and " << was->second.toStdString();
+            }
+        };
+        std::map<QString, int> rowBuddies;
         for (const QLabel* label : review.window().findChildren<QLabel*>()) {
             if (label->text().contains(QLatin1Char('&')) && !label->text().contains("&&")) {
                 EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
             }
+            if (label->x() < review.control(kReviewInvoiceName)->x() && !label->text().isEmpty() &&
+                label->y() < review.control(kReviewTermNote)->y()) {
+                EXPECT_FALSE(QKeySequence::mnemonic(label->text()).isEmpty())
+                    << label->text().toStdString();
+                rowBuddies[label->text()] =
+                    label->buddy() != nullptr
+                        ? label->buddy()->property(platform::qt::kControlIdProperty).toInt()
+                        : -1;
+            }
+            if (label->buddy() != nullptr) {
+                take(label->text());
+            }
         }
+        for (const QAbstractButton* button : review.window().findChildren<QAbstractButton*>()) {
+            take(button->text());
+        }
+        EXPECT_EQ(rowBuddies.size(), 10U);
+        EXPECT_EQ(rowBuddies[QStringLiteral("K&onto")], kReviewOtherAccountButton);
+        EXPECT_EQ(rowBuddies[QStringLiteral("Zahlun&gsziel")], kReviewTermImmediateRadio);
         centre = review.window().geometry().center();
         // The window manager makes the modal review the active window; offscreen the test does.
         QApplication::setActiveWindow(&review.window());
